@@ -1,0 +1,48 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+std::mutex logMutex;
+LogSink logSink;
+bool logToStderr = true;
+
+void emit(const char* tag, const char* fmt, va_list args) {
+    char buffer[4096];
+    vsnprintf(buffer, sizeof buffer, fmt, args);
+    std::string line = tag ? std::string(tag) + ": " + buffer : std::string(buffer);
+    std::lock_guard<std::mutex> lock(logMutex);
+    if (logToStderr) fprintf(stderr, "%s\n", line.c_str());
+    if (logSink) logSink(line);
+}
+}  // namespace
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(nullptr, fmt, args);
+    va_end(args);
+}
+
+void logWithTag(const char* tag, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(tag, fmt, args);
+    va_end(args);
+}
+
+void setLogSink(LogSink sink) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    logSink = std::move(sink);
+}
+
+void setLogToStderr(bool enabled) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    logToStderr = enabled;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+// Owns the running scene and the frame loop: scheduler, actions, events,
+// renderer, design resolution and the main-thread task queue.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+
+class Director {
+public:
+    static Director* getInstance();
+    // Tears the director down (scenes, listeners, schedules); tests start each case fresh.
+    static void destroyInstance();
+
+    // --- view and metrics -------------------------------------------------
+    GLView* getOpenGLView() const { return glView_.get(); }
+    void setOpenGLView(std::unique_ptr<GLView> view);
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    void setContentScaleFactor(float scale);
+    float getContentScaleFactor() const { return contentScaleFactor_; }
+    // Design-resolution size in points.
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    // --- scenes -------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next frame, as the engine's users expect.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    // Ends the running scene (exit call-backs) and drops it.
+    void end();
+
+    // --- loop -----------------------------------------------------------------
+    // Freezes scheduled steps and actions; touch still dispatches.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // Stopped animation draws no frames and runs no steps.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    // One frame: main-thread tasks, scene change, scheduler and actions (dt
+    // seconds unless paused), draw, end-of-frame hooks (the store commits there).
+    void mainLoop(float dt);
+    float getDeltaTime() const { return deltaTime_; }
+    uint64_t getTotalFrames() const { return totalFrames_; }
+
+    // Runs fn on the main thread at the start of the next frame; callable from any thread.
+    void performInMainThread(std::function<void()> fn);
+    // Called at the end of every frame, after drawing.
+    void addFrameEndHook(std::function<void()> hook);
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    Renderer* getRenderer() const { return renderer_.get(); }
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+    void drawScene();
+    void runMainThreadTasks();
+
+    std::unique_ptr<GLView> glView_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<Renderer> renderer_;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    float contentScaleFactor_ = 1.0f;
+    bool displayStats_ = false;
+    bool paused_ = false;
+    bool animating_ = true;
+    double animationInterval_ = 1.0 / 60.0;
+    float deltaTime_ = 0;
+    uint64_t totalFrames_ = 0;
+    std::mutex tasksMutex_;
+    std::vector<std::function<void()>> tasks_;
+    std::vector<std::function<void()>> frameEndHooks_;
+};
+
+}  // namespace engine

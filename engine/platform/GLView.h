@@ -1,0 +1,50 @@
+#pragma once
+// The drawing surface's metrics: frame size in pixels, design resolution and
+// how the design maps onto the frame. The runner's SDL window and the
+// headless harness both set the frame size here.
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+enum class ResolutionPolicy {
+    ExactFit,
+    NoBorder,
+    ShowAll,
+    FixedHeight,
+    // Design width kept exactly; the design height follows the frame's aspect ratio.
+    FixedWidth,
+};
+
+class GLView {
+public:
+    explicit GLView(std::string name = "Game", Size frameSize = {640, 1136});
+    virtual ~GLView() = default;
+
+    const std::string& getViewName() const { return name_; }
+    void setFrameSize(const Size& pixels);
+    const Size& getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The design size after the policy (with FixedWidth, height follows the frame).
+    const Size& getDesignResolutionSize() const { return designSize_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // A point in frame pixels (origin top-left, y down) to design points (origin bottom-left).
+    Vec2 frameToDesign(const Vec2& framePoint) const;
+
+private:
+    void updateDesignResolution();
+
+    std::string name_;
+    Size frameSize_;
+    Size requestedDesignSize_;
+    Size designSize_;
+    ResolutionPolicy policy_ = ResolutionPolicy::FixedWidth;
+    float scaleX_ = 1, scaleY_ = 1;
+};
+
+}  // namespace engine
