@@ -1,0 +1,47 @@
+#pragma once
+// Steps every running action once per frame, per target, in the order they
+// were added. Safe against actions added or removed while stepping.
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+
+    // The action starts on the target now and makes its first step in the next update.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Element;
+    Element* findElement(const Node* target) const;
+    void deleteElementIfEmpty(const Node* target);
+
+    std::vector<Node*> targetOrder_;
+    std::unordered_map<const Node*, Element*> targets_;
+    Element* currentTarget_ = nullptr;
+    bool currentTargetSalvaged_ = false;
+};
+
+}  // namespace engine
