@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "bridge/TextCodec.h"
 
 namespace {
@@ -9,6 +11,8 @@ struct Utf8Case {
     std::string utf8;
     std::u16string utf16;
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.what; }
 
 class Utf8ToUtf16 : public ::testing::TestWithParam<Utf8Case> {};
 
@@ -29,7 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"overlong three-byte", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
         Utf8Case{"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         Utf8Case{"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"broken piece then a good character", "\xE3\x81\xE3\x81\x82", u"\uFFFD\u3042"}));
+        Utf8Case{"broken piece then a good character", "\xE3\x81\xE3\x81\x82", u"\uFFFD\u3042"}),
+    [](const ::testing::TestParamInfo<Utf8Case>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
 
 TEST(Utf16ToUtf8, RoundTripsEveryPlaneAndReplacesLoneSurrogates) {
     const std::string text = "A\xC3\xA9\xE6\x97\xA5\xF0\x9F\x8E\x89";
