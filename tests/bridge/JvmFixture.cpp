@@ -33,7 +33,10 @@ private:
 
 jmethodID recorderMethod(Frame& f, jclass& cls, const char* name, const char* sig) {
     cls = f->FindClass(kRecorder);
-    if (!cls) return nullptr;
+    if (!cls) {  // the desktop host has no recorder
+        f->ExceptionClear();
+        return nullptr;
+    }
     jmethodID m = f->GetStaticMethodID(cls, name, sig);
     return f->ExceptionCheck() ? nullptr : m;
 }
