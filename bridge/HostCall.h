@@ -18,10 +18,22 @@ namespace hostcall {
 
 // Argument conversion to jvalue; a string becomes a local reference inside the
 // call's frame (null when it could not be built, which ends the call).
-inline bool toJValue(JNIEnv*, float v, jvalue& out) { out.f = v; return true; }
-inline bool toJValue(JNIEnv*, int v, jvalue& out) { out.i = v; return true; }
-inline bool toJValue(JNIEnv*, int64_t v, jvalue& out) { out.j = static_cast<jlong>(v); return true; }
-inline bool toJValue(JNIEnv*, bool v, jvalue& out) { out.z = v ? JNI_TRUE : JNI_FALSE; return true; }
+inline bool toJValue(JNIEnv*, float v, jvalue& out) {
+    out.f = v;
+    return true;
+}
+inline bool toJValue(JNIEnv*, int v, jvalue& out) {
+    out.i = v;
+    return true;
+}
+inline bool toJValue(JNIEnv*, int64_t v, jvalue& out) {
+    out.j = static_cast<jlong>(v);
+    return true;
+}
+inline bool toJValue(JNIEnv*, bool v, jvalue& out) {
+    out.z = v ? JNI_TRUE : JNI_FALSE;
+    return true;
+}
 inline bool toJValue(JNIEnv* env, const std::string& v, jvalue& out) {
     out.l = JniHelper::newString(env, v);
     return out.l != nullptr;
@@ -48,8 +60,7 @@ private:
 
 // R is void, bool or std::string. The host's class path is slash-separated.
 template <typename R, typename... Args>
-R callStaticHost(const char* className, const char* method, const char* signature,
-                 const Args&... args) {
+R callStaticHost(const char* className, const char* method, const char* signature, const Args&... args) {
     JNIEnv* env = JniHelper::getEnv();
     if (!env) return R();
     hostcall::LocalFrame frame(env, static_cast<jint>(8 + sizeof...(Args)));

@@ -34,8 +34,8 @@ STROVELLE_EXPORT jfloat Java_jp_velmorat_Strovelle_Strovelle_windowSizeY(JNIEnv*
     return height;
 }
 
-STROVELLE_EXPORT void Java_jp_velmorat_Incentive_IncentiveManager_videoAdCompleted(
-    JNIEnv*, jclass, jboolean completed) {
+STROVELLE_EXPORT void Java_jp_velmorat_Incentive_IncentiveManager_videoAdCompleted(JNIEnv*, jclass,
+                                                                                   jboolean completed) {
     dispatchVideoCompleted(completed == 1);
 }
 
@@ -45,8 +45,8 @@ STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_Strovelle_requestPermissionsRes
                                        granted != JNI_FALSE);
 }
 
-STROVELLE_EXPORT void Java_jp_velmorat_GameUtils_Rewards_HintHelper_hintNormCompleted(
-    JNIEnv*, jclass, jboolean done) {
+STROVELLE_EXPORT void Java_jp_velmorat_GameUtils_Rewards_HintHelper_hintNormCompleted(JNIEnv*, jclass,
+                                                                                      jboolean done) {
     if (!done) {
         engine::logWithTag(kTag, "ヒントを得るためのノルマをこなしていない");
         return;
@@ -55,8 +55,8 @@ STROVELLE_EXPORT void Java_jp_velmorat_GameUtils_Rewards_HintHelper_hintNormComp
     bridge::HostEventPoster::postNow("ShareDeHint", std::nullopt);
 }
 
-STROVELLE_EXPORT void Java_jp_velmorat_GameUtils_Rewards_TwitterRewardHelper_tweetCompleted(
-    JNIEnv*, jclass, jboolean done) {
+STROVELLE_EXPORT void Java_jp_velmorat_GameUtils_Rewards_TwitterRewardHelper_tweetCompleted(JNIEnv*, jclass,
+                                                                                            jboolean done) {
     if (!done) {
         engine::logWithTag(kTag, "ツイートのノルマをこなしていない");
         return;

@@ -31,8 +31,7 @@ engine::Scene* runningScene(const std::string& eventName) {
 }
 }  // namespace
 
-bool HostEventPoster::postAfter(const std::string& eventName, float delay,
-                                std::optional<bool> flag) {
+bool HostEventPoster::postAfter(const std::string& eventName, float delay, std::optional<bool> flag) {
     engine::Scene* scene = runningScene(eventName);
     if (!scene) return false;
     // Two pieces of news may arrive in one frame: each needs its own key.

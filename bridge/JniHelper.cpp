@@ -92,8 +92,7 @@ jclass JniHelper::findClass(JNIEnv* env, const char* className) {
     }
     jclass cls = nullptr;
     jclass loaderClass = env->GetObjectClass(loader);
-    jmethodID loadClass =
-        env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    jmethodID loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
     if (loadClass) {
         std::string dotted = className;
         for (char& c : dotted)
@@ -127,8 +126,8 @@ bool JniHelper::clearException(JNIEnv* env, const char* context) {
 jstring JniHelper::newString(JNIEnv* env, const std::string& utf8) {
     const std::u16string utf16 = utf8ToUtf16(utf8);
     static_assert(sizeof(char16_t) == sizeof(jchar));
-    jstring str = env->NewString(reinterpret_cast<const jchar*>(utf16.data()),
-                                 static_cast<jsize>(utf16.size()));
+    jstring str =
+        env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
     if (!str) env->ExceptionClear();  // OutOfMemoryError
     return str;
 }
@@ -141,8 +140,7 @@ std::string JniHelper::toStdString(JNIEnv* env, jstring str) {
         env->ExceptionClear();
         return {};
     }
-    std::string utf8 =
-        utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(chars), length));
+    std::string utf8 = utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(chars), length));
     env->ReleaseStringChars(str, chars);
     return utf8;
 }

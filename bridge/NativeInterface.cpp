@@ -15,9 +15,7 @@ void setWindowSize(float width, float height) {
     callStaticHost<void>(kActivity, "setWindowSize", "(FF)V", width, height);
 }
 
-void onSceneEnter(int sceneCode) {
-    callStaticHost<void>(kActivity, "onSceneEnter", "(I)V", sceneCode);
-}
+void onSceneEnter(int sceneCode) { callStaticHost<void>(kActivity, "onSceneEnter", "(I)V", sceneCode); }
 
 void rankingShowLeaderBoard(int board) {
     callStaticHost<void>(kActivity, "rankingShowLeaderBoard", "(I)V", board);
@@ -35,34 +33,27 @@ void addWebViewJNI(const std::string& pageKey) {
     callStaticHost<void>(kActivity, "addWebView", "(Ljava/lang/String;)V", pageKey);
 }
 
-void closeWebViewJNI() {
-    callStaticHost<void>(kActivity, "closeWebView", "()V");
-}
+void closeWebViewJNI() { callStaticHost<void>(kActivity, "closeWebView", "()V"); }
 
 void launchTwitterWithMessage(const std::string& text) {
     callStaticHost<void>(kActivity, "launchTwitterWithMessage", "(Ljava/lang/String;)V", text);
 }
 
-void launchTwitterWithImage(const std::string& text,
-                                                                   const std::string& imagePath) {
-    callStaticHost<void>(kActivity, "launchTwitterWithImage",
-                         "(Ljava/lang/String;Ljava/lang/String;)V", text, imagePath);
+void launchTwitterWithImage(const std::string& text, const std::string& imagePath) {
+    callStaticHost<void>(kActivity, "launchTwitterWithImage", "(Ljava/lang/String;Ljava/lang/String;)V", text,
+                         imagePath);
 }
 
 void oauthLaunchTwitterWithMessage(const std::string& text) {
-    callStaticHost<void>(kActivity, "oauthLaunchTwitterWithMessage", "(Ljava/lang/String;)V",
-                         text);
+    callStaticHost<void>(kActivity, "oauthLaunchTwitterWithMessage", "(Ljava/lang/String;)V", text);
 }
 
-void oauthLaunchTwitterWithImage(
-    const std::string& text, const std::string& imagePath) {
-    callStaticHost<void>(kActivity, "oauthLaunchTwitterWithImage",
-                         "(Ljava/lang/String;Ljava/lang/String;)V", text, imagePath);
+void oauthLaunchTwitterWithImage(const std::string& text, const std::string& imagePath) {
+    callStaticHost<void>(kActivity, "oauthLaunchTwitterWithImage", "(Ljava/lang/String;Ljava/lang/String;)V",
+                         text, imagePath);
 }
 
-void showReviewPopup() {
-    callStaticHost<void>(kActivity, "showReviewPopup", "()V");
-}
+void showReviewPopup() { callStaticHost<void>(kActivity, "showReviewPopup", "()V"); }
 
 void reportFlurryWithGameCount(int gameCount) {
     callStaticHost<void>(kActivity, "reportFlurryWithGameCount", "(I)V", gameCount);
@@ -76,17 +67,11 @@ void showInterstitialAdWithCount(int gameCount) {
     callStaticHost<void>(kActivity, "showOptionalAd", "(I)V", gameCount);
 }
 
-void showInterstitialAdEveryTime() {
-    callStaticHost<void>(kActivity, "showOptionalAdRank", "()V");
-}
+void showInterstitialAdEveryTime() { callStaticHost<void>(kActivity, "showOptionalAdRank", "()V"); }
 
-void showIndicator() {
-    callStaticHost<void>(kActivity, "showIndicator", "()V");
-}
+void showIndicator() { callStaticHost<void>(kActivity, "showIndicator", "()V"); }
 
-void hideIndicator() {
-    callStaticHost<void>(kActivity, "hideIndicator", "()V");
-}
+void hideIndicator() { callStaticHost<void>(kActivity, "hideIndicator", "()V"); }
 
 void showHintAlert(const std::string& text, int number) {
     callStaticHost<void>(kActivity, "showHintAlert", "(Ljava/lang/String;I)V", text, number);
@@ -97,13 +82,10 @@ void showPopAdInterstitialWithTag(const std::string& tag) {
 }
 
 bool showPopAdReviewRequestWithTag(const std::string& tag) {
-    return callStaticHost<bool>(kActivity, "showPopAdReviewRequestWithTag",
-                                "(Ljava/lang/String;)Z", tag);
+    return callStaticHost<bool>(kActivity, "showPopAdReviewRequestWithTag", "(Ljava/lang/String;)Z", tag);
 }
 
-bool getIsConnected() {
-    return callStaticHost<bool>(kActivity, "getIsConnected", "()Z");
-}
+bool getIsConnected() { return callStaticHost<bool>(kActivity, "getIsConnected", "()Z"); }
 
 bool permissionCheckExternalStorage() {
     return callStaticHost<bool>(kActivity, "permissionCheckExternalStorage", "()Z");
@@ -113,17 +95,12 @@ bool requestPermissionExternalStorage() {
     return callStaticHost<bool>(kActivity, "requestPermissionExternalStorage", "()Z");
 }
 
-bool showVideoAdStir() {
-    return callStaticHost<bool>(kIncentive, "showVideoAdStir", "()Z");
-}
+bool showVideoAdStir() { return callStaticHost<bool>(kIncentive, "showVideoAdStir", "()Z"); }
 
-bool isEnableShowVideoAdStir() {
-    return callStaticHost<bool>(kIncentive, "isEnableShowVideoAdStir", "()Z");
-}
+bool isEnableShowVideoAdStir() { return callStaticHost<bool>(kIncentive, "isEnableShowVideoAdStir", "()Z"); }
 
 std::string getIncentiveVideoAdType() {
-    return callStaticHost<std::string>(kIncentive, "getIncentiveVideoAdType",
-                                       "()Ljava/lang/String;");
+    return callStaticHost<std::string>(kIncentive, "getIncentiveVideoAdType", "()Ljava/lang/String;");
 }
 
 bool getIsNeedToDisplay() { return true; }

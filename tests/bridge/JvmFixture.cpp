@@ -89,10 +89,9 @@ void setBooleanAnswer(const char* method, bool value) {
 void setStringAnswer(const char* method, const std::u16string& value) {
     Frame f;
     jclass cls;
-    jstring text = f->NewString(reinterpret_cast<const jchar*>(value.data()),
-                                static_cast<jsize>(value.size()));
-    if (jmethodID m =
-            recorderMethod(f, cls, "setStringAnswer", "(Ljava/lang/String;Ljava/lang/String;)V"))
+    jstring text =
+        f->NewString(reinterpret_cast<const jchar*>(value.data()), static_cast<jsize>(value.size()));
+    if (jmethodID m = recorderMethod(f, cls, "setStringAnswer", "(Ljava/lang/String;Ljava/lang/String;)V"))
         f->CallStaticVoidMethod(cls, m, ascii(f, method), text);
 }
 
@@ -142,8 +141,7 @@ jobject isolatedLoader(const std::vector<std::string>& jars) {
     std::string joined;
     for (const std::string& jar : jars) joined += (joined.empty() ? "" : ":") + jar;
     jclass cls;
-    jmethodID m =
-        recorderMethod(f, cls, "isolatedLoader", "(Ljava/lang/String;)Ljava/lang/ClassLoader;");
+    jmethodID m = recorderMethod(f, cls, "isolatedLoader", "(Ljava/lang/String;)Ljava/lang/ClassLoader;");
     if (!m) return nullptr;
     jobject loader = f->CallStaticObjectMethod(cls, m, ascii(f, joined.c_str()));
     if (f->ExceptionCheck() || !loader) return nullptr;

@@ -22,21 +22,22 @@ const std::vector<VoidCase>& voidCases() {
         {"window size", [] { setWindowSize(320.0f, 568.5f); }, "setWindowSize(320.0, 568.5)"},
         {"scene code", [] { onSceneEnter(5); }, "onSceneEnter(5)"},
         {"leaderboard", [] { rankingShowLeaderBoard(2); }, "rankingShowLeaderBoard(2)"},
-        {"64-bit score", [] { rankingReportScore(5000000001LL, 3); },
-         "rankingReportScore(5000000001, 3)"},
+        {"64-bit score", [] { rankingReportScore(5000000001LL, 3); }, "rankingReportScore(5000000001, 3)"},
         {"web view", [] { launchWebView("appinfo"); }, "launchWebView(\"appinfo\")"},
         {"add web view", [] { addWebViewJNI("appinfo"); }, "addWebView(\"appinfo\")"},
         {"close web view", [] { closeWebViewJNI(); }, "closeWebView()"},
         {"Japanese tweet",
-         [] { launchTwitterWithMessage("\xE3\x83\x9B\xE3\x83\xBC\xE3\x83\xA0\xE3\x83\xA9\xE3\x83\xB3\xEF\xBC\x81"); },
+         [] {
+             launchTwitterWithMessage(
+                 "\xE3\x83\x9B\xE3\x83\xBC\xE3\x83\xA0\xE3\x83\xA9\xE3\x83\xB3\xEF\xBC\x81");
+         },
          "launchTwitterWithMessage(\"\\u30db\\u30fc\\u30e0\\u30e9\\u30f3\\uff01\")"},
         {"tweet with a 4-byte character and an image",
          [] { launchTwitterWithImage("\xE6\x89\x93\xF0\x9F\x8E\x89", "/tmp/ending_cutin_1.png"); },
          "launchTwitterWithImage(\"\\u6253\\ud83c\\udf89\", \"/tmp/ending_cutin_1.png\")"},
         {"invalid bytes arrive as U+FFFD", [] { oauthLaunchTwitterWithMessage("a\xFF b\xE3\x81"); },
          "oauthLaunchTwitterWithMessage(\"a\\ufffd b\\ufffd\")"},
-        {"NUL inside a string is kept",
-         [] { oauthLaunchTwitterWithImage(std::string("a\0b", 3), ""); },
+        {"NUL inside a string is kept", [] { oauthLaunchTwitterWithImage(std::string("a\0b", 3), ""); },
          "oauthLaunchTwitterWithImage(\"a\\u0000b\", \"\")"},
         {"review popup", [] { showReviewPopup(); }, "showReviewPopup()"},
         {"game count", [] { reportFlurryWithGameCount(12); }, "reportFlurryWithGameCount(12)"},
@@ -48,8 +49,7 @@ const std::vector<VoidCase>& voidCases() {
         {"indicator off", [] { hideIndicator(); }, "hideIndicator()"},
         {"hint alert", [] { showHintAlert("\xE3\x83\x92\xE3\x83\xB3\xE3\x83\x88", -3); },
          "showHintAlert(\"\\u30d2\\u30f3\\u30c8\", -3)"},
-        {"pop ad", [] { showPopAdInterstitialWithTag("tag"); },
-         "showPopAdInterstitialWithTag(\"tag\")"},
+        {"pop ad", [] { showPopAdInterstitialWithTag("tag"); }, "showPopAdInterstitialWithTag(\"tag\")"},
     };
     return cases;
 }
@@ -70,8 +70,7 @@ const std::vector<QueryCase>& queryCases() {
         {"requestPermissionExternalStorage", [] { return requestPermissionExternalStorage(); },
          "requestPermissionExternalStorage()"},
         {"showVideoAdStir", [] { return showVideoAdStir(); }, "showVideoAdStir()"},
-        {"isEnableShowVideoAdStir", [] { return isEnableShowVideoAdStir(); },
-         "isEnableShowVideoAdStir()"},
+        {"isEnableShowVideoAdStir", [] { return isEnableShowVideoAdStir(); }, "isEnableShowVideoAdStir()"},
     };
     return cases;
 }
@@ -105,11 +104,12 @@ TEST_F(OutgoingCallTest, EveryBooleanQueryAnswersWhatTheHostAnswers) {
 TEST_F(OutgoingCallTest, StringQueryComesBackAsUtf8) {
     // "動画" + U+1F3AC, then a lone surrogate that has no UTF-8 form.
     testhost::setStringAnswer("getIncentiveVideoAdType", u"\u52D5\u753B\xD83C\xDFACNet");
-    EXPECT_EQ(getIncentiveVideoAdType(), "\xE5\x8B\x95\xE7\x94\xBB\xF0\x9F\x8E\xAC" "Net");
+    EXPECT_EQ(getIncentiveVideoAdType(),
+              "\xE5\x8B\x95\xE7\x94\xBB\xF0\x9F\x8E\xAC"
+              "Net");
     testhost::setStringAnswer("getIncentiveVideoAdType", u"\xD800x");
     EXPECT_EQ(getIncentiveVideoAdType(), "\xEF\xBF\xBDx");
-    EXPECT_THAT(testhost::takeCalls(),
-                ElementsAre("getIncentiveVideoAdType()", "getIncentiveVideoAdType()"));
+    EXPECT_THAT(testhost::takeCalls(), ElementsAre("getIncentiveVideoAdType()", "getIncentiveVideoAdType()"));
 }
 
 TEST_F(OutgoingCallTest, NeedToDisplayIsTrueWithoutAskingTheHost) {
@@ -133,12 +133,13 @@ TEST_F(OutgoingCallTest, ThrowingHostMethodAnswersNeutralAndTheNextCallWorks) {
     onSceneEnter(1);
     EXPECT_THAT(testhost::takeCalls(),
                 ElementsAre("getIsConnected()", "getIsConnected()", "getIncentiveVideoAdType()",
-                            "getIncentiveVideoAdType()", "launchWebView(\"appinfo\")",
-                            "onSceneEnter(1)"));
-    EXPECT_TRUE(logged("NativeInterface: jp/velmorat/Strovelle/Strovelle.getIsConnected threw "
-                       "java.lang.IllegalStateException: host failure in getIsConnected"));
-    EXPECT_TRUE(logged("NativeInterface: jp/velmorat/Strovelle/Strovelle.launchWebView threw "
-                       "java.lang.IllegalStateException: host failure in launchWebView"));
+                            "getIncentiveVideoAdType()", "launchWebView(\"appinfo\")", "onSceneEnter(1)"));
+    EXPECT_TRUE(
+        logged("NativeInterface: jp/velmorat/Strovelle/Strovelle.getIsConnected threw "
+               "java.lang.IllegalStateException: host failure in getIsConnected"));
+    EXPECT_TRUE(
+        logged("NativeInterface: jp/velmorat/Strovelle/Strovelle.launchWebView threw "
+               "java.lang.IllegalStateException: host failure in launchWebView"));
 }
 
 TEST_F(OutgoingCallTest, CallsFromAnotherThreadAttachReachTheHostAndDetachAtThreadEnd) {
