@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "bridge/JniHelper.h"
 
@@ -37,6 +36,12 @@ inline bool toJValue(JNIEnv*, bool v, jvalue& out) {
 inline bool toJValue(JNIEnv* env, const std::string& v, jvalue& out) {
     out.l = JniHelper::newString(env, v);
     return out.l != nullptr;
+}
+
+// Clears what the host method threw, naming it in the log line.
+inline bool hostThrew(JNIEnv* env, const char* className, const char* method) {
+    if (!env->ExceptionCheck()) return false;
+    return JniHelper::clearException(env, (std::string(className) + "." + method).c_str());
 }
 
 // Pops the frame on every way out.
@@ -77,18 +82,17 @@ R callStaticHost(const char* className, const char* method, const char* signatur
     const bool converted = (hostcall::toJValue(env, args, values[index++]) && ...);
     if (!converted) return R();
 
-    const std::string context = std::string(className) + "." + method;
     if constexpr (std::is_void_v<R>) {
         env->CallStaticVoidMethodA(cls, id, values);
-        JniHelper::clearException(env, context.c_str());
+        hostcall::hostThrew(env, className, method);
     } else if constexpr (std::is_same_v<R, bool>) {
         const jboolean result = env->CallStaticBooleanMethodA(cls, id, values);
-        if (JniHelper::clearException(env, context.c_str())) return false;
+        if (hostcall::hostThrew(env, className, method)) return false;
         return result != JNI_FALSE;
     } else {
         static_assert(std::is_same_v<R, std::string>);
         auto result = static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, values));
-        if (JniHelper::clearException(env, context.c_str())) return {};
+        if (hostcall::hostThrew(env, className, method)) return {};
         return JniHelper::toStdString(env, result);
     }
 }

@@ -2,7 +2,8 @@
 // Calls from the game to the host application (ads, rewarded videos,
 // analytics, Twitter, web view, window size). Each is exported under its
 // plain name. Without the host, or without a JVM, they do nothing and the
-// queries answer false or an empty string.
+// queries answer false or an empty string. Text is UTF-8 on this side; the
+// host receives it as UTF-16, with bytes that are not UTF-8 as U+FFFD.
 #include <cstdint>
 #include <string>
 
