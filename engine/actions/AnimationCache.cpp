@@ -6,6 +6,9 @@
 
 namespace engine {
 
+AnimationCache::AnimationCache() = default;
+AnimationCache::~AnimationCache() = default;
+
 AnimationCache* AnimationCache::getInstance() { return Director::getInstance()->getAnimationCache(); }
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
@@ -23,5 +26,7 @@ Animation* AnimationCache::getAnimation(const std::string& name) const {
 }
 
 void AnimationCache::removeAnimation(const std::string& name) { animations_.erase(name); }
+
+void AnimationCache::removeAllAnimations() { animations_.clear(); }
 
 }  // namespace engine

@@ -14,11 +14,16 @@ public:
     // The running director's cache.
     static AnimationCache* getInstance();
 
+    AnimationCache();
+    ~AnimationCache();
+    AnimationCache(const AnimationCache&) = delete;
+    AnimationCache& operator=(const AnimationCache&) = delete;
+
     void addAnimation(Animation* animation, const std::string& name);
     // Null, with a log line, for an unknown name.
     Animation* getAnimation(const std::string& name) const;
     void removeAnimation(const std::string& name);
-    void removeAllAnimations() { animations_.clear(); }
+    void removeAllAnimations();
 
 private:
     std::unordered_map<std::string, RefPtr<Animation>> animations_;

@@ -44,6 +44,9 @@ const Value* find(const ValueMap& map, const char* key) {
 }
 }  // namespace
 
+SpriteFrameCache::SpriteFrameCache() = default;
+SpriteFrameCache::~SpriteFrameCache() = default;
+
 SpriteFrameCache* SpriteFrameCache::getInstance() { return Director::getInstance()->getSpriteFrameCache(); }
 
 std::string SpriteFrameCache::keyFor(const std::string& plist) const {

@@ -23,7 +23,8 @@ public:
     // The running director's cache.
     static SpriteFrameCache* getInstance();
 
-    SpriteFrameCache() = default;
+    SpriteFrameCache();
+    ~SpriteFrameCache();
     SpriteFrameCache(const SpriteFrameCache&) = delete;
     SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
 

@@ -1,6 +1,7 @@
 #include "GLTestFixture.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/Texture2D.h"
 
 using engine::Color3B;
 using engine::Node;

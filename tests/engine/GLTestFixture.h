@@ -2,6 +2,8 @@
 // The sprite fixture drawing through the real GL backend into a hidden
 // 80x120 window (40x60 points at content scale 2). Skips when no GL context
 // can be made (run with SDL_VIDEODRIVER=offscreen without a display).
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -59,8 +61,11 @@ protected:
     static ::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 3) {
         for (int shift = 24; shift >= 0; shift -= 8) {
             int a = int((actual >> shift) & 255), e = int((expected >> shift) & 255);
-            if (std::abs(a - e) > tolerance)
-                return ::testing::AssertionFailure() << std::hex << "pixel 0x" << actual << ", expected 0x" << expected;
+            if (std::abs(a - e) > tolerance) {
+                char text[64];
+                snprintf(text, sizeof text, "pixel %08X, expected %08X", actual, expected);
+                return ::testing::AssertionFailure() << text;
+            }
         }
         return ::testing::AssertionSuccess();
     }
