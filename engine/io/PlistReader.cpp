@@ -30,10 +30,14 @@ std::string trimmed(const std::string& s) {
 
 const char* typeName(Value::Type type) {
     switch (type) {
-        case Value::Type::Map: return "a dict";
-        case Value::Type::Vector: return "an array";
-        case Value::Type::Null: return "nothing";
-        default: return "a single value";
+        case Value::Type::Map:
+            return "a dict";
+        case Value::Type::Vector:
+            return "an array";
+        case Value::Type::Null:
+            return "nothing";
+        default:
+            return "a single value";
     }
 }
 
@@ -46,7 +50,8 @@ public:
         if (std::strcmp(name, "dict") == 0) return convertDict(node, depth, out);
         if (std::strcmp(name, "array") == 0) return convertArray(node, depth, out);
         if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
-            if (!node.first_child().empty() && !onlyBlankText(node)) return fail(node, "<%s/> must be empty", name);
+            if (!node.first_child().empty() && !onlyBlankText(node))
+                return fail(node, "<%s/> must be empty", name);
             out = Value(name[0] == 't');
             return true;
         }
@@ -75,7 +80,8 @@ public:
 
 private:
     bool convertDict(const pugi::xml_node& node, int depth, Value& out) {
-        if (depth >= PlistReader::kMaxDepth) return fail(node, "nested deeper than %d levels", PlistReader::kMaxDepth);
+        if (depth >= PlistReader::kMaxDepth)
+            return fail(node, "nested deeper than %d levels", PlistReader::kMaxDepth);
         ValueMap map;
         std::string key;
         bool haveKey = false;
@@ -85,12 +91,14 @@ private:
                 continue;
             }
             if (!haveKey) {
-                if (std::strcmp(child.name(), "key") != 0) return fail(child, "<%s> where a <key> was expected", child.name());
+                if (std::strcmp(child.name(), "key") != 0)
+                    return fail(child, "<%s> where a <key> was expected", child.name());
                 if (!leafText(child, key)) return false;
                 haveKey = true;
                 continue;
             }
-            if (std::strcmp(child.name(), "key") == 0) return fail(child, "key \"%s\" has no value", key.c_str());
+            if (std::strcmp(child.name(), "key") == 0)
+                return fail(child, "key \"%s\" has no value", key.c_str());
             Value value;
             if (!convert(child, depth + 1, value)) return false;
             map[key] = std::move(value);
@@ -102,7 +110,8 @@ private:
     }
 
     bool convertArray(const pugi::xml_node& node, int depth, Value& out) {
-        if (depth >= PlistReader::kMaxDepth) return fail(node, "nested deeper than %d levels", PlistReader::kMaxDepth);
+        if (depth >= PlistReader::kMaxDepth)
+            return fail(node, "nested deeper than %d levels", PlistReader::kMaxDepth);
         ValueVector vector;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (!isElement(child)) {
@@ -127,7 +136,8 @@ private:
         const long long parsed = std::strtoll(text.c_str(), &end, 10);
         if (*end != '\0') return fail(node, "bad integer \"%s\"", text.c_str());
         // Values beyond 32 bits keep their magnitude as a double rather than wrapping.
-        if (errno == ERANGE || parsed > std::numeric_limits<int>::max() || parsed < std::numeric_limits<int>::min()) {
+        if (errno == ERANGE || parsed > std::numeric_limits<int>::max() ||
+            parsed < std::numeric_limits<int>::min()) {
             out = Value(std::strtod(text.c_str(), nullptr));
         } else {
             out = Value(static_cast<int>(parsed));

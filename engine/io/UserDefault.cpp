@@ -30,11 +30,16 @@ constexpr int kBusyTimeoutMs = 50;
 
 const char* typeTag(Value::Type type) {
     switch (type) {
-        case Value::Type::Bool: return "bool";
-        case Value::Type::Int: return "int";
-        case Value::Type::Float: return "float";
-        case Value::Type::Double: return "double";
-        default: return "string";
+        case Value::Type::Bool:
+            return "bool";
+        case Value::Type::Int:
+            return "int";
+        case Value::Type::Float:
+            return "float";
+        case Value::Type::Double:
+            return "double";
+        default:
+            return "string";
     }
 }
 
@@ -60,10 +65,14 @@ Value rowValue(sqlite3_stmt* stmt) {
     if (type == "double") return Value(sqlite3_column_double(stmt, 2));
     if (type == "string") return Value(columnText(stmt, 2));
     switch (sqlite3_column_type(stmt, 2)) {
-        case SQLITE_INTEGER: return Value(clampToInt(sqlite3_column_int64(stmt, 2)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, 2));
-        case SQLITE_NULL: return Value();
-        default: return Value(columnText(stmt, 2));
+        case SQLITE_INTEGER:
+            return Value(clampToInt(sqlite3_column_int64(stmt, 2)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(stmt, 2));
+        case SQLITE_NULL:
+            return Value();
+        default:
+            return Value(columnText(stmt, 2));
     }
 }
 
@@ -92,6 +101,8 @@ std::string moveAside(const std::string& path) {
 
 void commitAtExit() { UserDefault::destroyInstance(); }
 
+std::string defaultStorePath() { return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite"; }
+
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -111,17 +122,18 @@ void UserDefault::destroyInstance() {
 
 void UserDefault::setStoreFilePath(const std::string& path) {
     configuredPath = path;
-    if (instance && instance->path_ != path) {
+    if (!instance) return;
+    const std::string target = path.empty() ? defaultStorePath() : path;
+    if (instance->path_ != target) {
         instance->commit();
         instance->close();
-        instance->open(path);
+        instance->open(target);
     }
 }
 
 std::string UserDefault::getStoreFilePath() {
     if (instance) return instance->path_;
-    if (!configuredPath.empty()) return configuredPath;
-    return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite";
+    return configuredPath.empty() ? defaultStorePath() : configuredPath;
 }
 
 void UserDefault::endOfFrame() {
@@ -153,10 +165,11 @@ void UserDefault::open(const std::string& path, bool retrying) {
     if (!opened && !busy && std::filesystem::is_regular_file(path)) {
         const std::string movedTo = moveAside(path);
         if (movedTo.empty()) {
-            log("UserDefault: store %s is unusable (%s) and cannot be moved aside", path.c_str(), why.c_str());
+            log("UserDefault: store %s is unusable (%s) and cannot be moved aside", path.c_str(),
+                why.c_str());
         } else {
-            log("UserDefault: store %s is unusable (%s); moved to %s, starting empty", path.c_str(), why.c_str(),
-                movedTo.c_str());
+            log("UserDefault: store %s is unusable (%s); moved to %s, starting empty", path.c_str(),
+                why.c_str(), movedTo.c_str());
             rows.clear();
             opened = tryOpen(path, rows, why, busy);
         }
@@ -271,9 +284,13 @@ bool UserDefault::commit() {
             sqlite3_bind_text(stmt, 2, typeTag(value.getType()), -1, SQLITE_STATIC);
             switch (value.getType()) {
                 case Value::Type::Bool:
-                case Value::Type::Int: sqlite3_bind_int64(stmt, 3, value.asInt()); break;
+                case Value::Type::Int:
+                    sqlite3_bind_int64(stmt, 3, value.asInt());
+                    break;
                 case Value::Type::Float:
-                case Value::Type::Double: sqlite3_bind_double(stmt, 3, value.asDouble()); break;
+                case Value::Type::Double:
+                    sqlite3_bind_double(stmt, 3, value.asDouble());
+                    break;
                 default: {
                     const std::string text = value.asString();
                     sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);

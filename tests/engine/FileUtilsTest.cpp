@@ -81,8 +81,8 @@ TEST_F(FileUtilsTest, ResolvesThroughSearchPathsInOrderThenRoot) {
     for (const Case& c : cases) {
         files->setSearchPaths(c.searchPaths);
         const std::string want = c.expected.empty() ? "" : dir / c.expected;
-        EXPECT_EQ(files->fullPathForFilename(c.name), want) << c.name << " with first path "
-                                                             << (c.searchPaths.empty() ? "-" : c.searchPaths[0]);
+        EXPECT_EQ(files->fullPathForFilename(c.name), want)
+            << c.name << " with first path " << (c.searchPaths.empty() ? "-" : c.searchPaths[0]);
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(FileUtilsTest, WritablePathOverrideGetsSlashAndIsCreatedAgainIfRemoved) {
 }
 
 // The texture loader resolves and reads on its worker while the main thread
-// may change search paths; run under the sanitizers this shows races.
+// may change search paths; ThreadSanitizer runs of this test show races.
 TEST_F(FileUtilsTest, LookupsFromAnotherThreadWhileSearchPathsChange) {
     std::thread worker([this] {
         for (int i = 0; i < 2000; ++i) {
@@ -202,7 +202,8 @@ TEST_F(FileUtilsTest, LookupsFromAnotherThreadWhileSearchPathsChange) {
         }
     });
     for (int i = 0; i < 2000; ++i) {
-        files->setSearchPaths(i % 2 ? std::vector<std::string>{"images"} : std::vector<std::string>{"sounds"});
+        files->setSearchPaths(i % 2 ? std::vector<std::string>{"images"}
+                                    : std::vector<std::string>{"sounds"});
     }
     worker.join();
 }

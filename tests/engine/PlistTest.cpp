@@ -13,7 +13,9 @@ using engine::ValueVector;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(STROVELLE_TEST_DATA_DIR) + "/plist/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(STROVELLE_TEST_DATA_DIR) + "/plist/" + name;
+}
 
 std::string nested(const std::string& open, const std::string& close, int depth, const std::string& core) {
     std::string text;
@@ -23,7 +25,9 @@ std::string nested(const std::string& open, const std::string& close, int depth,
     return text;
 }
 
-std::string wrap(const std::string& body) { return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>"; }
+std::string wrap(const std::string& body) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>";
+}
 
 class PlistTest : public ::testing::Test {
 protected:
@@ -65,7 +69,8 @@ TEST_F(PlistTest, EveryValueTypeParsesIntoTheMatchingValue) {
 
 TEST_F(PlistTest, ArrayRootReadsAsVectorFromFileAndFromMemory) {
     iotest::LogCapture logs;
-    const ValueVector fromFile = FileUtils::getInstance()->getValueVectorFromFile(fixture("array_root.plist"));
+    const ValueVector fromFile =
+        FileUtils::getInstance()->getValueVectorFromFile(fixture("array_root.plist"));
     ASSERT_EQ(fromFile.size(), 2u);
     EXPECT_EQ(fromFile[1].asValueMap().at("hitPoint"), Value(150));
 
@@ -81,12 +86,13 @@ TEST_F(PlistTest, BareContainerWithoutPlistWrapperIsAccepted) {
 }
 
 TEST_F(PlistTest, IntegersBeyond32BitsKeepTheirMagnitude) {
-    struct Case { const char* text; Value expected; };
+    struct Case {
+        const char* text;
+        Value expected;
+    };
     const Case cases[] = {
-        {"2147483647", Value(2147483647)},
-        {"-2147483648", Value(-2147483647 - 1)},
-        {"2147483648", Value(2147483648.0)},
-        {"-3000000000", Value(-3000000000.0)},
+        {"2147483647", Value(2147483647)},     {"-2147483648", Value(-2147483647 - 1)},
+        {"2147483648", Value(2147483648.0)},   {"-3000000000", Value(-3000000000.0)},
         {"99999999999999999999", Value(1e20)},
     };
     for (const Case& c : cases) {
@@ -118,7 +124,7 @@ TEST_F(PlistTest, BadInputsGiveEmptyResultAndOneLogLineNamingTheFile) {
         const char* label;
         std::string contents;  // "<missing>" writes no file at all
         bool wantMap;
-        const char* fault;     // a word the log line must hold
+        const char* fault;  // a word the log line must hold
     };
     const std::string good = iotest::readWholeFile(fixture("all_types.plist"));
     const Case cases[] = {
@@ -143,7 +149,8 @@ TEST_F(PlistTest, BadInputsGiveEmptyResultAndOneLogLineNamingTheFile) {
         {"empty plist", wrap(""), true, "holds no value"},
         {"too deep", wrap(nested("<array>", "</array>", engine::PlistReader::kMaxDepth + 1, "")), false,
          "deeper than"},
-        {"far too deep", wrap(nested("<dict><key>k</key>", "</dict>", 100000, "<true/>")), true, "deeper than"},
+        {"far too deep", wrap(nested("<dict><key>k</key>", "</dict>", 100000, "<true/>")), true,
+         "deeper than"},
     };
 
     iotest::ScratchDir dir;

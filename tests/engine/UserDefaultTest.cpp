@@ -37,8 +37,8 @@ public:
     std::optional<std::string> text(const std::string& key) {
         sqlite3_stmt* stmt = nullptr;
         std::optional<std::string> result;
-        if (sqlite3_prepare_v2(db_, "SELECT CAST(value AS TEXT) FROM settings WHERE key = ?1", -1, &stmt, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db_, "SELECT CAST(value AS TEXT) FROM settings WHERE key = ?1", -1, &stmt,
+                               nullptr) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(stmt) == SQLITE_ROW) {
                 const unsigned char* t = sqlite3_column_text(stmt, 0);
@@ -218,6 +218,13 @@ TEST_F(UserDefaultTest, DefaultLocationIsTheWritablePath) {
     EXPECT_EQ(UserDefault::getStoreFilePath(), dir / "writable/UserDefault.sqlite");
     RawStore raw(dir / "writable/UserDefault.sqlite");
     EXPECT_EQ(raw.text("k"), "3");
+
+    // Going back to the default from a custom file while open lands there too.
+    UserDefault::setStoreFilePath(storePath);
+    UserDefault::getInstance()->setIntegerForKey("k", 4);
+    UserDefault::setStoreFilePath("");
+    EXPECT_EQ(UserDefault::getStoreFilePath(), dir / "writable/UserDefault.sqlite");
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("k"), 3);
 }
 
 TEST_F(UserDefaultTest, ChangingThePathWhileOpenCommitsAndSwitchesFiles) {
@@ -245,7 +252,8 @@ TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndStartsEmpty) {
     };
     const auto fillStore = [this] {
         UserDefault* store = UserDefault::getInstance();
-        for (int i = 0; i < 400; ++i) store->setStringForKey("key" + std::to_string(i), std::string(200, 'v'));
+        for (int i = 0; i < 400; ++i)
+            store->setStringForKey("key" + std::to_string(i), std::string(200, 'v'));
         UserDefault::destroyInstance();
     };
     const Case cases[] = {
@@ -376,7 +384,8 @@ TEST_F(UserDefaultTest, KilledWriterLeavesEveryReportedCommit) {
             for (int i = round * 1000000;; ++i) {
                 store->setStringForKey("k" + std::to_string(i), "value " + std::to_string(i));
                 // A batch spread over many pages: a torn commit shows as a mix of iterations.
-                for (int j = 0; j < kBatch; ++j) store->setStringForKey("b" + std::to_string(j), batchText(i));
+                for (int j = 0; j < kBatch; ++j)
+                    store->setStringForKey("b" + std::to_string(j), batchText(i));
                 store->setIntegerForKey("last", i);
                 store->flush();
                 if (store->hasPendingWrites()) _exit(3);
