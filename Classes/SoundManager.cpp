@@ -39,7 +39,9 @@ void SoundManager::loadStates() {
     vibrationOff_ = store->getBoolForKey(kVibrateStateKey, false);
 }
 
-void SoundManager::saveSoundState() { UserDefault::getInstance()->setBoolForKey(kSoundStateKey, effectsOff_); }
+void SoundManager::saveSoundState() {
+    UserDefault::getInstance()->setBoolForKey(kSoundStateKey, effectsOff_);
+}
 
 void SoundManager::saveBackgroundMusicState() {
     UserDefault::getInstance()->setBoolForKey(kMusicStateKey, musicOff_);

@@ -12,7 +12,8 @@ std::vector<NullAudioBackend::Call> NullAudioBackend::callsNamed(const std::stri
     return out;
 }
 
-NullAudioBackend::Call& NullAudioBackend::record(const std::string& name, const std::string& path, unsigned id) {
+NullAudioBackend::Call& NullAudioBackend::record(const std::string& name, const std::string& path,
+                                                 unsigned id) {
     Call c;
     c.name = name;
     c.path = path;

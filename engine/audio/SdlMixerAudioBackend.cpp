@@ -130,8 +130,8 @@ void SdlMixerAudioBackend::setMusicVolume(float volume) {
 
 bool SdlMixerAudioBackend::preloadEffect(const std::string& path) { return opened_ && chunk(path); }
 
-bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float /*pitch*/, float pan,
-                                      float gain) {
+bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float /*pitch*/,
+                                      float pan, float gain) {
     // SDL_mixer cannot shift pitch; the game only ever asks for 1.0.
     if (!opened_) return false;
     Mix_Chunk* c = chunk(path);
@@ -150,7 +150,8 @@ bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool
     // Always set: a reused channel keeps the panning of its last play.
     const float left = pan > 0.0f ? 1.0f - pan : 1.0f;
     const float right = pan < 0.0f ? 1.0f + pan : 1.0f;
-    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(left * 255)), static_cast<Uint8>(std::lround(right * 255)));
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(left * 255)),
+                   static_cast<Uint8>(std::lround(right * 255)));
     return true;
 }
 

@@ -31,7 +31,8 @@ public:
     void setMusicVolume(float volume) override;
 
     bool preloadEffect(const std::string& path) override;
-    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                    float gain) override;
     void stopEffect(unsigned id) override;
     void pauseEffect(unsigned id) override;
     void resumeEffect(unsigned id) override;

@@ -123,7 +123,8 @@ TEST_F(AudioSdlBackendTest, AStaleIdNeverTouchesTheLaterPlayOnItsChannel) {
 
 TEST_F(AudioSdlBackendTest, WhenEveryChannelIsBusyAPlayAnswersZero) {
     std::vector<unsigned> ids;
-    for (int i = 0; i < SdlMixerAudioBackend::kChannelCount; ++i) ids.push_back(audio()->playEffect("long.wav"));
+    for (int i = 0; i < SdlMixerAudioBackend::kChannelCount; ++i)
+        ids.push_back(audio()->playEffect("long.wav"));
     logs.lines.clear();
     EXPECT_EQ(audio()->playEffect("long.wav"), 0u);
     EXPECT_EQ(logs.lines.size(), 1u) << logs.joined();

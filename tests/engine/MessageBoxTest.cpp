@@ -24,7 +24,8 @@ TEST_F(MessageBoxTest, LogsAndRecordsEveryBoxInOrder) {
     engine::messageBox("エラー", "通信に失敗しました");
     engine::messageBox("Notice", "");
 
-    EXPECT_EQ(logs.lines, (std::vector<std::string>{"MessageBox: エラー: 通信に失敗しました", "MessageBox: Notice: "}));
+    EXPECT_EQ(logs.lines,
+              (std::vector<std::string>{"MessageBox: エラー: 通信に失敗しました", "MessageBox: Notice: "}));
     const auto shown = MessageBox::recorded();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].title, "エラー");

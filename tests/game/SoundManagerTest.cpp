@@ -151,18 +151,37 @@ TEST_F(SoundManagerTest, ResumingHonoursTheSwitchesWhilePausingAndStoppingDoNot)
     const std::vector<Case> cases = {
         {"resumeAllSound", true, true, [](SoundManager* s) { s->resumeAllSound(); }, {"resumeAllEffects"}},
         {"resumeAllSound", false, true, [](SoundManager* s) { s->resumeAllSound(); }, {}},
-        {"resumeBackgroundMusic", true, true, [](SoundManager* s) { s->resumeBackgroundMusic(); }, {"resumeMusic"}},
+        {"resumeBackgroundMusic",
+         true,
+         true,
+         [](SoundManager* s) { s->resumeBackgroundMusic(); },
+         {"resumeMusic"}},
         {"resumeBackgroundMusic", true, false, [](SoundManager* s) { s->resumeBackgroundMusic(); }, {}},
-        {"resumeAll", true, true, [](SoundManager* s) { s->resumeAll(); }, {"resumeAllEffects", "resumeMusic"}},
+        {"resumeAll",
+         true,
+         true,
+         [](SoundManager* s) { s->resumeAll(); },
+         {"resumeAllEffects", "resumeMusic"}},
         {"resumeAll", true, false, [](SoundManager* s) { s->resumeAll(); }, {"resumeAllEffects"}},
         {"resumeAll", false, true, [](SoundManager* s) { s->resumeAll(); }, {"resumeMusic"}},
-        {"pauseBackgroundMusic", true, false, [](SoundManager* s) { s->pauseBackgroundMusic(); }, {"pauseMusic"}},
+        {"pauseBackgroundMusic",
+         true,
+         false,
+         [](SoundManager* s) { s->pauseBackgroundMusic(); },
+         {"pauseMusic"}},
         {"pauseAllSound", false, true, [](SoundManager* s) { s->pauseAllSound(); }, {"pauseAllEffects"}},
         {"pauseAll", false, false, [](SoundManager* s) { s->pauseAll(); }, {"pauseMusic", "pauseAllEffects"}},
         {"stopAllSound", false, false, [](SoundManager* s) { s->stopAllSound(); }, {"stopAllEffects"}},
         {"stopAll", false, false, [](SoundManager* s) { s->stopAll(); }, {"stopAllEffects", "stopMusic"}},
-        {"playBackgroundMusic", true, false, [](SoundManager* s) { s->playBackgroundMusic("BGM_Title.mp3"); }, {}},
-        {"playBackgroundMusic", true, true, [](SoundManager* s) { s->playBackgroundMusic("BGM_Title.mp3"); },
+        {"playBackgroundMusic",
+         true,
+         false,
+         [](SoundManager* s) { s->playBackgroundMusic("BGM_Title.mp3"); },
+         {}},
+        {"playBackgroundMusic",
+         true,
+         true,
+         [](SoundManager* s) { s->playBackgroundMusic("BGM_Title.mp3"); },
          {"playMusic"}},
     };
     for (const Case& c : cases) {
@@ -195,8 +214,8 @@ TEST_F(SoundManagerTest, LogsEachPlayAndPauseOfTheMusic) {
     sound()->playBackgroundMusic("BGM_Title.mp3", true);
     sound()->pauseBackgroundMusic();
     sound()->resumeBackgroundMusic();
-    EXPECT_EQ(logs.lines,
-              (std::vector<std::string>{"Play Background", "Play Background", "Play Background", "Pause Background"}));
+    EXPECT_EQ(logs.lines, (std::vector<std::string>{"Play Background", "Play Background", "Play Background",
+                                                    "Pause Background"}));
 }
 
 TEST_F(SoundManagerTest, EnablingMusicResumesPausedMusicButStartsNone) {
