@@ -1,6 +1,7 @@
 #pragma once
 // Base classes of actions: something that changes a node over time.
 // Actions are run through Node::runAction and stepped by the ActionManager.
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -40,6 +41,11 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
+    // A fresh action that undoes this one; null (and a log line) when there is none.
+    virtual RefPtr<FiniteTimeAction> reverse() const {
+        log("reverse: this action has no reverse");
+        return nullptr;
+    }
 
 protected:
     float duration_ = 0;
