@@ -52,7 +52,6 @@ bool Repeat::isDone() const { return completed_ >= times_ || ActionInterval::isD
 
 void Repeat::update(float t) {
     if (!running_ || !target_) return;
-    RefPtr<Repeat> keepAlive(this);  // a call-back inside may stop and drop this action
     const bool finishAll = t >= 1;
     const double now = finishAll ? total_ : t * total_;
     const double length = std::max(0.0f, inner_->getDuration());
@@ -112,7 +111,6 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     if (!running_ || !target_) return;
-    RefPtr<RepeatForever> keepAlive(this);  // a call-back inside may stop and drop this action
     const double length = inner_->getDuration();
     time_ += dt;
     if (length <= 0) {

@@ -68,9 +68,8 @@ bool Sequence::isDone() const { return next_ >= actions_.size() || ActionInterva
 
 void Sequence::update(float t) {
     if (!running_ || !target_) return;
-    // A step may remove the node and with it this sequence (RemoveSelf); stay
-    // alive until the loop has noticed.
-    RefPtr<Sequence> keepAlive(this);
+    // A step may stop this sequence (a call-back stopping the node's actions,
+    // RemoveSelf cleaning the node up): then no later step may run.
     const bool finishAll = t >= 1;
     const double now = finishAll ? total_ : t * total_;
     while (next_ < actions_.size()) {

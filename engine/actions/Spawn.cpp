@@ -83,7 +83,6 @@ bool Spawn::isDone() const { return unfinished_ == 0 || ActionInterval::isDone()
 
 void Spawn::update(float t) {
     if (!running_ || !target_) return;
-    RefPtr<Spawn> keepAlive(this);  // a call-back inside may stop and drop this spawn
     const bool finishAll = t >= 1;
     const double now = finishAll ? total_ : t * total_;
     for (size_t i = 0; i < actions_.size(); ++i) {
