@@ -74,8 +74,11 @@ TEST_F(ActionsTiming, CallbackAfterADelayFiresOnTheFrameTheDelayIsReached) {
     for (float d : delays) {
         SCOPED_TRACE(::testing::Message() << "delay " << d);
         std::vector<int> fired;
-        atFrameZero([&] { node->runAction(Sequence::create(DelayTime::create(d), note(fired))); });
-        runFrames(frameReaching(d) + 3);
+        // A trailing wait keeps the call-back off the sequence's last step.
+        atFrameZero([&] {
+            node->runAction(Sequence::create(DelayTime::create(d), note(fired), DelayTime::create(0.25f)));
+        });
+        runFrames(frameReaching(d + 0.25) + 2);
         ASSERT_EQ(fired.size(), 1u);
         EXPECT_EQ(fired[0], frameReaching(d));
         EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
