@@ -9,6 +9,7 @@
 // 60 at 60 fps, and waits chained one after another add up without losing a
 // frame each. Containers (sequences) should hand their children the same
 // elapsed-time arithmetic through update(t) rather than re-stepping them.
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -49,6 +50,11 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
+    // A fresh action that undoes this one; null (and a log line) when there is none.
+    virtual RefPtr<FiniteTimeAction> reverse() const {
+        log("reverse: this action has no reverse");
+        return nullptr;
+    }
 
 protected:
     float duration_ = 0;
