@@ -26,8 +26,8 @@ Buffer speak(const std::vector<Phone>& phones, uint32_t seed) {
     Rng rng(seed);
     Oscillator buzz(Oscillator::Shape::Saw);
     Biquad formant[3], noiseBand, glottalTilt;
-    glottalTilt.set(Biquad::Type::LowPass, 900, 0.6);
-    constexpr float kFormantGain[3] = {1.0f, 0.55f, 0.25f};
+    glottalTilt.set(Biquad::Type::LowPass, 1400, 0.6);
+    constexpr float kFormantGain[3] = {1.0f, 0.85f, 0.45f};
     constexpr double kBandwidth[3] = {90, 120, 180};
 
     // Smoothed controls: neighbouring phones blend instead of switching.
