@@ -108,7 +108,7 @@ RefPtr<Label> Label::createWithBMFont(const std::string& fntFile, const std::str
     RefPtr<Label> label = create();
     if (!label) return nullptr;
     label->hAlignment_ = alignment;
-    label->dimensions_.width = float(std::max(0, maxLineWidth));
+    label->maxLineWidth_ = float(std::max(0, maxLineWidth));
     label->text_ = text;
     label->setBMFontFilePath(fntFile, imageOffset);
     return label;
@@ -119,7 +119,7 @@ RefPtr<Label> Label::createWithTTF(const TTFConfig& config, const std::string& t
     RefPtr<Label> label = create();
     if (!label) return nullptr;
     label->hAlignment_ = alignment;
-    label->dimensions_.width = float(std::max(0, maxLineWidth));
+    label->maxLineWidth_ = float(std::max(0, maxLineWidth));
     label->text_ = text;
     label->setTTFConfig(config);
     return label;
@@ -212,7 +212,12 @@ void Label::setDimensions(float width, float height) {
     updateContent();
 }
 
-void Label::setMaxLineWidth(float width) { setDimensions(width, dimensions_.height); }
+void Label::setMaxLineWidth(float width) {
+    maxLineWidth_ = std::max(0.0f, width);
+    updateContent();
+}
+
+float Label::wrapWidth() const { return dimensions_.width > 0 ? dimensions_.width : maxLineWidth_; }
 
 Texture2D* Label::getTexture() const {
     if (font_ == Font::TTF) return ttfTexture_.get();
@@ -235,7 +240,7 @@ void Label::layoutBMFont() {
     const BMFontConfiguration& font = *bmConfig_;
     const float scale = contentScale();
     const float lineHeight = font.lineHeight / scale;
-    const float maxWidth = dimensions_.width;
+    const float maxWidth = wrapWidth();
 
     // Advance of a run of code points in points, kerning included.
     auto advanceOf = [&](const std::vector<uint32_t>& run) {
@@ -253,7 +258,8 @@ void Label::layoutBMFont() {
 
     // Split into lines: at '\n', and at spaces (or anywhere, for long words)
     // where a line would pass the maximum width.
-    std::vector<std::vector<uint32_t>> lines(1);
+    std::vector<std::vector<uint32_t>> lines;
+    if (!text_.empty()) lines.emplace_back();
     for (uint32_t cp : decodeUtf8(text_)) {
         if (cp == '\n') {
             lines.emplace_back();
@@ -336,7 +342,7 @@ void Label::renderTTF() {
         const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(ttfConfig_.fontFilePath);
         TTF_Font* font = openFont(fullPath, std::max(1, int(std::lround(ttfConfig_.fontSize * scale))));
         if (font) {
-            const int wrap = dimensions_.width > 0 ? int(dimensions_.width * scale) : 0;
+            const int wrap = int(wrapWidth() * scale);
             const bool multiLine = wrap > 0 || text_.find('\n') != std::string::npos;
             const SDL_Color white{255, 255, 255, 255};
             TTF_SetFontWrappedAlign(font, hAlignment_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER

@@ -61,12 +61,13 @@ public:
     TextHAlignment getHorizontalAlignment() const { return hAlignment_; }
     void setVerticalAlignment(TextVAlignment v);
     TextVAlignment getVerticalAlignment() const { return vAlignment_; }
-    // Width wraps the text (0 = no wrapping); a box larger than the text keeps
-    // its size and places the text by the alignments.
+    // A fixed box (0 = follow the text): its width wraps the text, and the
+    // text is placed in it by the alignments.
     void setDimensions(float width, float height);
     Size getDimensions() const { return dimensions_; }
+    // Wraps lines longer than this (0 = only at '\n'); the size still follows the text.
     void setMaxLineWidth(float width);
-    float getMaxLineWidth() const { return dimensions_.width; }
+    float getMaxLineWidth() const { return maxLineWidth_; }
 
     // Multiplies the node colour; white by default.
     void setTextColor(const Color4B& color) { textColor_ = color; }
@@ -95,12 +96,14 @@ private:
     void layoutBMFont();
     void renderTTF();
     Color4B vertexColor() const;
+    float wrapWidth() const;
 
     Font font_ = Font::None;
     std::string text_;
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;
     TextVAlignment vAlignment_ = TextVAlignment::TOP;
     Size dimensions_;
+    float maxLineWidth_ = 0;
     Color4B textColor_;
     BlendFunc blend_ = BlendFunc::alphaPremultiplied();
     size_t lineCount_ = 0;
