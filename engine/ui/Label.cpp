@@ -65,7 +65,8 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
 // Fonts stay open for the life of the process: labels re-render often and
 // opening a large Japanese font costs far more than keeping it.
 TTF_Font* openFont(const std::string& fullPath, int pixelSize) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    // Never destroyed, so the open fonts stay reachable until the process ends.
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
     auto key = std::make_pair(fullPath, pixelSize);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;

@@ -1,5 +1,7 @@
 #include "engine/ui/MenuItemSprite.h"
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 MenuItemSprite::~MenuItemSprite() = default;
@@ -32,6 +34,10 @@ bool MenuItemSprite::initWithNormalSprite(Node* normalImage, Node* selectedImage
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
     if (image == slot) return;
+    if (image && image->getParent()) {
+        log("MenuItemSprite: an image that already has a parent is not taken");
+        return;
+    }
     if (image) {
         // The item lays its pictures out from its own origin.
         addChild(image);
