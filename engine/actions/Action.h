@@ -1,6 +1,13 @@
 #pragma once
 // Base classes of actions: something that changes a node over time.
 // Actions are run through Node::runAction and stepped by the ActionManager.
+//
+// Timing: an action added during a frame (or between frames, from a touch)
+// makes its first step in the next frame's action update, and that first
+// step already counts its dt. So a 1 s wait run in frame 0 finishes in frame
+// 60 at 60 fps, and waits chained one after another add up without losing a
+// frame each. Containers (sequences) should hand their children the same
+// elapsed-time arithmetic through update(t) rather than re-stepping them.
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -29,6 +36,7 @@ public:
 
 protected:
     Action() = default;
+    friend class ActionManager;
 
     Node* target_ = nullptr;          // not owned: the node owns its actions
     Node* originalTarget_ = nullptr;  // not owned
@@ -45,7 +53,10 @@ protected:
     float duration_ = 0;
 };
 
-// Runs over a duration: elapsed time accumulates and update() gets elapsed / duration.
+// Runs over a duration: each step adds dt to the elapsed time and update()
+// gets elapsed / duration, clamped to 1. A zero duration finishes on its first
+// step with update(1). Done once the elapsed time reaches the duration (with
+// a hair of slack for summed float frame times).
 class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float duration);
@@ -59,7 +70,7 @@ protected:
     bool firstTick_ = true;
 };
 
-// Happens at once on its first step.
+// Happens on its first step: update(1), then done.
 class ActionInstant : public FiniteTimeAction {
 public:
     void step(float dt) override;

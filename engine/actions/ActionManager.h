@@ -2,6 +2,7 @@
 // Steps every running action once per frame, per target, in the order they
 // were added. Safe against actions added or removed while stepping.
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -30,18 +31,25 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
+    // Drops a dying node's actions without stopping them: stop() may touch the
+    // target, which is already half destroyed.
+    void forgetTarget(Node* target);
 
+    // Steps every action added before this frame: an action added during a
+    // frame (in a schedule, a touch or another action) makes its first step in
+    // the next frame's update.
     void update(float dt);
 
 private:
     struct Element;
     Element* findElement(const Node* target) const;
     void deleteElementIfEmpty(const Node* target);
+    void removeEntryAt(Element* element, size_t index, bool callStop);
 
-    std::vector<Node*> targetOrder_;
+    std::vector<const Node*> targetOrder_;
     std::unordered_map<const Node*, Element*> targets_;
-    Element* currentTarget_ = nullptr;
-    bool currentTargetSalvaged_ = false;
+    uint64_t frame_ = 0;     // counts finished updates
+    uint64_t nextId_ = 1;
 };
 
 }  // namespace engine

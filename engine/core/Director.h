@@ -21,6 +21,8 @@ class Scheduler;
 class Director {
 public:
     static Director* getInstance();
+    // The director if one exists; never creates one (for destructors).
+    static Director* getInstanceIfCreated();
     // Tears the director down (scenes, listeners, schedules); tests start each case fresh.
     static void destroyInstance();
 
@@ -38,6 +40,7 @@ public:
     Vec2 getVisibleOrigin() const;
 
     // --- scenes -------------------------------------------------------------
+    // The first scene: it enters at once (onEnter, onEnterTransitionDidFinish).
     void runWithScene(Scene* scene);
     // Takes effect at the start of the next frame, as the engine's users expect.
     void replaceScene(Scene* scene);
@@ -62,7 +65,9 @@ public:
     float getDeltaTime() const { return deltaTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
 
-    // Runs fn on the main thread at the start of the next frame; callable from any thread.
+    // Runs fn on the main thread at the start of the next frame; callable from
+    // any thread. Tasks also run while animation is stopped, so background
+    // loads and host call-backs complete; nothing else of the frame does.
     void performInMainThread(std::function<void()> fn);
     // Called at the end of every frame, after drawing.
     void addFrameEndHook(std::function<void()> hook);

@@ -156,7 +156,7 @@ public:
     // This node's own content; `transform` maps its local space to the world.
     virtual void draw(Renderer& renderer, const AffineTransform& transform);
     virtual void setShaderProgram(ShaderProgram* program);
-    ShaderProgram* getShaderProgram() const { return shaderProgram_.get(); }
+    ShaderProgram* getShaderProgram() const { return shaderProgram_; }
 
     // Counts every Node alive (soak checks).
     static int64_t liveNodeCount();
@@ -164,6 +164,8 @@ public:
 protected:
     Node();
     ~Node() override;
+    template <typename T, typename... Args>
+    friend RefPtr<T> makeInitialized(Args&&... args);
 
     void sortChildrenIfNeeded() const;
 
@@ -192,7 +194,8 @@ protected:
 
     bool running_ = false;
     bool updateScheduled_ = false;
-    RefPtr<ShaderProgram> shaderProgram_;
+    bool transitionFinished_ = false;
+    ShaderProgram* shaderProgram_ = nullptr;
 };
 
 }  // namespace engine

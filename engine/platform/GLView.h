@@ -2,11 +2,15 @@
 // The drawing surface's metrics: frame size in pixels, design resolution and
 // how the design maps onto the frame. The runner's SDL window and the
 // headless harness both set the frame size here.
+#include <map>
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
+
+class Touch;
 
 enum class ResolutionPolicy {
     ExactFit,
@@ -20,7 +24,7 @@ enum class ResolutionPolicy {
 class GLView {
 public:
     explicit GLView(std::string name = "Game", Size frameSize = {640, 1136});
-    virtual ~GLView() = default;
+    virtual ~GLView();
 
     const std::string& getViewName() const { return name_; }
     void setFrameSize(const Size& pixels);
@@ -36,8 +40,19 @@ public:
     // A point in frame pixels (origin top-left, y down) to design points (origin bottom-left).
     Vec2 frameToDesign(const Vec2& framePoint) const;
 
+    // Input entry points shared by the runner and the headless harness. Points
+    // are in design points; each phase goes to the director's event dispatcher.
+    void handleTouchBegin(int id, const Vec2& designPoint);
+    void handleTouchMove(int id, const Vec2& designPoint);
+    void handleTouchEnd(int id, const Vec2& designPoint);
+    void handleTouchCancel(int id, const Vec2& designPoint);
+    // The phone's back key: a press and a release.
+    void handleBackKey();
+    size_t getActiveTouchCount() const { return touches_.size(); }
+
 private:
     void updateDesignResolution();
+    void finishTouch(int id, const Vec2& designPoint, bool cancelled);
 
     std::string name_;
     Size frameSize_;
@@ -45,6 +60,8 @@ private:
     Size designSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::FixedWidth;
     float scaleX_ = 1, scaleY_ = 1;
+    Vec2 viewportOrigin_;  // frame pixels; letterbox or crop offset
+    std::map<int, RefPtr<Touch>> touches_;
 };
 
 }  // namespace engine

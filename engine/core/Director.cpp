@@ -1,0 +1,180 @@
+#include "engine/core/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+Director* instance = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!instance) instance = new Director();
+    return instance;
+}
+
+Director* Director::getInstanceIfCreated() { return instance; }
+
+void Director::destroyInstance() {
+    if (!instance) return;
+    Director* d = instance;
+    // Tear the scenes down while the director is still reachable: node
+    // destructors unregister from its scheduler, actions and dispatcher.
+    d->end();
+    d->actionManager_->removeAllActions();
+    d->scheduler_->unscheduleAll();
+    d->eventDispatcher_->removeAllEventListeners();
+    {
+        std::lock_guard<std::mutex> lock(d->tasksMutex_);
+        d->tasks_.clear();
+    }
+    d->frameEndHooks_.clear();
+    instance = nullptr;
+    delete d;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      renderer_(std::make_unique<Renderer>(std::make_unique<NullRenderBackend>())) {}
+
+Director::~Director() = default;
+
+void Director::setOpenGLView(std::unique_ptr<GLView> view) { glView_ = std::move(view); }
+
+void Director::setContentScaleFactor(float scale) {
+    if (scale <= 0) {
+        log("Director: content scale factor must be positive, got %f", scale);
+        return;
+    }
+    contentScaleFactor_ = scale;
+}
+
+Size Director::getWinSize() const { return glView_ ? glView_->getDesignResolutionSize() : Size::zero(); }
+
+Size Director::getWinSizeInPixels() const { return getWinSize() * contentScaleFactor_; }
+
+Size Director::getVisibleSize() const { return glView_ ? glView_->getVisibleSize() : Size::zero(); }
+
+Vec2 Director::getVisibleOrigin() const { return glView_ ? glView_->getVisibleOrigin() : Vec2::zero(); }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director::runWithScene: null scene");
+        return;
+    }
+    if (runningScene_ || nextScene_) {
+        log("Director::runWithScene: a scene is already running; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    runningScene_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceScene: null scene");
+        return;
+    }
+    if (!runningScene_ && !nextScene_) {
+        runWithScene(scene);
+        return;
+    }
+    nextScene_ = scene;
+}
+
+void Director::end() {
+    nextScene_ = nullptr;
+    if (!runningScene_) return;
+    RefPtr<Scene> old = std::move(runningScene_);
+    if (old->isRunning()) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+    }
+    old->cleanup();
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> next = std::move(nextScene_);
+    RefPtr<Scene> old = runningScene_;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(old.get());
+    bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
+    // A transition keeps the outgoing scene alive and running until it finishes.
+    if (old && !nextIsTransition) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    runningScene_ = next;
+    // The scene a finished transition hands over to has entered already.
+    bool alreadyEntered = runningTransition && runningTransition->getInScene() == next.get() && next->isRunning();
+    if (!alreadyEntered) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
+void Director::mainLoop(float dt) {
+    if (!animating_) {
+        runMainThreadTasks();
+        return;
+    }
+    deltaTime_ = paused_ ? 0 : dt;
+    runMainThreadTasks();
+    if (nextScene_) setNextScene();
+    // A paused director freezes every schedule and action; touches still arrive.
+    if (!paused_) {
+        scheduler_->update(dt);
+        actionManager_->update(dt);
+    }
+    drawScene();
+    ++totalFrames_;
+    for (size_t i = 0; i < frameEndHooks_.size(); ++i) {
+        auto hook = frameEndHooks_[i];
+        hook();
+    }
+}
+
+void Director::drawScene() {
+    Size design = getWinSize();
+    Size frame = glView_ ? glView_->getFrameSize() : design;
+    renderer_->beginFrame(design, frame);
+    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+    renderer_->endFrame();
+}
+
+void Director::performInMainThread(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard<std::mutex> lock(tasksMutex_);
+    tasks_.push_back(std::move(fn));
+}
+
+void Director::runMainThreadTasks() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        tasks.swap(tasks_);
+    }
+    for (auto& task : tasks) task();
+}
+
+void Director::addFrameEndHook(std::function<void()> hook) {
+    if (hook) frameEndHooks_.push_back(std::move(hook));
+}
+
+}  // namespace engine

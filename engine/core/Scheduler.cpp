@@ -1,0 +1,220 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// Float frame times summed over many frames land a hair short of an exact
+// interval; without slack a 1 s timer at 60 fps would fire one frame late.
+constexpr double kSlack = 1e-6;
+}  // namespace
+
+struct Scheduler::TargetState {
+    const void* target = nullptr;
+    bool paused = false;
+    int users = 0;
+};
+
+struct Scheduler::UpdateEntry {
+    std::shared_ptr<TargetState> state;
+    int priority = 0;
+    uint64_t order = 0;
+    Callback callback;
+    bool cancelled = false;
+};
+
+struct Scheduler::Timer {
+    std::shared_ptr<TargetState> state;
+    std::string key;
+    Callback callback;
+    double interval = 0;
+    double delay = 0;
+    unsigned repeat = 0;
+    unsigned timesFired = 0;
+    bool inDelay = false;
+    double elapsed = 0;     // towards the next firing
+    double sinceLast = 0;   // handed to the call-back
+    bool cancelled = false;
+
+    // Answers true when the timer has fired its last time.
+    bool tick(float dt) {
+        elapsed += dt;
+        sinceLast += dt;
+        double threshold = inDelay ? delay : interval;
+        if (threshold > 0 && elapsed + kSlack < threshold) return false;
+        if (threshold > 0) {
+            elapsed -= threshold;
+            // A long frame fires once; keep only the part of the next interval.
+            if (interval > 0 && elapsed >= interval) elapsed = std::fmod(elapsed, interval);
+            if (interval <= 0) elapsed = 0;
+        } else {
+            elapsed = 0;
+        }
+        inDelay = false;
+        float passed = static_cast<float>(sinceLast);
+        sinceLast = 0;
+        ++timesFired;
+        bool last = repeat != REPEAT_FOREVER && timesFired > repeat;
+        Callback cb = callback;  // the call-back may reschedule and replace this timer
+        cb(passed);
+        return last;
+    }
+};
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() = default;
+
+std::shared_ptr<Scheduler::TargetState> Scheduler::stateFor(void* target, bool paused) {
+    auto it = targets_.find(target);
+    if (it != targets_.end()) {
+        ++it->second->users;
+        return it->second;
+    }
+    auto state = std::make_shared<TargetState>();
+    state->target = target;
+    state->paused = paused;
+    state->users = 1;
+    targets_[target] = state;
+    return state;
+}
+
+void Scheduler::releaseState(const std::shared_ptr<TargetState>& state) {
+    if (--state->users > 0) return;
+    auto it = targets_.find(state->target);
+    if (it != targets_.end() && it->second == state) targets_.erase(it);
+}
+
+std::shared_ptr<Scheduler::Timer> Scheduler::findTimer(const std::string& key, const void* target) const {
+    for (const auto& t : timers_) {
+        if (t->state->target == target && t->key == key) return t;
+    }
+    return nullptr;
+}
+
+void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
+    auto timer = std::make_shared<Timer>();
+    timer->key = key;
+    timer->callback = callback;
+    timer->interval = interval > 0 ? interval : 0;
+    timer->delay = delay > 0 ? delay : 0;
+    timer->inDelay = delay > 0;
+    timer->repeat = repeat;
+
+    if (auto old = findTimer(key, target)) {
+        // Restart in place: the timer keeps its turn among the others.
+        timer->state = old->state;
+        ++timer->state->users;
+        auto pos = std::find(timers_.begin(), timers_.end(), old);
+        *pos = timer;
+        old->cancelled = true;
+        releaseState(old->state);
+        return;
+    }
+    timer->state = stateFor(target, paused);
+    timers_.push_back(std::move(timer));
+}
+
+void Scheduler::removeTimer(const std::shared_ptr<Timer>& timer) {
+    auto pos = std::find(timers_.begin(), timers_.end(), timer);
+    if (pos == timers_.end()) return;
+    timer->cancelled = true;
+    timers_.erase(pos);
+    releaseState(timer->state);
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    if (auto t = findTimer(key, target)) removeTimer(t);
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return findTimer(key, target) != nullptr;
+}
+
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Callback& update) {
+    for (const auto& u : updates_) {
+        if (u->state->target == target) {
+            u->callback = update;
+            return;
+        }
+    }
+    auto entry = std::make_shared<UpdateEntry>();
+    entry->state = stateFor(target, paused);
+    entry->priority = priority;
+    entry->order = nextOrder_++;
+    entry->callback = update;
+    auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
+                                [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
+    updates_.insert(pos, std::move(entry));
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    for (auto it = updates_.begin(); it != updates_.end(); ++it) {
+        if ((*it)->state->target == target) {
+            auto entry = *it;
+            entry->cancelled = true;
+            updates_.erase(it);
+            releaseState(entry->state);
+            return;
+        }
+    }
+}
+
+bool Scheduler::isUpdateScheduled(const void* target) const {
+    return std::any_of(updates_.begin(), updates_.end(),
+                       [target](const auto& u) { return u->state->target == target; });
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    unscheduleUpdate(target);
+    std::vector<std::shared_ptr<Timer>> doomed;
+    for (const auto& t : timers_) {
+        if (t->state->target == target) doomed.push_back(t);
+    }
+    for (const auto& t : doomed) removeTimer(t);
+}
+
+void Scheduler::unscheduleAll() {
+    for (const auto& u : updates_) u->cancelled = true;
+    for (const auto& t : timers_) t->cancelled = true;
+    updates_.clear();
+    timers_.clear();
+    targets_.clear();
+}
+
+void Scheduler::pauseTarget(void* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end()) it->second->paused = true;
+}
+
+void Scheduler::resumeTarget(void* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end()) it->second->paused = false;
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second->paused;
+}
+
+void Scheduler::update(float dt) {
+    dt *= timeScale_;
+    // Work on copies: call-backs may schedule, unschedule or destroy targets.
+    std::vector<std::shared_ptr<UpdateEntry>> updates = updates_;
+    for (const auto& u : updates) {
+        if (u->cancelled || u->state->paused) continue;
+        Callback cb = u->callback;
+        cb(dt);
+    }
+    std::vector<std::shared_ptr<Timer>> timers = timers_;
+    for (const auto& t : timers) {
+        if (t->cancelled || t->state->paused) continue;
+        bool finished = t->tick(dt);
+        if (finished && !t->cancelled) removeTimer(t);
+    }
+}
+
+}  // namespace engine

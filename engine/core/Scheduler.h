@@ -1,0 +1,72 @@
+#pragma once
+// Runs per-frame updates and timed call-backs for targets (usually nodes).
+// Per-frame updates go first, by priority then order of scheduling; timed
+// call-backs follow in the order they were scheduled. Anything scheduled
+// during an update makes its first tick in the next one, and unscheduling
+// (even the running call-back itself) takes effect at once.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+    static constexpr unsigned REPEAT_FOREVER = 0xfffffffe;
+
+    Scheduler();
+    ~Scheduler();
+
+    // interval <= 0 or shorter than a frame fires once every frame; longer
+    // intervals carry the remainder so they do not drift. repeat counts the
+    // firings after the first; the first comes after delay (or after one
+    // interval when delay is 0). Scheduling a key again restarts it.
+    void schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key) {
+        schedule(callback, target, interval, REPEAT_FOREVER, 0, paused, key);
+    }
+    void unschedule(const std::string& key, void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+
+    // Lower priority runs first. A second call for the same target only updates the call-back.
+    void scheduleUpdate(void* target, int priority, bool paused, const Callback& update);
+    void unscheduleUpdate(void* target);
+    bool isUpdateScheduled(const void* target) const;
+
+    void unscheduleAllForTarget(void* target);
+    void unscheduleAll();
+
+    // A paused target keeps its timers but they do not advance.
+    void pauseTarget(void* target);
+    void resumeTarget(void* target);
+    bool isTargetPaused(const void* target) const;
+
+    // Multiplies every dt handed to update().
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
+
+    void update(float dt);
+
+private:
+    struct TargetState;
+    struct UpdateEntry;
+    struct Timer;
+
+    std::shared_ptr<TargetState> stateFor(void* target, bool paused);
+    void releaseState(const std::shared_ptr<TargetState>& state);
+    void removeTimer(const std::shared_ptr<Timer>& timer);
+    std::shared_ptr<Timer> findTimer(const std::string& key, const void* target) const;
+
+    std::unordered_map<const void*, std::shared_ptr<TargetState>> targets_;
+    std::vector<std::shared_ptr<UpdateEntry>> updates_;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    uint64_t nextOrder_ = 0;
+    float timeScale_ = 1.0f;
+};
+
+}  // namespace engine

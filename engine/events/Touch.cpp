@@ -1,0 +1,17 @@
+#include "engine/events/Touch.h"
+
+namespace engine {
+
+RefPtr<Touch> Touch::create(int id, const Vec2& location) {
+    RefPtr<Touch> touch(new Touch());
+    touch->id_ = id;
+    touch->location_ = touch->previous_ = touch->start_ = location;
+    return touch;
+}
+
+void Touch::moveTo(const Vec2& location) {
+    previous_ = location_;
+    location_ = location;
+}
+
+}  // namespace engine
