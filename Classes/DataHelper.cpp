@@ -44,14 +44,17 @@ const ValueMap* subDictionary(const ValueMap& map, const char* key) {
     return &it->second.asValueMap();
 }
 
-ValueVector readRootArray(const char* file) {
+// False (with its log line) when the file is missing; a malformed file is
+// logged by the reader and reads as an empty array.
+bool readRootArray(const char* file, const char* table, ValueVector& out) {
     auto* files = engine::FileUtils::getInstance();
     std::string path = files->fullPathForFilename(file);
     if (path.empty()) {
-        engine::log("%s: data file not found", file);
-        return {};
+        engine::log("%s: data file not found; %s refused", file, table);
+        return false;
     }
-    return files->getValueVectorFromFile(path);
+    out = files->getValueVectorFromFile(path);
+    return true;
 }
 
 UserDefault* store() { return UserDefault::getInstance(); }
@@ -78,7 +81,8 @@ DataHelper::DataHelper() {
 }
 
 void DataHelper::parsingDataToStageModel() {
-    ValueVector root = readRootArray(kStageFile);
+    ValueVector root;
+    if (!readRootArray(kStageFile, "stage table", root)) return;
     std::vector<StageModel> stages;
     for (size_t i = 0; i < root.size(); ++i) {
         if (root[i].getType() != Value::Type::Map) {
@@ -97,7 +101,8 @@ void DataHelper::parsingDataToStageModel() {
 }
 
 void DataHelper::parsingDataToLevelModel() {
-    ValueVector root = readRootArray(kLevelsFile);
+    ValueVector root;
+    if (!readRootArray(kLevelsFile, "level table", root)) return;
     if (root.size() < static_cast<size_t>(kLevelCount + 1)) {
         engine::log("%s: %zu elements, %d needed; level table refused", kLevelsFile, root.size(), kLevelCount + 1);
         return;
