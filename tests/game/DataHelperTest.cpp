@@ -82,7 +82,9 @@ TEST_F(DataHelperTest, BrokenTablesAreRefusedWithoutOutOfRangeReads) {
         if (!c.stage.empty()) env.writeData("Stage.plist", c.stage);
         if (!c.levels.empty()) env.writeData("Levels.plist", c.levels);
         EXPECT_FALSE(data()->isDataValid());
-        if (c.stage != makeStagePlist(6)) EXPECT_EQ(data()->getEnemyIdBy(5, 4), 0);
+        if (c.stage != makeStagePlist(6)) {
+            EXPECT_EQ(data()->getEnemyIdBy(5, 4), 0);
+        }
         EXPECT_EQ(data()->getLevelModelAt(29).getHP(), 0);
         EXPECT_EQ(data()->getSpeedAt(4), 0.0f);
         data()->nextMatch();  // must not read past the tables
