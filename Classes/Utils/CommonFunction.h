@@ -11,7 +11,6 @@
 #include "engine/base/Value.h"
 
 namespace engine {
-class MenuItemSprite;
 class Node;
 }  // namespace engine
 
@@ -35,7 +34,6 @@ public:
 
     // The node shows the named frame from the next frame on.
     static void setNodeFrameName(engine::Node* node, const char* frameName);
-    static void setNodeFrameName(engine::MenuItemSprite* item, const char* frameName);
 
     static engine::RefPtr<engine::Animation> createCCAnimation(const char* format, int start, int end, float delay);
     static engine::RefPtr<engine::Animation> createCCAnimation(const std::vector<std::string>& names, float delay);

@@ -2,10 +2,6 @@
 // Screen metrics for laying out a portrait game on screens of any shape.
 #include "engine/base/Geometry.h"
 
-namespace engine {
-class Label;
-}
-
 class GameViewHelper {
 public:
     GameViewHelper() = delete;
@@ -16,7 +12,6 @@ public:
     static engine::Vec2 getBGScaleRate();
     static float getAdHeight() { return 50.0f; }
     static bool isOrientationPortrait();
-    static void changeLabelTTFFontSize(engine::Label* label, float size);
     // Shorter / longer side of the frame above 2:3.
     static bool isAspectRatioWidePortrait();
     static bool isIphone4s();
