@@ -1,0 +1,50 @@
+#include "bridge/HostEventPoster.h"
+
+#include <atomic>
+
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace bridge {
+
+namespace {
+constexpr const char* kTag = "NativeInterface";
+
+void dispatch(const std::string& eventName, std::optional<bool> flag) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    if (!dispatcher) return;
+    if (flag) {
+        engine::Value boxed(*flag);
+        dispatcher->dispatchCustomEvent(eventName, &boxed);
+    } else {
+        dispatcher->dispatchCustomEvent(eventName, nullptr);
+    }
+}
+
+engine::Scene* runningScene(const std::string& eventName) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) engine::logWithTag(kTag, "no running scene, %s dropped", eventName.c_str());
+    return scene;
+}
+}  // namespace
+
+bool HostEventPoster::postAfter(const std::string& eventName, float delay, std::optional<bool> flag) {
+    engine::Scene* scene = runningScene(eventName);
+    if (!scene) return false;
+    // Two pieces of news may arrive in one frame: each needs its own key.
+    static std::atomic<unsigned> serial{0};
+    const std::string key = "host_event_" + std::to_string(serial.fetch_add(1));
+    scene->scheduleOnce([eventName, flag](float) { dispatch(eventName, flag); }, delay, key);
+    return true;
+}
+
+bool HostEventPoster::postNow(const std::string& eventName, std::optional<bool> flag) {
+    if (!runningScene(eventName)) return false;
+    dispatch(eventName, flag);
+    return true;
+}
+
+}  // namespace bridge

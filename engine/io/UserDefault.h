@@ -1,0 +1,81 @@
+#pragma once
+// The settings store: typed values by text key in one SQLite file. Writes
+// are visible at once and committed together at the end of each frame, on
+// flush(), on destroyInstance() and at process exit. Main thread only.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/base/Value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // Commits what is pending and closes the file.
+    static void destroyInstance();
+    // The file to use; when the store is already open it commits, closes and
+    // reopens there (the instance stays the same object).
+    static void setStoreFilePath(const std::string& path);
+    // The file in use, or the one the next open will use.
+    static std::string getStoreFilePath();
+    // The director calls this after every frame: commits pending writes.
+    static void endOfFrame();
+
+    // A value stored under another type converts (an int read as a float,
+    // "12" read as an int); an absent key answers the default.
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    // Text is kept up to its first NUL.
+    void setStringForKey(const std::string& key, const std::string& value);
+    void deleteValueForKey(const std::string& key);
+
+    // Commits now; on failure the writes stay pending (and visible) and are
+    // retried at a later commit.
+    void flush();
+    bool hasPendingWrites() const { return !pending_.empty(); }
+    // False while the store runs from memory because no file could be opened.
+    bool isPersistent() const { return db_ != nullptr; }
+
+private:
+    UserDefault() = default;
+    ~UserDefault();
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    // Retries stay quiet: the failed commit already logged.
+    void open(const std::string& path, bool retrying = false);
+    // Opens and checks the file, loading its rows; on failure closes and answers why.
+    bool tryOpen(const std::string& path, std::map<std::string, Value>& rows, std::string& why, bool& busy);
+    void close();
+    bool commit();
+    void logCommitFailure(const char* what);
+    const Value* find(const std::string& key) const;
+    void put(const std::string& key, Value value);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    // Every stored value, with pending writes already applied.
+    std::map<std::string, Value> values_;
+    // Writes not yet committed; an empty optional is a deletion.
+    std::map<std::string, std::optional<Value>> pending_;
+    bool commitFailing_ = false;
+    int framesUntilRetry_ = 0;
+};
+
+}  // namespace engine

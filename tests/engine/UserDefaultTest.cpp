@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+
+#include "IoTestHelpers.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+
+using engine::UserDefault;
+
+namespace {
+
+// Reads the file with its own connection, so a check sees only what was
+// committed, never the store's in-memory view.
+class RawStore {
+public:
+    explicit RawStore(const std::string& path, bool create = false) {
+        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db_);
+        }
+        sqlite3_busy_timeout(db_, 2000);
+    }
+    ~RawStore() { sqlite3_close_v2(db_); }
+    RawStore(const RawStore&) = delete;
+    RawStore& operator=(const RawStore&) = delete;
+
+    std::optional<std::string> text(const std::string& key) {
+        sqlite3_stmt* stmt = nullptr;
+        std::optional<std::string> result;
+        if (sqlite3_prepare_v2(db_, "SELECT CAST(value AS TEXT) FROM settings WHERE key = ?1", -1, &stmt,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                const unsigned char* t = sqlite3_column_text(stmt, 0);
+                result = t ? reinterpret_cast<const char*>(t) : "";
+            }
+        }
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    std::string integrityCheck() {
+        sqlite3_stmt* stmt = nullptr;
+        std::string verdict = "cannot run integrity_check";
+        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+        return verdict;
+    }
+
+    bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefault::destroyInstance();
+        storePath = dir / "store/UserDefault.sqlite";
+        UserDefault::setStoreFilePath(storePath);
+    }
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        UserDefault::setStoreFilePath("");
+        engine::FileUtils::destroyInstance();
+    }
+    UserDefault* reopen() {
+        UserDefault::destroyInstance();
+        return UserDefault::getInstance();
+    }
+    std::vector<std::string> corruptCopies() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "store")) {
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+                found.push_back(entry.path().string());
+            }
+        }
+        return found;
+    }
+
+    iotest::ScratchDir dir;
+    std::string storePath;
+};
+
+}  // namespace
+
+TEST_F(UserDefaultTest, EveryTypeSurvivesDestroyAndReopen) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setBoolForKey("bool", true);
+    store->setIntegerForKey("int", -2147483647 - 1);
+    store->setFloatForKey("float", 0.1f);
+    store->setDoubleForKey("double", 1.0 / 3.0);
+    store->setStringForKey("text", "ゲーム's \"quote\" ; DROP TABLE settings;--");
+    store->setStringForKey("empty", "");
+    store->setIntegerForKey("retyped", 5);
+    store->setStringForKey("retyped", "now text");
+    store->setIntegerForKey("deleted", 9);
+    store->flush();
+    store->deleteValueForKey("deleted");
+
+    store = reopen();
+    EXPECT_TRUE(store->getBoolForKey("bool", false));
+    EXPECT_EQ(store->getIntegerForKey("int", 0), -2147483647 - 1);
+    EXPECT_EQ(store->getFloatForKey("float", 0.0f), 0.1f);
+    EXPECT_EQ(store->getDoubleForKey("double", 0.0), 1.0 / 3.0);
+    EXPECT_EQ(store->getStringForKey("text", ""), "ゲーム's \"quote\" ; DROP TABLE settings;--");
+    EXPECT_EQ(store->getStringForKey("empty", "default"), "");
+    EXPECT_EQ(store->getStringForKey("retyped", ""), "now text");
+    EXPECT_EQ(store->getIntegerForKey("deleted", -1), -1);
+    EXPECT_FALSE(store->hasPendingWrites());
+}
+
+TEST_F(UserDefaultTest, AbsentKeysAnswerTheDefaultOfEachType) {
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_TRUE(store->getBoolForKey("missing", true));
+    EXPECT_FALSE(store->getBoolForKey("missing", false));
+    EXPECT_EQ(store->getIntegerForKey("missing", 42), 42);
+    EXPECT_EQ(store->getFloatForKey("missing", 2.5f), 2.5f);
+    EXPECT_EQ(store->getDoubleForKey("missing", -1.25), -1.25);
+    EXPECT_EQ(store->getStringForKey("missing", "dflt"), "dflt");
+}
+
+TEST_F(UserDefaultTest, ValuesReadWithAnotherTypeConvert) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("int", 7);
+    store->setFloatForKey("float", 2.75f);
+    store->setBoolForKey("bool", true);
+    store->setStringForKey("number text", "12");
+    store->setStringForKey("word", "hello");
+    store->setIntegerForKey("zero", 0);
+    store->flush();
+    // Reading after a reopen checks the stored type, not the in-memory one.
+    store = reopen();
+
+    EXPECT_EQ(store->getFloatForKey("int"), 7.0f);
+    EXPECT_EQ(store->getDoubleForKey("int"), 7.0);
+    EXPECT_EQ(store->getStringForKey("int"), "7");
+    EXPECT_TRUE(store->getBoolForKey("int"));
+    EXPECT_EQ(store->getIntegerForKey("float"), 2);
+    EXPECT_EQ(store->getStringForKey("float"), "2.75");
+    EXPECT_EQ(store->getIntegerForKey("bool"), 1);
+    EXPECT_EQ(store->getStringForKey("bool"), "true");
+    EXPECT_EQ(store->getIntegerForKey("number text"), 12);
+    EXPECT_EQ(store->getIntegerForKey("word", 5), 0);
+    EXPECT_FALSE(store->getBoolForKey("zero", true));
+}
+
+TEST_F(UserDefaultTest, TextIsKeptUpToItsFirstNul) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setStringForKey("name", std::string("abc\0def", 7));
+    EXPECT_EQ(store->getStringForKey("name"), "abc");
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("name"), "abc");
+}
+
+TEST_F(UserDefaultTest, UnflushedWriteIsVisibleAtOnceAndCommittedAtFrameEnd) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("gems", 20);
+    store->setIntegerForKey("gems", 25);
+    store->setBoolForKey("seen", true);
+    EXPECT_EQ(store->getIntegerForKey("gems"), 25);
+    EXPECT_TRUE(store->hasPendingWrites());
+
+    RawStore raw(storePath);
+    EXPECT_EQ(raw.text("gems"), std::nullopt);
+    UserDefault::endOfFrame();
+    EXPECT_FALSE(store->hasPendingWrites());
+    EXPECT_EQ(raw.text("gems"), "25");
+    EXPECT_EQ(raw.text("seen"), "1");
+
+    store->deleteValueForKey("seen");
+    EXPECT_EQ(raw.text("seen"), "1");
+    UserDefault::endOfFrame();
+    EXPECT_EQ(raw.text("seen"), std::nullopt);
+}
+
+TEST_F(UserDefaultTest, DestroyAndProcessExitCommitPendingWrites) {
+    UserDefault::getInstance()->setIntegerForKey("before destroy", 1);
+    UserDefault::destroyInstance();
+    {
+        RawStore raw(storePath);
+        EXPECT_EQ(raw.text("before destroy"), "1");
+    }
+
+    // A child that writes and leaves through exit(), never calling flush.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        UserDefault::getInstance()->setStringForKey("at exit", "kept");
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    RawStore raw(storePath);
+    EXPECT_EQ(raw.text("at exit"), "kept");
+}
+
+TEST_F(UserDefaultTest, DefaultLocationIsTheWritablePath) {
+    UserDefault::setStoreFilePath("");
+    engine::FileUtils::getInstance()->setWritablePath(dir / "writable");
+    UserDefault::getInstance()->setIntegerForKey("k", 3);
+    UserDefault::getInstance()->flush();
+    EXPECT_EQ(UserDefault::getStoreFilePath(), dir / "writable/UserDefault.sqlite");
+    RawStore raw(dir / "writable/UserDefault.sqlite");
+    EXPECT_EQ(raw.text("k"), "3");
+
+    // Going back to the default from a custom file while open lands there too.
+    UserDefault::setStoreFilePath(storePath);
+    UserDefault::getInstance()->setIntegerForKey("k", 4);
+    UserDefault::setStoreFilePath("");
+    EXPECT_EQ(UserDefault::getStoreFilePath(), dir / "writable/UserDefault.sqlite");
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("k"), 3);
+}
+
+TEST_F(UserDefaultTest, ChangingThePathWhileOpenCommitsAndSwitchesFiles) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("first", 1);
+    const std::string other = dir / "other/UserDefault.sqlite";
+    UserDefault::setStoreFilePath(other);
+    EXPECT_EQ(UserDefault::getInstance(), store);
+    EXPECT_EQ(store->getIntegerForKey("first", -1), -1);
+    store->setIntegerForKey("second", 2);
+    store->flush();
+
+    RawStore firstFile(storePath);
+    EXPECT_EQ(firstFile.text("first"), "1");
+    EXPECT_EQ(firstFile.text("second"), std::nullopt);
+    RawStore secondFile(other);
+    EXPECT_EQ(secondFile.text("second"), "2");
+}
+
+TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndStartsEmpty) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& path)> damage;
+        bool movedAside;
+    };
+    const auto fillStore = [this] {
+        UserDefault* store = UserDefault::getInstance();
+        for (int i = 0; i < 400; ++i)
+            store->setStringForKey("key" + std::to_string(i), std::string(200, 'v'));
+        UserDefault::destroyInstance();
+    };
+    const Case cases[] = {
+        {"random bytes",
+         [](const std::string& path) {
+             std::mt19937 rng(7);
+             std::string bytes(8192, '\0');
+             for (char& c : bytes) c = static_cast<char>(rng());
+             std::ofstream(path, std::ios::binary) << bytes;
+         },
+         true},
+        {"truncated database",
+         [&](const std::string& path) {
+             fillStore();
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2 + 100);
+         },
+         true},
+        {"foreign table layout",
+         [](const std::string& path) {
+             RawStore raw(path, true);
+             EXPECT_TRUE(raw.exec("CREATE TABLE settings (name TEXT); INSERT INTO settings VALUES ('x')"));
+         },
+         true},
+        {"empty file", [](const std::string& path) { std::ofstream(path, std::ios::binary).flush(); }, false},
+    };
+
+    for (const Case& c : cases) {
+        UserDefault::destroyInstance();
+        std::filesystem::remove_all(dir / "store");
+        std::filesystem::create_directories(dir / "store");
+        c.damage(storePath);
+        const std::string damaged = iotest::readWholeFile(storePath);
+
+        iotest::LogCapture logs;
+        UserDefault* store = UserDefault::getInstance();
+        EXPECT_EQ(store->getStringForKey("key1", "absent"), "absent") << c.label;
+        const std::vector<std::string> copies = corruptCopies();
+        if (c.movedAside) {
+            ASSERT_EQ(copies.size(), 1u) << c.label;
+            EXPECT_TRUE(iotest::readWholeFile(copies[0]) == damaged) << c.label << ": moved copy differs";
+            ASSERT_EQ(logs.lines.size(), 1u) << c.label << "\n" << logs.joined();
+            EXPECT_NE(logs.lines[0].find("moved to " + copies[0]), std::string::npos) << logs.lines[0];
+        } else {
+            EXPECT_TRUE(copies.empty()) << c.label;
+            EXPECT_TRUE(logs.lines.empty()) << c.label << "\n" << logs.joined();
+        }
+
+        // The fresh store works and keeps what is written to it.
+        store->setIntegerForKey("after", 11);
+        store = reopen();
+        EXPECT_EQ(store->getIntegerForKey("after"), 11) << c.label;
+        EXPECT_TRUE(store->isPersistent()) << c.label;
+    }
+}
+
+TEST_F(UserDefaultTest, FailedCommitKeepsValuesPendingAndLogsOnce) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("gems", 1);
+    store->flush();
+
+    RawStore other(storePath);
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));  // holds the write lock
+    iotest::LogCapture logs;
+    store->setIntegerForKey("gems", 2);
+    store->flush();
+    store->flush();
+    for (int i = 0; i < 200; ++i) UserDefault::endOfFrame();
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_EQ(store->getIntegerForKey("gems"), 2);
+    ASSERT_EQ(logs.lines.size(), 1u) << logs.joined();
+    EXPECT_NE(logs.lines[0].find("failed"), std::string::npos) << logs.lines[0];
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+
+    store->flush();
+    EXPECT_FALSE(store->hasPendingWrites());
+    EXPECT_EQ(other.text("gems"), "2");
+}
+
+TEST_F(UserDefaultTest, FrameCommitsRetryOnTheirOwnAfterAFailure) {
+    UserDefault* store = UserDefault::getInstance();
+    RawStore other(storePath);
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    iotest::LogCapture logs;
+    store->setIntegerForKey("gems", 3);
+    UserDefault::endOfFrame();
+    ASSERT_TRUE(store->hasPendingWrites());
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+
+    // Within a few seconds of frames the write lands without a flush.
+    for (int frame = 0; frame < 600 && store->hasPendingWrites(); ++frame) UserDefault::endOfFrame();
+    EXPECT_FALSE(store->hasPendingWrites());
+    EXPECT_EQ(other.text("gems"), "3");
+}
+
+TEST_F(UserDefaultTest, StoreInAFolderThatCannotBeCreatedRunsFromMemory) {
+    dir.write("blocker", "a file where a folder should be");
+    UserDefault::destroyInstance();
+    UserDefault::setStoreFilePath(dir / "blocker/UserDefault.sqlite");
+    iotest::LogCapture logs;
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_FALSE(store->isPersistent());
+    store->setIntegerForKey("gems", 4);
+    for (int i = 0; i < 200; ++i) UserDefault::endOfFrame();
+    store->flush();
+    EXPECT_EQ(store->getIntegerForKey("gems"), 4);
+    EXPECT_TRUE(store->hasPendingWrites());
+    // One line for the open, one for the first failed commit; no line per retry.
+    EXPECT_EQ(logs.lines.size(), 2u) << logs.joined();
+}
+
+// A writer killed at a random moment must leave a sound file that holds
+// every commit it had reported as done.
+TEST_F(UserDefaultTest, KilledWriterLeavesEveryReportedCommit) {
+    constexpr int kBatch = 64;
+    const auto batchText = [](int i) { return "iteration " + std::to_string(i) + std::string(200, '.'); };
+    UserDefault::destroyInstance();
+    std::set<int> reported;
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 8; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            engine::setLogToStderr(false);
+            UserDefault* store = UserDefault::getInstance();
+            for (int i = round * 1000000;; ++i) {
+                store->setStringForKey("k" + std::to_string(i), "value " + std::to_string(i));
+                // A batch spread over many pages: a torn commit shows as a mix of iterations.
+                for (int j = 0; j < kBatch; ++j)
+                    store->setStringForKey("b" + std::to_string(j), batchText(i));
+                store->setIntegerForKey("last", i);
+                store->flush();
+                if (store->hasPendingWrites()) _exit(3);
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+        }
+        close(fds[1]);
+        const int killAfter = 5 + static_cast<int>(rng() % 40);
+        int got = 0;
+        int value = 0;
+        while (got < killAfter && read(fds[0], &value, sizeof value) == sizeof value) {
+            reported.insert(value);
+            ++got;
+        }
+        usleep(rng() % 3000);
+        kill(child, SIGKILL);
+        // Reports written before the kill are still in the pipe.
+        while (read(fds[0], &value, sizeof value) == sizeof value) reported.insert(value);
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped on its own, status " << status;
+        ASSERT_EQ(got, killAfter) << "writer died early in round " << round;
+
+        {
+            RawStore raw(storePath);
+            EXPECT_EQ(raw.integrityCheck(), "ok") << "round " << round;
+        }
+        iotest::LogCapture logs;
+        UserDefault* store = UserDefault::getInstance();
+        EXPECT_TRUE(logs.lines.empty()) << logs.joined();
+        for (int i : reported) {
+            EXPECT_EQ(store->getStringForKey("k" + std::to_string(i)), "value " + std::to_string(i)) << i;
+        }
+        const int last = store->getIntegerForKey("last", -1);
+        EXPECT_GE(last, *reported.rbegin());
+        for (int j = 0; j < kBatch; ++j) {
+            EXPECT_EQ(store->getStringForKey("b" + std::to_string(j)), batchText(last)) << "batch key " << j;
+        }
+        UserDefault::destroyInstance();
+    }
+}
