@@ -22,7 +22,9 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     return initWithDuration(static_cast<float>(total_));
 }
 
-RefPtr<Action> Repeat::clone() const { return create(actiontime::cloneAs<FiniteTimeAction>(*inner_), times_); }
+RefPtr<Action> Repeat::clone() const {
+    return create(actiontime::cloneAs<FiniteTimeAction>(*inner_), times_);
+}
 
 RefPtr<FiniteTimeAction> Repeat::reverse() const {
     RefPtr<FiniteTimeAction> r = inner_->reverse();

@@ -2,8 +2,8 @@
 // Runs actions one after another. Time that overshoots a step carries into
 // the next one, and instant steps fire on the frame their moment is reached,
 // several in one frame when several are due.
+#include <concepts>
 #include <initializer_list>
-#include <type_traits>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -16,8 +16,7 @@ public:
     static RefPtr<Sequence> create(const std::vector<RefPtr<FiniteTimeAction>>& actions);
     static RefPtr<Sequence> create(std::initializer_list<FiniteTimeAction*> actions);
     static RefPtr<Sequence> createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
-    template <typename... Ts>
-        requires(std::is_convertible_v<const Ts&, FiniteTimeAction*> && ...)
+    template <std::convertible_to<FiniteTimeAction*>... Ts>
     static RefPtr<Sequence> create(const Ts&... actions) {
         return create(std::vector<RefPtr<FiniteTimeAction>>{static_cast<FiniteTimeAction*>(actions)...});
     }
@@ -36,7 +35,7 @@ private:
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> ends_;  // when each step ends, from the start of the sequence
     double total_ = 0;
-    size_t next_ = 0;           // first step not yet finished
+    size_t next_ = 0;  // first step not yet finished
     bool nextStarted_ = false;
     bool running_ = false;
 };

@@ -50,7 +50,8 @@ RefPtr<FiniteTimeAction> Spawn::reverse() const {
         RefPtr<FiniteTimeAction> r = a->reverse();
         if (!r) return nullptr;
         const double wait = total_ - a->getDuration();
-        if (wait > 0) r = RefPtr<FiniteTimeAction>(Sequence::create(DelayTime::create(static_cast<float>(wait)), r));
+        if (wait > 0)
+            r = RefPtr<FiniteTimeAction>(Sequence::create(DelayTime::create(static_cast<float>(wait)), r));
         if (!r) return nullptr;
         reversed.push_back(r);
     }

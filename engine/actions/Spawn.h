@@ -1,8 +1,8 @@
 #pragma once
 // Runs actions side by side; it lasts as long as the longest of them, and
 // each one finishes at its own end.
+#include <concepts>
 #include <initializer_list>
-#include <type_traits>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -15,8 +15,7 @@ public:
     static RefPtr<Spawn> create(const std::vector<RefPtr<FiniteTimeAction>>& actions);
     static RefPtr<Spawn> create(std::initializer_list<FiniteTimeAction*> actions);
     static RefPtr<Spawn> createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
-    template <typename... Ts>
-        requires(std::is_convertible_v<const Ts&, FiniteTimeAction*> && ...)
+    template <std::convertible_to<FiniteTimeAction*>... Ts>
     static RefPtr<Spawn> create(const Ts&... actions) {
         return create(std::vector<RefPtr<FiniteTimeAction>>{static_cast<FiniteTimeAction*>(actions)...});
     }

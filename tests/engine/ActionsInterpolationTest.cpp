@@ -28,9 +28,9 @@ protected:
 // compare any of them.
 std::vector<float> snapshot(const Node* n) {
     Color3B c = n->getColor();
-    return {n->getPositionX(), n->getPositionY(), n->getScaleX(), n->getScaleY(), n->getRotation(),
-            static_cast<float>(n->getOpacity()), static_cast<float>(c.r), static_cast<float>(c.g),
-            static_cast<float>(c.b)};
+    return {n->getPositionX(),       n->getPositionY(),       n->getScaleX(),
+            n->getScaleY(),          n->getRotation(),        static_cast<float>(n->getOpacity()),
+            static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
 }
 
 struct InterpolationCase {
@@ -51,31 +51,66 @@ void defaults(Node* n) {
 
 TEST_F(ActionsInterpolation, IntervalActionsReachTheirMiddleAndEndStates) {
     const std::vector<InterpolationCase> cases = {
-        {"MoveTo", [](Node* n) { n->setPosition(10, 20); }, [] { return MoveTo::create(1, Vec2(110, -80)); },
-         {60, -30, 1, 1, 0, 255, 255, 255, 255}, {110, -80, 1, 1, 0, 255, 255, 255, 255}},
-        {"MoveBy", [](Node* n) { n->setPosition(10, 20); }, [] { return MoveBy::create(1, Vec2(-40, 60)); },
-         {-10, 50, 1, 1, 0, 255, 255, 255, 255}, {-30, 80, 1, 1, 0, 255, 255, 255, 255}},
-        {"ScaleTo uniform", [](Node* n) { n->setScale(2); }, [] { return ScaleTo::create(1, 0); },
-         {0, 0, 1, 1, 0, 255, 255, 255, 255}, {0, 0, 0, 0, 0, 255, 255, 255, 255}},
-        {"ScaleTo per axis", [](Node* n) { n->setScale(1, 2); }, [] { return ScaleTo::create(1, 3, 1); },
-         {0, 0, 2, 1.5f, 0, 255, 255, 255, 255}, {0, 0, 3, 1, 0, 255, 255, 255, 255}},
-        {"ScaleBy", [](Node* n) { n->setScale(2, 4); }, [] { return ScaleBy::create(1, 2, 0.5f); },
-         {0, 0, 3, 3, 0, 255, 255, 255, 255}, {0, 0, 4, 2, 0, 255, 255, 255, 255}},
-        {"RotateBy", [](Node* n) { n->setRotation(30); }, [] { return RotateBy::create(1, -90); },
-         {0, 0, 1, 1, -15, 255, 255, 255, 255}, {0, 0, 1, 1, -60, 255, 255, 255, 255}},
-        {"RotateTo", [](Node* n) { n->setRotation(30); }, [] { return RotateTo::create(1, 130); },
-         {0, 0, 1, 1, 80, 255, 255, 255, 255}, {0, 0, 1, 1, 130, 255, 255, 255, 255}},
-        {"FadeTo", [](Node* n) { n->setOpacity(55); }, [] { return FadeTo::create(1, 255); },
-         {0, 0, 1, 1, 0, 155, 255, 255, 255}, {0, 0, 1, 1, 0, 255, 255, 255, 255}},
-        {"FadeOut from part-way", [](Node* n) { n->setOpacity(200); }, [] { return FadeOut::create(1); },
-         {0, 0, 1, 1, 0, 100, 255, 255, 255}, {0, 0, 1, 1, 0, 0, 255, 255, 255}},
-        {"FadeIn", [](Node* n) { n->setOpacity(0); }, [] { return FadeIn::create(1); },
-         {0, 0, 1, 1, 0, 128, 255, 255, 255}, {0, 0, 1, 1, 0, 255, 255, 255, 255}},
-        {"TintTo", [](Node* n) { n->setColor(Color3B(255, 0, 100)); },
-         [] { return TintTo::create(1, 166, 166, 166); }, {0, 0, 1, 1, 0, 255, 211, 83, 133},
+        {"MoveTo",
+         [](Node* n) { n->setPosition(10, 20); },
+         [] { return MoveTo::create(1, Vec2(110, -80)); },
+         {60, -30, 1, 1, 0, 255, 255, 255, 255},
+         {110, -80, 1, 1, 0, 255, 255, 255, 255}},
+        {"MoveBy",
+         [](Node* n) { n->setPosition(10, 20); },
+         [] { return MoveBy::create(1, Vec2(-40, 60)); },
+         {-10, 50, 1, 1, 0, 255, 255, 255, 255},
+         {-30, 80, 1, 1, 0, 255, 255, 255, 255}},
+        {"ScaleTo uniform",
+         [](Node* n) { n->setScale(2); },
+         [] { return ScaleTo::create(1, 0); },
+         {0, 0, 1, 1, 0, 255, 255, 255, 255},
+         {0, 0, 0, 0, 0, 255, 255, 255, 255}},
+        {"ScaleTo per axis",
+         [](Node* n) { n->setScale(1, 2); },
+         [] { return ScaleTo::create(1, 3, 1); },
+         {0, 0, 2, 1.5f, 0, 255, 255, 255, 255},
+         {0, 0, 3, 1, 0, 255, 255, 255, 255}},
+        {"ScaleBy",
+         [](Node* n) { n->setScale(2, 4); },
+         [] { return ScaleBy::create(1, 2, 0.5f); },
+         {0, 0, 3, 3, 0, 255, 255, 255, 255},
+         {0, 0, 4, 2, 0, 255, 255, 255, 255}},
+        {"RotateBy",
+         [](Node* n) { n->setRotation(30); },
+         [] { return RotateBy::create(1, -90); },
+         {0, 0, 1, 1, -15, 255, 255, 255, 255},
+         {0, 0, 1, 1, -60, 255, 255, 255, 255}},
+        {"RotateTo",
+         [](Node* n) { n->setRotation(30); },
+         [] { return RotateTo::create(1, 130); },
+         {0, 0, 1, 1, 80, 255, 255, 255, 255},
+         {0, 0, 1, 1, 130, 255, 255, 255, 255}},
+        {"FadeTo",
+         [](Node* n) { n->setOpacity(55); },
+         [] { return FadeTo::create(1, 255); },
+         {0, 0, 1, 1, 0, 155, 255, 255, 255},
+         {0, 0, 1, 1, 0, 255, 255, 255, 255}},
+        {"FadeOut from part-way",
+         [](Node* n) { n->setOpacity(200); },
+         [] { return FadeOut::create(1); },
+         {0, 0, 1, 1, 0, 100, 255, 255, 255},
+         {0, 0, 1, 1, 0, 0, 255, 255, 255}},
+        {"FadeIn",
+         [](Node* n) { n->setOpacity(0); },
+         [] { return FadeIn::create(1); },
+         {0, 0, 1, 1, 0, 128, 255, 255, 255},
+         {0, 0, 1, 1, 0, 255, 255, 255, 255}},
+        {"TintTo",
+         [](Node* n) { n->setColor(Color3B(255, 0, 100)); },
+         [] { return TintTo::create(1, 166, 166, 166); },
+         {0, 0, 1, 1, 0, 255, 211, 83, 133},
          {0, 0, 1, 1, 0, 255, 166, 166, 166}},
-        {"DelayTime changes nothing", [](Node* n) { n->setPosition(5, 6); }, [] { return DelayTime::create(1); },
-         {5, 6, 1, 1, 0, 255, 255, 255, 255}, {5, 6, 1, 1, 0, 255, 255, 255, 255}},
+        {"DelayTime changes nothing",
+         [](Node* n) { n->setPosition(5, 6); },
+         [] { return DelayTime::create(1); },
+         {5, 6, 1, 1, 0, 255, 255, 255, 255},
+         {5, 6, 1, 1, 0, 255, 255, 255, 255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +162,8 @@ TEST_F(ActionsInterpolation, JumpPeaksAtItsHeightAndLandsExactly) {
         EXPECT_NEAR(extreme, c.height, 1e-3);
         // Middle of the first hop is its top.
         jump->update(0.5f / c.jumps);
-        EXPECT_NEAR(node->getPositionY() - (c.start.y + (c.target.y - c.start.y) * 0.5f / c.jumps), c.height, 1e-3);
+        EXPECT_NEAR(node->getPositionY() - (c.start.y + (c.target.y - c.start.y) * 0.5f / c.jumps), c.height,
+                    1e-3);
         jump->update(1);
         EXPECT_EQ(node->getPosition(), c.target);
     }
@@ -138,7 +174,8 @@ TEST_F(ActionsInterpolation, JumpByIsRelativeToWhereTheNodeStarts) {
     RefPtr<JumpBy> jump = JumpBy::create(1, Vec2(-30, 10), 50, 2);
     jump->startWithTarget(node);
     jump->update(0.25f);
-    EXPECT_TRUE(node->getPosition().equals(Vec2(92.5f, 102.5f))) << node->getPositionX() << "," << node->getPositionY();
+    EXPECT_TRUE(node->getPosition().equals(Vec2(92.5f, 102.5f)))
+        << node->getPositionX() << "," << node->getPositionY();
     jump->update(0.5f);  // between the two hops: back on the line
     EXPECT_TRUE(node->getPosition().equals(Vec2(85, 55)));
     jump->update(1);
@@ -157,7 +194,8 @@ TEST_F(ActionsInterpolation, BezierStartsAtTheNodeAndPassesThroughItsEnd) {
     to->update(0);
     EXPECT_EQ(node->getPosition(), start);
     to->update(0.5f);
-    EXPECT_TRUE(node->getPosition().equals(cubicMid(start, absolute.controlPoint_1, absolute.controlPoint_2, absolute.endPosition), 1e-3f));
+    EXPECT_TRUE(node->getPosition().equals(
+        cubicMid(start, absolute.controlPoint_1, absolute.controlPoint_2, absolute.endPosition), 1e-3f));
     to->update(1);
     EXPECT_EQ(node->getPosition(), absolute.endPosition);
 
@@ -168,8 +206,10 @@ TEST_F(ActionsInterpolation, BezierStartsAtTheNodeAndPassesThroughItsEnd) {
     RefPtr<BezierBy> by = BezierBy::create(1, relative);
     by->startWithTarget(node);
     by->update(0.5f);
-    EXPECT_TRUE(node->getPosition().equals(
-        cubicMid(other, other + relative.controlPoint_1, other + relative.controlPoint_2, other + relative.endPosition), 1e-3f));
+    EXPECT_TRUE(
+        node->getPosition().equals(cubicMid(other, other + relative.controlPoint_1,
+                                            other + relative.controlPoint_2, other + relative.endPosition),
+                                   1e-3f));
     by->update(1);
     EXPECT_TRUE(node->getPosition().equals(Vec2(215, 20)));
 }
@@ -179,8 +219,8 @@ TEST_F(ActionsInterpolation, RotateToTurnsTheShortWayAndEndsOnTheAngle) {
         float from, to, turn;
     };
     const TurnCase cases[] = {
-        {10, 350, -20}, {350, 10, 20},     {0, 180, 180},     {0, -180, 180}, {170, -170, 20},
-        {-170, 170, -20}, {0, 540, 180}, {720, 10, 10},    {45, 45, 0},     {-90, 90, 180},
+        {10, 350, -20},   {350, 10, 20}, {0, 180, 180}, {0, -180, 180}, {170, -170, 20},
+        {-170, 170, -20}, {0, 540, 180}, {720, 10, 10}, {45, 45, 0},    {-90, 90, 180},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
@@ -203,10 +243,14 @@ TEST_F(ActionsInterpolation, ReverseUndoesTheAction) {
     const std::vector<ReverseCase> cases = {
         {"MoveBy", [] { return MoveBy::create(1, Vec2(30, -12)); }},
         {"JumpBy", [] { return JumpBy::create(1, Vec2(30, 5), 20, 2); }},
-        {"BezierBy", [] { return BezierBy::create(1, BezierConfig{Vec2(0, 40), Vec2(60, 40), Vec2(60, 0)}); }},
+        {"BezierBy",
+         [] {
+             return BezierBy::create(1, BezierConfig{Vec2(0, 40), Vec2(60, 40), Vec2(60, 0)});
+         }},
         {"ScaleBy", [] { return ScaleBy::create(1, 2, 0.5f); }},
         {"RotateBy", [] { return RotateBy::create(1, 135); }},
-        {"Sequence", [] { return Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), RotateBy::create(0.5f, 40)); }},
+        {"Sequence",
+         [] { return Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), RotateBy::create(0.5f, 40)); }},
         {"Spawn of unequal lengths",
          [] { return Spawn::create(MoveBy::create(0.25f, Vec2(10, 0)), ScaleBy::create(1, 3)); }},
         {"Repeat", [] { return Repeat::create(MoveBy::create(0.1f, Vec2(0, 7)), 3); }},
@@ -277,7 +321,8 @@ TEST_F(ActionsInterpolation, ClonesRunIndependentlyOfTheOriginal) {
     seq->startWithTarget(other);
     seq->update(0.5f);
     EXPECT_TRUE(other->getPosition().equals(Vec2(100, 10))) << "the move is the first half of the sequence";
-    EXPECT_TRUE(node->getPosition().equals(Vec2(50, 0))) << "the original's node is where the original left it";
+    EXPECT_TRUE(node->getPosition().equals(Vec2(50, 0)))
+        << "the original's node is where the original left it";
     EXPECT_EQ(calls, 0);
     seq->update(1);
     EXPECT_EQ(calls, 1);

@@ -32,10 +32,12 @@ protected:
     // same: `start` runs during frame 0, and counting begins after it.
     void atFrameZero(const std::function<void()>& start) {
         bool ran = false;
-        scene->scheduleOnce([&](float) {
-            start();
-            ran = true;
-        }, 0, "start");
+        scene->scheduleOnce(
+            [&](float) {
+                start();
+                ran = true;
+            },
+            0, "start");
         harness.step();
         ASSERT_TRUE(ran);
         frame = 0;
@@ -89,17 +91,19 @@ TEST_F(ActionsTiming, SequenceFiresEachCallbackOnItsFrameEvenSeveralInOneFrame) 
     std::vector<int> a, b, c, d, e, f;
     // Leading call-back, two back to back, one inside a nested sequence, and a
     // move whose overshoot must not delay what follows.
-    atFrameZero([&] { node->runAction(Sequence::create({
-        note(a),
-        keep(DelayTime::create(0.5f)),
-        note(b),
-        note(c),
-        keep(Sequence::create(DelayTime::create(0.1f), note(d))),
-        keep(MoveBy::create(0.105f, Vec2(10, 0))),  // ends between frames 42 and 43
-        note(e),
-        keep(DelayTime::create(0.195f)),  // 0.9 s in all
-        note(f),
-    })); });
+    atFrameZero([&] {
+        node->runAction(Sequence::create({
+            note(a),
+            keep(DelayTime::create(0.5f)),
+            note(b),
+            note(c),
+            keep(Sequence::create(DelayTime::create(0.1f), note(d))),
+            keep(MoveBy::create(0.105f, Vec2(10, 0))),  // ends between frames 42 and 43
+            note(e),
+            keep(DelayTime::create(0.195f)),  // 0.9 s in all
+            note(f),
+        }));
+    });
     runFrames(70);
     EXPECT_EQ(a, std::vector<int>{1});
     EXPECT_EQ(b, std::vector<int>{30});
@@ -196,8 +200,8 @@ TEST_F(ActionsTiming, RepeatForeverBlinkKeepsItsBeatOverTenSeconds) {
         scene->addChild(label);
         label->setVisible(false);
         atFrameZero([&] {
-            label->runAction(RepeatForever::create(
-                Sequence::create(Show::create(), DelayTime::create(half), Hide::create(), DelayTime::create(half))));
+            label->runAction(RepeatForever::create(Sequence::create(
+                Show::create(), DelayTime::create(half), Hide::create(), DelayTime::create(half))));
         });
         std::vector<int> changes;
         bool visible = false;
@@ -279,15 +283,16 @@ TEST_F(ActionsTiming, CallbackStoppingAllActionsEndsItsOwnSequence) {
     // The pitch sequence: a miss stops every action of the layer from inside a step.
     std::vector<int> later;
     atFrameZero([&] {
-        node->runAction(Sequence::create({DelayTime::create(0.1f),
-                                          CallFunc::create([this] { node->stopAllActions(); }),
-                                          DelayTime::create(0.1f), note(later)}));
+        node->runAction(
+            Sequence::create({DelayTime::create(0.1f), CallFunc::create([this] { node->stopAllActions(); }),
+                              DelayTime::create(0.1f), note(later)}));
         node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
     });
     runFrames(30);
     EXPECT_TRUE(later.empty());
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-    EXPECT_TRUE(node->getPosition().equals(Vec2(5, 0), 1e-3f)) << "the move was stopped before its sixth step";
+    EXPECT_TRUE(node->getPosition().equals(Vec2(5, 0), 1e-3f))
+        << "the move was stopped before its sixth step";
 }
 
 TEST_F(ActionsTiming, PausedNodeHoldsItsActionsAndResumesWhereItLeftOff) {

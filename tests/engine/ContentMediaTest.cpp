@@ -551,9 +551,9 @@ TEST(ContentShaders, GrayProgramBuildsAndDrawsTextureGreyUnderVertexColour) {
     EXPECT_NEAR(pixel[1], luma, 3);
     EXPECT_NEAR(pixel[2], luma, 3);
 
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    // The window and context are left for the process to end: tearing them
+    // down unloads Mesa's driver, whose own leftovers LeakSanitizer could then
+    // no longer attribute to the suppressed driver libraries.
 }
 
 }  // namespace
