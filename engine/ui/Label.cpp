@@ -87,9 +87,12 @@ uint8_t mulByte(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 1
 
 float alignedOffset(float room, TextHAlignment alignment) {
     switch (alignment) {
-        case TextHAlignment::CENTER: return room / 2;
-        case TextHAlignment::RIGHT: return room;
-        case TextHAlignment::LEFT: break;
+        case TextHAlignment::CENTER:
+            return room / 2;
+        case TextHAlignment::RIGHT:
+            return room;
+        case TextHAlignment::LEFT:
+            break;
     }
     return 0;
 }
@@ -104,8 +107,8 @@ RefPtr<Label> Label::create() {
     return label;
 }
 
-RefPtr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
-                                      int maxLineWidth, const Vec2& imageOffset) {
+RefPtr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string& text,
+                                      TextHAlignment alignment, int maxLineWidth, const Vec2& imageOffset) {
     RefPtr<Label> label = create();
     if (!label) return nullptr;
     label->hAlignment_ = alignment;
@@ -127,7 +130,8 @@ RefPtr<Label> Label::createWithTTF(const TTFConfig& config, const std::string& t
 }
 
 RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
     RefPtr<Label> label = create();
     if (!label) return nullptr;
     label->hAlignment_ = hAlignment;
@@ -231,9 +235,15 @@ void Label::updateContent() {
     ttfTexture_ = nullptr;
     lineCount_ = 0;
     switch (font_) {
-        case Font::BMFont: layoutBMFont(); break;
-        case Font::TTF: renderTTF(); break;
-        case Font::None: setContentSize(dimensions_); break;
+        case Font::BMFont:
+            layoutBMFont();
+            break;
+        case Font::TTF:
+            renderTTF();
+            break;
+        case Font::None:
+            setContentSize(dimensions_);
+            break;
     }
 }
 
@@ -349,9 +359,11 @@ void Label::renderTTF() {
             TTF_SetFontWrappedAlign(font, hAlignment_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
                                           : hAlignment_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                                                  : TTF_WRAPPED_ALIGN_LEFT);
-            SDL_Surface* rendered = multiLine ? TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, wrap)
-                                              : TTF_RenderUTF8_Blended(font, text_.c_str(), white);
-            SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            SDL_Surface* rendered = multiLine
+                                        ? TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, wrap)
+                                        : TTF_RenderUTF8_Blended(font, text_.c_str(), white);
+            SDL_Surface* rgba =
+                rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
             if (rendered) SDL_FreeSurface(rendered);
             if (!rgba) {
                 log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
@@ -400,7 +412,8 @@ Color4B Label::vertexColor() const {
     const Color3B color = getDisplayedColor();
     const uint8_t alpha = mulByte(getDisplayedOpacity(), textColor_.a);
     // Textures hold premultiplied pixels, so the vertex colour is premultiplied too.
-    return Color4B(mulByte(mulByte(color.r, textColor_.r), alpha), mulByte(mulByte(color.g, textColor_.g), alpha),
+    return Color4B(mulByte(mulByte(color.r, textColor_.r), alpha),
+                   mulByte(mulByte(color.g, textColor_.g), alpha),
                    mulByte(mulByte(color.b, textColor_.b), alpha), alpha);
 }
 
@@ -427,7 +440,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
         for (size_t i = 0; i < glyphQuads_.size(); ++i) {
             if (size_t(glyphPages_[i]) == page) quads.push_back(place(glyphQuads_[i]));
         }
-        if (!quads.empty()) renderer.addQuads(pages_[page].get(), getShaderProgram(), blend_, quads.data(), quads.size());
+        if (!quads.empty())
+            renderer.addQuads(pages_[page].get(), getShaderProgram(), blend_, quads.data(), quads.size());
     }
 }
 

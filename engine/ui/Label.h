@@ -25,7 +25,9 @@ struct TTFConfig {
 
     TTFConfig() = default;
     TTFConfig(const std::string& path, int size) : fontFilePath(path), fontSize(size) {}
-    bool operator==(const TTFConfig& o) const { return fontFilePath == o.fontFilePath && fontSize == o.fontSize; }
+    bool operator==(const TTFConfig& o) const {
+        return fontFilePath == o.fontFilePath && fontSize == o.fontSize;
+    }
 };
 
 class Label : public Node {
@@ -33,8 +35,8 @@ public:
     static RefPtr<Label> create();
     // maxLineWidth 0 means no wrapping; imageOffset shifts glyph rectangles in the page (pixels).
     static RefPtr<Label> createWithBMFont(const std::string& fntFile, const std::string& text,
-                                          TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0,
-                                          const Vec2& imageOffset = Vec2::zero());
+                                          TextHAlignment alignment = TextHAlignment::LEFT,
+                                          int maxLineWidth = 0, const Vec2& imageOffset = Vec2::zero());
     static RefPtr<Label> createWithTTF(const TTFConfig& config, const std::string& text,
                                        TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0);
     static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,

@@ -10,7 +10,8 @@ RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normalImage, Node* selectedI
     return create(normalImage, selectedImage, disabledImage, Callback());
 }
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normalImage, Node* selectedImage, const Callback& callback) {
+RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normalImage, Node* selectedImage,
+                                              const Callback& callback) {
     return create(normalImage, selectedImage, nullptr, callback);
 }
 

@@ -70,11 +70,13 @@ TEST_F(LabelTest, BitmapFontMeasuresAdvancesOverContentScale) {
     };
     const Case cases[] = {
         {"A", 5, 10, 1},
-        {"AB", 8, 10, 1},          // kerned
-        {"BA", 9, 10, 1},          // no pair this way round
-        {"A B", 12, 10, 1},        // the space breaks the pair
-        {"AZB", 8, 10, 1},         // missing glyph skipped
-        {"\xE3\x81\x82" "A", 15, 10, 1},  // U+3042 then A
+        {"AB", 8, 10, 1},    // kerned
+        {"BA", 9, 10, 1},    // no pair this way round
+        {"A B", 12, 10, 1},  // the space breaks the pair
+        {"AZB", 8, 10, 1},   // missing glyph skipped
+        {"\xE3\x81\x82"
+         "A",
+         15, 10, 1},  // U+3042 then A
         {"AB\nA", 8, 20, 2},
         {"A\n\nA", 5, 30, 3},
         {"", 0, 0, 0},
@@ -151,7 +153,7 @@ TEST_F(LabelTest, BitmapFontDrawsOneBatchInItsColour) {
     const auto& frame = harness.lastFrame();
     ASSERT_EQ(frame.size(), 1u);
     EXPECT_EQ(frame[0].texture, label->getTexture());
-    ASSERT_EQ(frame[0].quads.size(), 3u);  // the space has no picture
+    ASSERT_EQ(frame[0].quads.size(), 3u);                            // the space has no picture
     EXPECT_EQ(frame[0].quads[0][0].color, Color4B(128, 0, 0, 128));  // premultiplied
     // Centred on its position: the label is 16 x 10, so its left edge is at 92.
     EXPECT_FLOAT_EQ(frame[0].quads[0][0].position.x, 92.5f);
@@ -173,8 +175,8 @@ TEST_F(LabelTest, MissingOrBrokenFontGivesAnEmptyLabelAndOneLogLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         logLines.clear();
-        RefPtr<Label> label = c.ttf ? Label::createWithTTF(TTFConfig(c.file, 20), "12")
-                                    : Label::createWithBMFont(c.file, "12");
+        RefPtr<Label> label =
+            c.ttf ? Label::createWithTTF(TTFConfig(c.file, 20), "12") : Label::createWithBMFont(c.file, "12");
         ASSERT_TRUE(label);
         EXPECT_FALSE(label->hasFont());
         EXPECT_EQ(label->getContentSize(), Size(0, 0));
@@ -192,8 +194,9 @@ TEST_F(LabelTest, MissingOrBrokenFontGivesAnEmptyLabelAndOneLogLine) {
 }
 
 TEST_F(LabelTest, EveryGameBitmapFontLaysOutDigits) {
-    for (const char* font : {"time_font_white.fnt", "main_font_score-export2x.fnt", "main_font_score_new-export2x.fnt",
-                             "main_select2_frame_item_font-export2x.fnt", "main_font_plus-export.fnt"}) {
+    for (const char* font :
+         {"time_font_white.fnt", "main_font_score-export2x.fnt", "main_font_score_new-export2x.fnt",
+          "main_select2_frame_item_font-export2x.fnt", "main_font_plus-export.fnt"}) {
         SCOPED_TRACE(font);
         RefPtr<Label> label = Label::createWithBMFont(font, "-1234567890m+");
         ASSERT_TRUE(label->hasFont());
@@ -242,8 +245,8 @@ TEST_F(LabelTest, TrueTypeConfigIsACopyAndSettingItRerenders) {
 TEST_F(LabelTest, TrueTypeWrapsAndBreaksLines) {
     RefPtr<Label> one = Label::createWithTTF(TTFConfig("Basic.ttf", 20), "ストライク");
     RefPtr<Label> two = Label::createWithTTF(TTFConfig("Basic.ttf", 20), "ストライク\nボール");
-    RefPtr<Label> wrapped =
-        Label::createWithTTF(TTFConfig("Basic.ttf", 20), "ストライク ボール アウト", TextHAlignment::CENTER, 120);
+    RefPtr<Label> wrapped = Label::createWithTTF(TTFConfig("Basic.ttf", 20), "ストライク ボール アウト",
+                                                 TextHAlignment::CENTER, 120);
     EXPECT_NEAR(two->getContentSize().height / one->getContentSize().height, 2.0f, 0.3f);
     EXPECT_EQ(two->getStringNumLines(), 2);
     EXPECT_GT(wrapped->getContentSize().height, one->getContentSize().height * 1.5f);

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Menu.h"
@@ -45,11 +45,10 @@ public:
         pressed->setTextureRect(engine::Rect(Vec2(), size));
         item->name_ = name;
         item->events_ = events;
-        if (!item->initWithNormalSprite(normal, pressed, nullptr,
-                                        [item = item.get()](Ref* sender) {
-                                            item->events_->push_back(item->name_ + ".callback" +
-                                                                     (sender == item ? "" : "(wrong sender)"));
-                                        }))
+        if (!item->initWithNormalSprite(normal, pressed, nullptr, [item = item.get()](Ref* sender) {
+                item->events_->push_back(item->name_ + ".callback" +
+                                         (sender == item ? "" : "(wrong sender)"));
+            }))
             return nullptr;
         return item;
     }
@@ -99,7 +98,8 @@ protected:
             events.push_back("layer.began");
             return true;
         };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, under);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, under);
         scene->addChild(under, 0);
     }
 
@@ -127,11 +127,14 @@ TEST_F(MenuTest, TouchGesturesPressEndAndActivateTheRightItem) {
     };
     const std::vector<Case> cases = {
         {"tap fires once", {{Down, 0}, {Up, 0}}, {"A.selected", "A.unselected", "A.activate", "A.callback"}},
-        {"dragged off and released does not fire", {{Down, 0}, {Move, 2}, {Up, 2}}, {"A.selected", "A.unselected"}},
+        {"dragged off and released does not fire",
+         {{Down, 0}, {Move, 2}, {Up, 2}},
+         {"A.selected", "A.unselected"}},
         {"dragged off and back fires once",
          {{Down, 0}, {Move, 2}, {Move, 0}, {Up, 0}},
          {"A.selected", "A.unselected", "A.selected", "A.unselected", "A.activate", "A.callback"}},
-        {"moves within the item change nothing", {{Down, 0}, {Move, 0}, {Up, 0}},
+        {"moves within the item change nothing",
+         {{Down, 0}, {Move, 0}, {Up, 0}},
          {"A.selected", "A.unselected", "A.activate", "A.callback"}},
         {"dragged onto another item fires that one",
          {{Down, 0}, {Move, 1}, {Up, 1}},
@@ -145,10 +148,18 @@ TEST_F(MenuTest, TouchGesturesPressEndAndActivateTheRightItem) {
         for (const Step& s : c.steps) {
             Vec2 p = s.where == 0 ? onA() : s.where == 1 ? onB() : nowhere();
             switch (s.kind) {
-                case Down: harness.touchDown(p); break;
-                case Move: harness.touchMove(p); break;
-                case Up: harness.touchUp(p); break;
-                case Cancel: harness.touchCancel(p); break;
+                case Down:
+                    harness.touchDown(p);
+                    break;
+                case Move:
+                    harness.touchMove(p);
+                    break;
+                case Up:
+                    harness.touchUp(p);
+                    break;
+                case Cancel:
+                    harness.touchCancel(p);
+                    break;
             }
             harness.step();
         }
@@ -256,8 +267,8 @@ TEST_F(MenuTest, ToggleAdvancesBeforeItsCallbackAndWraps) {
     auto mid = RecordingItem::create("mid", &subEvents, Size(20, 20));
     std::vector<unsigned> seen;
     auto toggle = MenuItemToggle::createWithCallback(
-        [&seen](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); }, on, off,
-        mid);
+        [&seen](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); },
+        on, off, mid);
     ASSERT_TRUE(toggle);
     EXPECT_EQ(toggle->getSelectedItem(), on.get());
     EXPECT_EQ(toggle->getContentSize(), Size(30, 30));
@@ -277,8 +288,8 @@ TEST_F(MenuTest, ToggleAdvancesBeforeItsCallbackAndWraps) {
     EXPECT_EQ(on->getParent(), nullptr);
     // Presses reach the sub-item that was showing when the touch went down;
     // sub-items' own activation is not run.
-    EXPECT_EQ(subEvents, (Events{"on.selected", "on.unselected", "off.selected", "off.unselected", "mid.selected",
-                                 "mid.unselected", "on.selected", "on.unselected"}));
+    EXPECT_EQ(subEvents, (Events{"on.selected", "on.unselected", "off.selected", "off.unselected",
+                                 "mid.selected", "mid.unselected", "on.selected", "on.unselected"}));
 
     toggle->setSelectedIndex(7);  // out of range: ignored
     EXPECT_EQ(toggle->getSelectedIndex(), 1u);

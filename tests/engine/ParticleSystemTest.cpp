@@ -141,7 +141,8 @@ TEST_F(ParticleSystemTest, GameEffectDrawsInOneBatchAndReplaysUnderASeed) {
         }
     }
     bool differs = other.size() != first.size();
-    for (size_t i = 0; !differs && i < first.size(); ++i) differs = first[i][0].position != other[i][0].position;
+    for (size_t i = 0; !differs && i < first.size(); ++i)
+        differs = first[i][0].position != other[i][0].position;
     EXPECT_TRUE(differs);
 }
 

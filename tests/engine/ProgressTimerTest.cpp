@@ -54,15 +54,35 @@ TEST(ProgressTimerTest, BarShowsThePartGivenByPercentageMidpointAndRate) {
     };
     const Case cases[] = {
         {"full", {0, 0, 8, 4}, {0, 0}, {1, 0}, 100, {{0, 0, 0, 1}, {8, 0, 1, 1}, {0, 4, 0, 0}, {8, 4, 1, 0}}},
-        {"half, shrinking to the left", {0, 0, 8, 4}, {0, 0}, {1, 0}, 50,
+        {"half, shrinking to the left",
+         {0, 0, 8, 4},
+         {0, 0},
+         {1, 0},
+         50,
          {{0, 0, 0, 1}, {4, 0, 0.5f, 1}, {0, 4, 0, 0}, {4, 4, 0.5f, 0}}},
-        {"half, shrinking to the right", {0, 0, 8, 4}, {1, 0}, {1, 0}, 50,
+        {"half, shrinking to the right",
+         {0, 0, 8, 4},
+         {1, 0},
+         {1, 0},
+         50,
          {{4, 0, 0.5f, 1}, {8, 0, 1, 1}, {4, 4, 0.5f, 0}, {8, 4, 1, 0}}},
-        {"vertical quarter from the bottom", {0, 0, 8, 4}, {0, 0}, {0, 1}, 25,
+        {"vertical quarter from the bottom",
+         {0, 0, 8, 4},
+         {0, 0},
+         {0, 1},
+         25,
          {{0, 0, 0, 1}, {8, 0, 1, 1}, {0, 1, 0, 0.75f}, {8, 1, 1, 0.75f}}},
-        {"both axes about the centre", {0, 0, 8, 4}, {0.5f, 0.5f}, {1, 1}, 50,
+        {"both axes about the centre",
+         {0, 0, 8, 4},
+         {0.5f, 0.5f},
+         {1, 1},
+         50,
          {{2, 1, 0.25f, 0.75f}, {6, 1, 0.75f, 0.75f}, {2, 3, 0.25f, 0.25f}, {6, 3, 0.75f, 0.25f}}},
-        {"a region of an atlas", {2, 0, 4, 4}, {0, 0}, {1, 0}, 50,
+        {"a region of an atlas",
+         {2, 0, 4, 4},
+         {0, 0},
+         {1, 0},
+         50,
          {{0, 0, 0.25f, 1}, {2, 0, 0.5f, 1}, {0, 4, 0.25f, 0}, {2, 4, 0.5f, 0}}},
     };
     for (const Case& c : cases) {
@@ -114,9 +134,7 @@ TEST(ProgressTimerTest, DrawsItsSpriteTexturePartInPlaceAndNothingWhenEmpty) {
 TEST(ProgressTimerTest, PercentageIsClampedAndNullSpriteRefused) {
     engine::Harness harness;
     RefPtr<ProgressTimer> bar = ProgressTimer::create(Sprite::createWithTexture(makeTexture()));
-    const struct {
-        float in, out;
-    } cases[] = {{150, 100}, {-5, 0}, {42.5f, 42.5f}};
+    const struct { float in, out; } cases[] = {{150, 100}, {-5, 0}, {42.5f, 42.5f}};
     for (const auto& c : cases) {
         bar->setPercentage(c.in);
         EXPECT_FLOAT_EQ(bar->getPercentage(), c.out) << c.in;
