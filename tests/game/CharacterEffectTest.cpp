@@ -30,15 +30,15 @@ struct Case {
 Figure batter() {
     auto p = PlayerSprite::create();
     PlayerSprite* raw = p;
-    return {p, [raw] { raw->playEffect(); }, [raw] { raw->hideEffect(); }, [raw] { return raw->getEffectSprite(); },
-            [raw] { return raw->getIconSprite(); }};
+    return {p, [raw] { raw->playEffect(); }, [raw] { raw->hideEffect(); },
+            [raw] { return raw->getEffectSprite(); }, [raw] { return raw->getIconSprite(); }};
 }
 
 Figure pitcher() {
     auto e = EnemySprite::create(3);
     EnemySprite* raw = e;
-    return {e, [raw] { raw->playEffect(); }, [raw] { raw->hideEffect(); }, [raw] { return raw->getEffectSprite(); },
-            [raw] { return raw->getIconSprite(); }};
+    return {e, [raw] { raw->playEffect(); }, [raw] { raw->hideEffect(); },
+            [raw] { return raw->getEffectSprite(); }, [raw] { return raw->getIconSprite(); }};
 }
 
 const std::vector<Case>& cases() {
@@ -134,7 +134,8 @@ TEST_F(CharacterEffectTest, HideEffectHidesOnlyTheLastIconAndNothingBeforeAnyEff
         f.hideEffect();
         EXPECT_TRUE(firstIcon->isVisible());
         EXPECT_FALSE(secondIcon->isVisible());
-        EXPECT_EQ(f.sprite->getChildrenCount(), childrenBefore + 2) << "both effects have gone, both icons stay";
+        EXPECT_EQ(f.sprite->getChildrenCount(), childrenBefore + 2)
+            << "both effects have gone, both icons stay";
     }
 }
 
