@@ -62,7 +62,7 @@ TEST_F(HelpLayerTest, SinglePageHasNoNavigationAndIgnoresEveryTarget) {
     }
 }
 
-TEST_F(HelpLayerTest, GameLayerShowsTheOneHelpPage) {
+TEST_F(HelpLayerTest, PlainCreateShowsTheOneHelpPage) {
     RefPtr<HelpLayer> help = HelpLayer::create(nullptr);
     ASSERT_TRUE(help);
     ASSERT_EQ(help->getPages().size(), 1u);

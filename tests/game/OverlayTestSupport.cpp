@@ -47,11 +47,13 @@ void OverlayTest::TearDown() {
 }
 
 void OverlayTest::writeSheet(const std::string& base, const std::vector<FrameSpec>& frames) const {
+    // Frame i starts i pixels from the left, so no two frames look the same.
     int width = 2, height = 2;
     for (const FrameSpec& f : frames) {
         width = std::max(width, static_cast<int>(f.width * 2));
         height = std::max(height, static_cast<int>(f.height * 2));
     }
+    width += static_cast<int>(frames.size());
     const fs::path png = env->root() / "data" / (base + ".png");
     fs::create_directories(png.parent_path());
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0xff);
@@ -61,10 +63,11 @@ void OverlayTest::writeSheet(const std::string& base, const std::vector<FrameSpe
 
     std::ofstream plist(env->root() / "data" / (base + ".plist"));
     plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+    int left = 0;
     for (const FrameSpec& f : frames) {
         const int w = static_cast<int>(f.width * 2), h = static_cast<int>(f.height * 2);
         const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
-        plist << "<key>" << f.name << "</key><dict><key>frame</key><string>{{0,0}," << size
+        plist << "<key>" << f.name << "</key><dict><key>frame</key><string>{{" << left++ << ",0}," << size
               << "}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
               << "<key>sourceSize</key><string>" << size << "</string></dict>";
     }

@@ -32,8 +32,8 @@ protected:
     // Starts over on a screen of another shape.
     void restartWith(const engine::Harness::Options& options);
 
-    // Writes "<base>.png" and "<base>.plist" under the resource root; every
-    // frame covers the top-left corner of the picture, at content scale 2.
+    // Writes "<base>.png" and "<base>.plist" under the resource root; frames
+    // overlap near the top-left corner of the picture, at content scale 2.
     void writeSheet(const std::string& base, const std::vector<FrameSpec>& frames) const;
     // Every frame the overlays name, in one sheet ("overlay_kit"), loaded.
     void loadOverlayFrames() const;
