@@ -20,6 +20,7 @@ void OverlayTest::SetUp() { restartWith(engine::Harness::Options{}); }
 
 void OverlayTest::restartWith(const engine::Harness::Options& options) {
     TearDown();
+    logLines.clear();
     engine::setLogToStderr(false);
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     env = std::make_unique<GameTestEnvironment>();
@@ -107,6 +108,12 @@ void OverlayTest::loadOverlayFrames() const {
 engine::Vec2 OverlayTest::centreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+void OverlayTest::expectAt(const engine::Node* node, engine::Vec2 expected) {
+    const engine::Vec2 centre = centreOf(node);
+    EXPECT_NEAR(centre.x, expected.x, 1e-3);
+    EXPECT_NEAR(centre.y, expected.y, 1e-3);
 }
 
 void OverlayTest::tapOn(const engine::Node* node) { harness->tap(centreOf(node)); }

@@ -40,6 +40,7 @@ protected:
 
     // Where a node's centre is on the screen.
     static engine::Vec2 centreOf(const engine::Node* node);
+    static void expectAt(const engine::Node* node, engine::Vec2 expected);
     void tapOn(const engine::Node* node);
     void tapAt(engine::Vec2 point) { harness->tap(point); }
     void advance(float seconds) { harness->advance(seconds); }
