@@ -91,7 +91,8 @@ bool PauseLayer::initLoadingMode() {
     const engine::Size buttonSize = play->getContentSize();
     spinner->setPosition(buttonSize.width * 0.235f, buttonSize.height * 0.5f);
     play->addChild(spinner, kSpinnerZ);
-    spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSpinnerTurnTime, kSpinnerTurn)));
+    spinner->runAction(
+        engine::RepeatForever::create(engine::RotateBy::create(kSpinnerTurnTime, kSpinnerTurn)));
     spinnerSprite_ = spinner.get();
 
     RefPtr<engine::Menu> menu = engine::Menu::create(play.get());
@@ -119,13 +120,14 @@ bool PauseLayer::initPauseMode() {
         "main_btn_backgame.png", "main_btn_backgame.png", this, &PauseLayer::restartTouched);
     RefPtr<MenuItemSpriteFrame> title = MenuItemSpriteFrame::create(
         "main_btn_backtitle.png", "main_btn_backtitle.png", this, &PauseLayer::titleTouched);
-    RefPtr<MenuItemSpriteFrame> moreApps =
-        MenuItemSpriteFrame::create("main_btn_abc.png", "main_btn_abc.png", this, &PauseLayer::moreAppsTouched);
+    RefPtr<MenuItemSpriteFrame> moreApps = MenuItemSpriteFrame::create("main_btn_abc.png", "main_btn_abc.png",
+                                                                       this, &PauseLayer::moreAppsTouched);
     if (!resume || !title || !moreApps) return false;
     resume->setTag(kResumeTag);
     title->setTag(kTitleTag);
     moreApps->setTag(kMoreAppsTag);
-    for (MenuItemSpriteFrame* item : {resume.get(), title.get(), moreApps.get()}) item->setSelectedColor(kGrey);
+    for (MenuItemSpriteFrame* item : {resume.get(), title.get(), moreApps.get()})
+        item->setSelectedColor(kGrey);
 
     RefPtr<engine::Menu> menu = engine::Menu::create(resume.get(), title.get());
     menu->alignItemsHorizontallyWithPadding(kPauseButtonGap);

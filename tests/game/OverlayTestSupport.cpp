@@ -63,7 +63,8 @@ void OverlayTest::writeSheet(const std::string& base, const std::vector<FrameSpe
     ASSERT_TRUE(image->saveToFile(png.string()));
 
     std::ofstream plist(env->root() / "data" / (base + ".plist"));
-    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+    plist
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
     int left = 0;
     for (const FrameSpec& f : frames) {
         const int w = static_cast<int>(f.width * 2), h = static_cast<int>(f.height * 2);
@@ -100,7 +101,8 @@ void OverlayTest::loadOverlayFrames() const {
     };
     for (int box = 1; box <= 3; ++box)
         for (int step = 1; step <= 9; ++step)
-            frames.push_back({"main_sc_" + std::to_string(box) + "_" + std::to_string(step) + ".png", 80, 80});
+            frames.push_back(
+                {"main_sc_" + std::to_string(box) + "_" + std::to_string(step) + ".png", 80, 80});
     writeSheet("overlay_kit", frames);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("overlay_kit.plist");
 }
@@ -125,7 +127,8 @@ bool OverlayTest::shows(const engine::Sprite* sprite, const std::string& frameNa
 
 std::vector<std::string> OverlayTest::effectsPlayed() const {
     std::vector<std::string> names;
-    for (const auto& call : audio->callsNamed("playEffect")) names.push_back(fs::path(call.path).filename().string());
+    for (const auto& call : audio->callsNamed("playEffect"))
+        names.push_back(fs::path(call.path).filename().string());
     return names;
 }
 

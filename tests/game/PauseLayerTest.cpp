@@ -3,9 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DataHelper.h"
@@ -13,6 +13,7 @@
 #include "PauseLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/LayerColor.h"
+#include "engine/io/FileUtils.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
@@ -40,8 +41,9 @@ protected:
     void SetUp() override {
         OverlayTest::SetUp();
         loadOverlayFrames();
-        writeSheet("loading/main_gameimage_loading",
-                   {{"loading_btn_1.png", 120, 50}, {"loading_btn_2.png", 120, 50}, {"loading_gage.png", 30, 30}});
+        writeSheet(
+            "loading/main_gameimage_loading",
+            {{"loading_btn_1.png", 120, 50}, {"loading_btn_2.png", 120, 50}, {"loading_gage.png", 30, 30}});
         // Each match sheet carries one frame of its own, to see which are loaded.
         for (int k = 1; k <= PauseLayer::kMatchSheetCount; ++k) writeSheet(sheet(k), {{probe(k), 4, 4}});
     }
@@ -54,13 +56,16 @@ protected:
         return layer.get();
     }
 
-    void removeResource(const std::string& name) const { std::filesystem::remove(env->root() / "data" / name); }
+    void removeResource(const std::string& name) const {
+        std::filesystem::remove(env->root() / "data" / name);
+    }
 
     static bool hasFrame(const std::string& name) {
         return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr;
     }
     static bool hasTexture(int number) {
-        return engine::Director::getInstance()->getTextureCache()->getTextureForKey(sheet(number) + ".png") != nullptr;
+        return engine::Director::getInstance()->getTextureCache()->getTextureForKey(sheet(number) + ".png") !=
+               nullptr;
     }
     // Sheets whose frames are in the frame cache, checked after every frame
     // until the play button is enabled, in the order they showed up.
@@ -81,7 +86,8 @@ protected:
         engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < giveUp) {
-            if (textures->getPendingAsyncCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (textures->getPendingAsyncCount() > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             harness->step();
         }
     }
@@ -105,7 +111,8 @@ TEST_F(PauseLayerTest, LoadingBringsInExactlyTheSelectedStagesGroup) {
         int stage;
         std::vector<int> sheets;
     };
-    const Case cases[] = {{0, {1, 2, 3}}, {1, {1, 2, 3}}, {2, {4, 5, 6}}, {3, {4, 5, 6}}, {4, {7, 8, 9}}, {5, {10, 11}}};
+    const Case cases[] = {{0, {1, 2, 3}}, {1, {1, 2, 3}}, {2, {4, 5, 6}},
+                          {3, {4, 5, 6}}, {4, {7, 8, 9}}, {5, {10, 11}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         SetUp();
@@ -338,6 +345,42 @@ TEST_F(PauseMenuTest, ButtonsWithoutDelegateJustClose) {
     EXPECT_EQ(layer->getParent(), scene.get());
     tapOn(item(layer, PauseLayer::kPauseMenuTag, PauseLayer::kResumeTag));
     EXPECT_EQ(layer->getParent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped sheets, not fixtures: the names the layer loads are the names the art has.
+TEST(PauseLayerShippedArt, LoadsTheLastStagesTwoSheetsAndBuildsThePauseMenu) {
+    GameTestEnvironment env;
+    engine::FileUtils::getInstance()->setSearchPaths({STROVELLE_RESOURCES_DIR "/images", "data"});
+    engine::Harness harness;
+    RefPtr<engine::Scene> scene = engine::Scene::create();
+    harness.runScene(scene);
+    DataHelper::getInstance()->setStageSelected(5);
+    RefPtr<PauseLayer> layer = PauseLayer::create(static_cast<PauseDelegate*>(nullptr), true);
+    ASSERT_TRUE(layer);
+    scene->addChild(layer, 12, 12);
+    engine::TextureCache* textures = harness.director()->getTextureCache();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!layer->getPlayButton()->isEnabled() && std::chrono::steady_clock::now() < giveUp) {
+        if (textures->getPendingAsyncCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        harness.step();
+    }
+    ASSERT_TRUE(layer->getPlayButton()->isEnabled());
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("main_gameimage_10.plist"));
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("main_gameimage_11.plist"));
+    EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("main_gameimage_9.plist"));
+    EXPECT_NE(textures->getTextureForKey("main_gameimage_10.png"), nullptr);
+    EXPECT_NE(textures->getTextureForKey("main_gameimage_11.png"), nullptr);
+
+    RefPtr<PauseLayer> pause = PauseLayer::create(static_cast<PauseDelegate*>(nullptr), false);
+    ASSERT_TRUE(pause);
+    for (const char* name :
+         {"main_btn_backgame.png", "main_btn_backtitle.png", "main_btn_abc.png", "loading_gage.png"})
+        EXPECT_NE(frames->getSpriteFrameByName(name), nullptr) << name;
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ protected:
         harness->step();
         return layer.get();
     }
-    static engine::Node* box(SelectItemLayer* layer, int tag) { return layer->getBoxMenu()->getChildByTag(tag); }
+    static engine::Node* box(SelectItemLayer* layer, int tag) {
+        return layer->getBoxMenu()->getChildByTag(tag);
+    }
 
     static int power() { return PrivateUserDefault::getNumberPower(); }
     static int slow() { return PrivateUserDefault::getNumberSlow(); }
@@ -89,7 +91,8 @@ TEST_F(SelectItemLayerTest, LaterAwardsFollowTheDrawAtTheFiftyMark) {
         const auto& pieces = tapped->getChildren();
         auto* icon = dynamic_cast<engine::Sprite*>(pieces[pieces.size() - 2].get());
         ASSERT_NE(icon, nullptr);
-        EXPECT_TRUE(shows(icon, c.power ? "main_select2_frame_item_icon_1.png" : "main_select2_frame_item_icon_2.png"));
+        EXPECT_TRUE(shows(
+            icon, c.power ? "main_select2_frame_item_icon_1.png" : "main_select2_frame_item_icon_2.png"));
         auto* lid = dynamic_cast<engine::Sprite*>(pieces.back().get());
         ASSERT_NE(lid, nullptr);
         // The result text appears once the lid is open (nine frames of 0.075 s).
