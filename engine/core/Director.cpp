@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/AnimationCache.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -9,6 +10,8 @@
 #include "engine/platform/GLView.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TextureCache.h"
 
 namespace engine {
 
@@ -26,6 +29,8 @@ Director* Director::getInstanceIfCreated() { return instance; }
 void Director::destroyInstance() {
     if (!instance) return;
     Director* d = instance;
+    // The texture loader's worker stops first, so nothing new reaches the task queue.
+    d->textureCache_->waitForQuit();
     // Tear the scenes down while the director is still reachable: node
     // destructors unregister from its scheduler, actions and dispatcher.
     d->end();
@@ -45,7 +50,10 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()),
-      renderer_(std::make_unique<Renderer>(std::make_unique<NullRenderBackend>())) {}
+      renderer_(std::make_unique<Renderer>(std::make_unique<NullRenderBackend>())),
+      textureCache_(std::make_unique<TextureCache>()),
+      spriteFrameCache_(std::make_unique<SpriteFrameCache>()),
+      animationCache_(std::make_unique<AnimationCache>()) {}
 
 Director::~Director() = default;
 

@@ -12,11 +12,14 @@
 namespace engine {
 
 class ActionManager;
+class AnimationCache;
 class EventDispatcher;
 class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class SpriteFrameCache;
+class TextureCache;
 
 class Director {
 public:
@@ -76,6 +79,9 @@ public:
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     Renderer* getRenderer() const { return renderer_.get(); }
+    TextureCache* getTextureCache() const { return textureCache_.get(); }
+    SpriteFrameCache* getSpriteFrameCache() const { return spriteFrameCache_.get(); }
+    AnimationCache* getAnimationCache() const { return animationCache_.get(); }
 
 private:
     Director();
@@ -101,6 +107,11 @@ private:
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     std::vector<std::function<void()>> frameEndHooks_;
+    // Declared last so they go first: the texture loader's worker posts to
+    // tasks_ and must be joined before the queue is destroyed.
+    std::unique_ptr<TextureCache> textureCache_;
+    std::unique_ptr<SpriteFrameCache> spriteFrameCache_;
+    std::unique_ptr<AnimationCache> animationCache_;
 };
 
 }  // namespace engine

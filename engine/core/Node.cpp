@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace engine {
 

@@ -156,7 +156,7 @@ public:
     // This node's own content; `transform` maps its local space to the world.
     virtual void draw(Renderer& renderer, const AffineTransform& transform);
     virtual void setShaderProgram(ShaderProgram* program);
-    ShaderProgram* getShaderProgram() const { return shaderProgram_; }
+    ShaderProgram* getShaderProgram() const { return shaderProgram_.get(); }
 
     // Counts every Node alive (soak checks).
     static int64_t liveNodeCount();
@@ -195,7 +195,8 @@ protected:
     bool running_ = false;
     bool updateScheduled_ = false;
     bool transitionFinished_ = false;
-    ShaderProgram* shaderProgram_ = nullptr;
+    // Owned: a program made for one sprite lives as long as the sprite uses it.
+    RefPtr<ShaderProgram> shaderProgram_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct DrawBatch {
     size_t quadCount = 0;
 };
 
+// Pixels of a drawn frame, rows top to bottom, RGBA8; empty when reading failed.
+using FrameCaptureCallback = std::function<void(std::vector<uint8_t> rgba, int width, int height)>;
+
 // What actually draws: GL for the runner, a recorder for logic tests.
 class RenderBackend {
 public:
@@ -52,6 +56,12 @@ public:
     virtual void beginFrame(const Size& designSize, const Size& framePixels, Color4F clearColor) = 0;
     virtual void drawBatch(const DrawBatch& batch, const Quad* quads) = 0;
     virtual void endFrame() = 0;
+    // Hands the pixels of the next frame drawn to `done` at its end; false
+    // when this backend has no pixels to give.
+    virtual bool captureNextFrame(FrameCaptureCallback done) {
+        (void)done;
+        return false;
+    }
 };
 
 class Renderer {

@@ -1,0 +1,56 @@
+#include "engine/render/GLContext.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+std::unique_ptr<GLContext> GLContext::create(int width, int height, std::string* error) {
+    auto fail = [&](const char* what) -> std::unique_ptr<GLContext> {
+        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        return nullptr;
+    };
+    // Counted by SDL, so every context pairs this with one QuitSubSystem.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video does not start");
+    std::unique_ptr<GLContext> context(new GLContext());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow("Strovelle", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no window");
+    }
+    context->window_ = window;
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (!gl) return fail("no OpenGL ES 2.0 context");
+    context->context_ = gl;
+    if (SDL_GL_MakeCurrent(window, gl) != 0) return fail("context cannot be made current");
+    return context;
+}
+
+GLContext::~GLContext() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) {
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void GLContext::makeCurrent() {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
+}
+
+void GLContext::swapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+
+Size GLContext::getDrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    return Size(float(w), float(h));
+}
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+#include "engine/render/GLRenderBackend.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/sprites/Texture2D.h"
+
+namespace engine {
+
+namespace {
+// 16-bit indices reach 65536 vertices: 16384 quads a draw call.
+constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
+
+uint64_t nextContextId = 0;
+
+class GLTextureHandle : public Texture2D::BackendHandle {
+public:
+    GLTextureHandle(GLuint name, uint64_t contextId, bool owned) : name(name), contextId(contextId), owned(owned) {}
+    ~GLTextureHandle() override {
+        // A texture outliving its context has nothing left to free.
+        if (owned && contextId == ShaderProgram::getCurrentContextId()) glDeleteTextures(1, &name);
+    }
+    GLuint name;
+    uint64_t contextId;
+    bool owned;
+};
+}  // namespace
+
+std::unique_ptr<GLRenderBackend> GLRenderBackend::create() {
+    if (glGetString(GL_VERSION) == nullptr) {
+        log("GLRenderBackend: no GL context is current");
+        return nullptr;
+    }
+    std::unique_ptr<GLRenderBackend> backend(new GLRenderBackend());
+    if (!backend->init()) return nullptr;
+    return backend;
+}
+
+bool GLRenderBackend::init() {
+    contextId_ = ++nextContextId;
+    ShaderProgram::setCurrentContextId(contextId_);
+    defaultProgram_ = ShaderProgram::createDefault();
+    if (!defaultProgram_) {
+        log("GLRenderBackend: the default shader program does not build");
+        return false;
+    }
+
+    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+    for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+        auto base = static_cast<GLushort>(q * 4);
+        // Corners BL, BR, TL, TR: two triangles sharing the BR-TL diagonal.
+        const GLushort quad[6] = {base, GLushort(base + 1), GLushort(base + 2),
+                                  GLushort(base + 2), GLushort(base + 1), GLushort(base + 3)};
+        std::copy(quad, quad + 6, indices.begin() + q * 6);
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &vertexBuffer_);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log("GLRenderBackend: GL error 0x%x while setting up", error);
+        return false;
+    }
+    return true;
+}
+
+GLRenderBackend::~GLRenderBackend() {
+    if (contextId_ == 0 || ShaderProgram::getCurrentContextId() != contextId_) return;
+    defaultProgram_ = nullptr;
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    ShaderProgram::setCurrentContextId(0);
+}
+
+void GLRenderBackend::beginFrame(const Size& designSize, const Size& framePixels, Color4F clearColor) {
+    framePixels_ = framePixels;
+    drawCalls_ = 0;
+    currentProgram_ = nullptr;
+    boundTexture_ = 0;
+    glViewport(0, 0, static_cast<GLsizei>(framePixels.width), static_cast<GLsizei>(framePixels.height));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    blend_ = BlendFunc::alphaPremultiplied();
+    glBlendFunc(blend_.src, blend_.dst);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    // Orthographic: design points (0,0)-(w,h) onto clip space, column-major.
+    float w = designSize.width > 0 ? designSize.width : 1;
+    float h = designSize.height > 0 ? designSize.height : 1;
+    std::fill(std::begin(projection_), std::end(projection_), 0.0f);
+    projection_[0] = 2.0f / w;
+    projection_[5] = 2.0f / h;
+    projection_[10] = -1.0f;
+    projection_[12] = -1.0f;
+    projection_[13] = -1.0f;
+    projection_[15] = 1.0f;
+}
+
+void GLRenderBackend::useProgram(ShaderProgram* program) {
+    if (program == currentProgram_) return;
+    if (currentProgram_) {
+        for (unsigned a = 0; a < 3; ++a) {
+            int location = currentProgram_->getAttribLocation(a);
+            if (location >= 0) glDisableVertexAttribArray(static_cast<GLuint>(location));
+        }
+    }
+    currentProgram_ = program;
+    glUseProgram(program->getProgramName());
+    if (program->getProjectionLocation() >= 0)
+        glUniformMatrix4fv(program->getProjectionLocation(), 1, GL_FALSE, projection_);
+    for (unsigned a = 0; a < 3; ++a) {
+        int location = program->getAttribLocation(a);
+        if (location >= 0) glEnableVertexAttribArray(static_cast<GLuint>(location));
+    }
+}
+
+unsigned GLRenderBackend::textureNameFor(Texture2D* texture) {
+    if (!texture) return whiteTexture_;
+    auto* handle = static_cast<GLTextureHandle*>(texture->getBackendHandle());
+    if (handle && handle->contextId == contextId_) return handle->name;
+    if (texture->getPixels().empty()) {
+        // Its pixels went to a context that is gone; white beats garbage.
+        log("GLRenderBackend: texture %s has no pixels left to upload", texture->getPath().c_str());
+        texture->setBackendHandle(std::make_unique<GLTextureHandle>(whiteTexture_, contextId_, false));
+        return whiteTexture_;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint filter = texture->isAntiAlias() ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Atlas sizes need not be powers of two: ES 2.0 allows that with clamping and no mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->getPixels().data());
+    boundTexture_ = name;
+    texture->setBackendHandle(std::make_unique<GLTextureHandle>(name, contextId_, true));
+    if (!keepPixels_) texture->releasePixels();
+    return name;
+}
+
+void GLRenderBackend::drawBatch(const DrawBatch& batch, const Quad* quads) {
+    if (batch.quadCount == 0) return;
+    ShaderProgram* program = defaultProgram_.get();
+    if (batch.program && batch.program->prepareForCurrentContext()) program = batch.program;
+    useProgram(program);
+
+    GLuint texture = textureNameFor(batch.texture);
+    if (texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
+    }
+    if (batch.blend != blend_) {
+        blend_ = batch.blend;
+        glBlendFunc(blend_.src, blend_.dst);
+    }
+
+    for (size_t first = 0; first < batch.quadCount; first += kMaxQuadsPerDraw) {
+        size_t count = std::min(kMaxQuadsPerDraw, batch.quadCount - first);
+        // Orphaning the store each draw keeps the driver from waiting on the previous one.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Quad)), quads + first, GL_STREAM_DRAW);
+        const int position = program->getAttribLocation(ShaderProgram::VERTEX_ATTRIB_POSITION);
+        const int color = program->getAttribLocation(ShaderProgram::VERTEX_ATTRIB_COLOR);
+        const int texCoord = program->getAttribLocation(ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
+        if (position >= 0)
+            glVertexAttribPointer(GLuint(position), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        if (color >= 0)
+            glVertexAttribPointer(GLuint(color), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        if (texCoord >= 0)
+            glVertexAttribPointer(GLuint(texCoord), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls_;
+    }
+}
+
+void GLRenderBackend::endFrame() {
+    drawCallsLastFrame_ = drawCalls_;
+    if (captures_.empty()) return;
+    std::vector<FrameCaptureCallback> captures;
+    captures.swap(captures_);
+    int w = static_cast<int>(framePixels_.width), h = static_cast<int>(framePixels_.height);
+    std::vector<uint8_t> rows;
+    if (w > 0 && h > 0) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        GLenum error = glGetError();
+        if (error == GL_NO_ERROR) {
+            // GL reads bottom row first; images go top row first.
+            rows.resize(pixels.size());
+            size_t stride = static_cast<size_t>(w) * 4;
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&rows[static_cast<size_t>(y) * stride], &pixels[static_cast<size_t>(h - 1 - y) * stride],
+                            stride);
+        } else {
+            log("GLRenderBackend: reading the frame failed with GL error 0x%x", error);
+        }
+    }
+    for (size_t i = 0; i < captures.size(); ++i) {
+        if (i + 1 == captures.size()) {
+            captures[i](std::move(rows), w, h);
+        } else {
+            captures[i](rows, w, h);
+        }
+    }
+}
+
+bool GLRenderBackend::captureNextFrame(FrameCaptureCallback done) {
+    if (!done) return false;
+    captures_.push_back(std::move(done));
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Draws the renderer's batches with OpenGL ES 2.0 in whatever GL context is
+// current when it is made (the runner's window, or a GLContext in tests):
+// one streamed vertex buffer, a shared quad index buffer, one draw call per batch.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class ShaderProgram;
+
+class GLRenderBackend : public RenderBackend {
+public:
+    // Null (with a log line) when no GL context is current or the default program fails.
+    static std::unique_ptr<GLRenderBackend> create();
+    ~GLRenderBackend() override;
+
+    void beginFrame(const Size& designSize, const Size& framePixels, Color4F clearColor) override;
+    void drawBatch(const DrawBatch& batch, const Quad* quads) override;
+    void endFrame() override;
+    bool captureNextFrame(FrameCaptureCallback done) override;
+
+    // Uploaded textures drop their CPU pixels unless told to keep them
+    // (keeping them lets a later context upload them again).
+    void setKeepPixelsAfterUpload(bool keep) { keepPixels_ = keep; }
+    // GL draw calls issued in the last finished frame (a batch beyond the
+    // index buffer's reach takes more than one).
+    int getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
+    ShaderProgram* getDefaultProgram() const { return defaultProgram_.get(); }
+    uint64_t getContextId() const { return contextId_; }
+
+private:
+    GLRenderBackend() = default;
+    bool init();
+    unsigned textureNameFor(Texture2D* texture);
+    void useProgram(ShaderProgram* program);
+
+    uint64_t contextId_ = 0;
+    RefPtr<ShaderProgram> defaultProgram_;
+    ShaderProgram* currentProgram_ = nullptr;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    unsigned whiteTexture_ = 0;
+    unsigned boundTexture_ = 0;
+    BlendFunc blend_;
+    bool keepPixels_ = false;
+    float projection_[16] = {};
+    Size framePixels_;
+    int drawCalls_ = 0;
+    int drawCallsLastFrame_ = 0;
+    std::vector<FrameCaptureCallback> captures_;
+};
+
+}  // namespace engine

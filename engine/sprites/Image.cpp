@@ -1,0 +1,113 @@
+#include "engine/sprites/Image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+bool Image::initWithImageData(const uint8_t* data, size_t size) {
+    if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        log("Image: no data to decode");
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!pixels) {
+        log("Image: cannot decode %zu bytes", size);
+        return false;
+    }
+    data_.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    width_ = w;
+    height_ = h;
+    premultiplied_ = false;
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& fullPath) {
+    FILE* f = fopen(fullPath.c_str(), "rb");
+    if (!f) {
+        log("Image: cannot open %s", fullPath.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    fclose(f);
+    if (bytes.empty()) {
+        log("Image: %s is empty", fullPath.c_str());
+        return false;
+    }
+    if (!initWithImageData(bytes.data(), bytes.size())) {
+        log("Image: %s is not a readable image", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithRawData(std::vector<uint8_t> rgba, int width, int height, bool premultiplied) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+        log("Image: raw data does not match %dx%d", width, height);
+        return false;
+    }
+    data_ = std::move(rgba);
+    width_ = width;
+    height_ = height;
+    premultiplied_ = premultiplied;
+    return true;
+}
+
+void Image::premultiplyAlpha() {
+    if (premultiplied_) return;
+    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
+        unsigned a = data_[i + 3];
+        if (a == 255) continue;
+        // Rounded, so a half-transparent white stays 128 rather than drifting to 127.
+        data_[i] = static_cast<uint8_t>((data_[i] * a + 127) / 255);
+        data_[i + 1] = static_cast<uint8_t>((data_[i + 1] * a + 127) / 255);
+        data_[i + 2] = static_cast<uint8_t>((data_[i + 2] * a + 127) / 255);
+    }
+    premultiplied_ = true;
+}
+
+uint32_t Image::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t* p = &data_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    if (data_.empty()) {
+        log("Image: nothing to save to %s", path.c_str());
+        return false;
+    }
+    // PNG holds straight alpha.
+    const std::vector<uint8_t>* rows = &data_;
+    std::vector<uint8_t> straight;
+    if (premultiplied_) {
+        straight = data_;
+        for (size_t i = 0; i + 3 < straight.size(); i += 4) {
+            unsigned a = straight[i + 3];
+            if (a == 255 || a == 0) continue;
+            for (int c = 0; c < 3; ++c) {
+                unsigned v = (straight[i + c] * 255u + a / 2) / a;
+                straight[i + c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+            }
+        }
+        rows = &straight;
+    }
+    if (!stbi_write_png(path.c_str(), width_, height_, 4, rows->data(), width_ * 4)) {
+        log("Image: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

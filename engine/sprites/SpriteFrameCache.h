@@ -1,0 +1,58 @@
+#pragma once
+// Named sprite frames from atlas property lists. An atlas is a dict with
+// `frames` (name -> `frame` "{{x,y},{w,h}}" in sheet pixels, `rotated`,
+// `offset` "{x,y}", `sourceColorRect`, `sourceSize` "{w,h}") and `metadata`
+// (`format` 2, `textureFileName` beside the list, `size`). A rotated frame is
+// stored turned 90 degrees clockwise, so it covers {w = h, h = w} of the sheet.
+// Owned by the director.
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
+
+namespace engine {
+
+class SpriteFrame;
+class Texture2D;
+
+class SpriteFrameCache {
+public:
+    // The running director's cache.
+    static SpriteFrameCache* getInstance();
+
+    SpriteFrameCache();
+    ~SpriteFrameCache();
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
+
+    // Loads the list and its texture (through the texture cache, so a
+    // texture loaded earlier is reused). A missing or broken list is logged and skipped.
+    void addSpriteFramesWithFile(const std::string& plist);
+    // Uses `texture` instead of the list's texture file.
+    void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    void addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture, const std::string& key = {});
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeSpriteFrameByName(const std::string& name);
+    void removeSpriteFrames();
+
+    // Null for an unknown name, with one log line the first time each name is missed.
+    SpriteFrame* getSpriteFrameByName(const std::string& name);
+    size_t getSpriteFrameCount() const { return frames_.size(); }
+
+private:
+    std::string keyFor(const std::string& plist) const;
+
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    // Frames each loaded list added, by the list's full path; a name a later
+    // list took over stays when the first list is removed.
+    std::unordered_map<std::string, std::vector<std::pair<std::string, SpriteFrame*>>> loadedFiles_;
+    std::set<std::string> reportedMissing_;
+};
+
+}  // namespace engine

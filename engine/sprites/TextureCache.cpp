@@ -1,0 +1,185 @@
+#include "engine/sprites/TextureCache.h"
+
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/sprites/Image.h"
+#include "engine/sprites/Texture2D.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() { return Director::getInstance()->getTextureCache(); }
+
+TextureCache::TextureCache() : self_(std::make_shared<TextureCache*>(this)) {}
+
+TextureCache::~TextureCache() {
+    waitForQuit();
+    *self_ = nullptr;
+    textures_.clear();
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    if (path.empty()) return path;
+    return FileUtils::getInstance()->fullPathForFilename(path);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    std::string fullPath = keyFor(path);
+    if (fullPath.empty()) {
+        log("TextureCache: cannot find %s", path.c_str());
+        return nullptr;
+    }
+    auto found = textures_.find(fullPath);
+    if (found != textures_.end()) return found->second.get();
+    RefPtr<Image> image = Image::create();
+    if (!image->initWithImageFile(fullPath)) return nullptr;
+    return addImage(image.get(), fullPath);
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    auto found = textures_.find(key);
+    if (found != textures_.end()) return found->second.get();
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    texture->setPath(key);
+    textures_.emplace(key, texture);
+    return texture.get();
+}
+
+void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback) {
+    std::string fullPath = keyFor(path);
+    uint64_t id = nextJobId_++;
+    pending_.push_back(Pending{id, fullPath, path, std::move(callback)});
+    // Every request goes through the worker, even one with nothing to decode,
+    // so call-backs keep the order of the requests.
+    bool decode = !fullPath.empty() && textures_.find(fullPath) == textures_.end();
+    startWorker();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(Job{id, fullPath, decode});
+    }
+    wake_.notify_one();
+}
+
+void TextureCache::startWorker() {
+    if (worker_.joinable()) return;
+    director_ = Director::getInstance();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = false;
+    }
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+void TextureCache::workerLoop() {
+    std::weak_ptr<TextureCache*> self = self_;
+    Director* director = director_;
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+            if (quit_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        RefPtr<Image> image;
+        if (job.decode) {
+            image = Image::create();
+            if (image->initWithImageFile(job.fullPath)) {
+                // Done here so the main thread only wraps the pixels.
+                image->premultiplyAlpha();
+            } else {
+                image = nullptr;
+            }
+        }
+        // Ref counts are not atomic: the image travels in a shared holder and
+        // only the main thread takes it out, so the worker never touches its count again.
+        auto holder = std::make_shared<RefPtr<Image>>(std::move(image));
+        director->performInMainThread([self, id = job.id, holder] {
+            RefPtr<Image> decoded = std::move(*holder);
+            std::shared_ptr<TextureCache*> cache = self.lock();
+            if (cache && *cache) (*cache)->finishAsync(id, std::move(decoded));
+        });
+    }
+}
+
+void TextureCache::finishAsync(uint64_t id, RefPtr<Image> image) {
+    auto it = pending_.begin();
+    while (it != pending_.end() && it->id != id) ++it;
+    if (it == pending_.end()) return;  // unbound meanwhile
+    Pending request = std::move(*it);
+    pending_.erase(it);
+
+    Texture2D* texture = nullptr;
+    if (request.fullPath.empty()) {
+        log("TextureCache: cannot find %s", request.requestedPath.c_str());
+    } else {
+        auto found = textures_.find(request.fullPath);
+        if (found != textures_.end()) {
+            texture = found->second.get();
+        } else if (image) {
+            texture = addImage(image.get(), request.fullPath);
+        } else {
+            log("TextureCache: cannot load %s", request.fullPath.c_str());
+        }
+    }
+    if (request.callback) request.callback(texture);
+}
+
+void TextureCache::unbindAllImageAsync() {
+    pending_.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.clear();
+}
+
+void TextureCache::waitForQuit() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    pending_.clear();
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto found = textures_.find(key);
+    if (found != textures_.end()) return found->second.get();
+    std::string fullPath = keyFor(key);
+    found = textures_.find(fullPath);
+    return found != textures_.end() ? found->second.get() : nullptr;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.get() == texture) {
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (textures_.erase(key) > 0) return;
+    std::string fullPath = keyFor(key);
+    if (!fullPath.empty()) textures_.erase(fullPath);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace engine

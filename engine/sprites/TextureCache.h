@@ -1,0 +1,95 @@
+#pragma once
+// Textures by full path, loaded at once or decoded on one worker thread.
+// Async requests finish in the order they were made, each on the main
+// thread at the start of a later frame. Owned by the director.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class Director;
+class Image;
+class Texture2D;
+
+class TextureCache {
+public:
+    using AsyncCallback = std::function<void(Texture2D* texture)>;
+
+    // The running director's cache.
+    static TextureCache* getInstance();
+
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // `path` is a file name found through FileUtils or a full path; the key
+    // is the full path. Null (with a log line) when the file is missing or broken.
+    Texture2D* addImage(const std::string& path);
+    // Adds an image decoded elsewhere under `key` (a texture already there wins).
+    Texture2D* addImage(Image* image, const std::string& key);
+    // `callback` gets the texture, or null when the file is missing or does not decode.
+    void addImageAsync(const std::string& path, AsyncCallback callback);
+    // Forgets the call-backs of every request not yet finished; their textures are not added.
+    void unbindAllImageAsync();
+
+    // Accepts the full path or a name FileUtils resolves to it.
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    // Drops the textures nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+    size_t getTextureCount() const { return textures_.size(); }
+    // Async requests whose call-back has not run yet.
+    size_t getPendingAsyncCount() const { return pending_.size(); }
+    // Stops the worker (pending requests are dropped); the destructor does this too.
+    void waitForQuit();
+
+private:
+    struct Job {
+        uint64_t id;
+        std::string fullPath;
+        bool decode;
+    };
+    struct Pending {
+        uint64_t id;
+        std::string fullPath;
+        std::string requestedPath;
+        AsyncCallback callback;
+    };
+
+    std::string keyFor(const std::string& path) const;
+    void startWorker();
+    void workerLoop();
+    void finishAsync(uint64_t id, RefPtr<Image> image);
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+
+    // Main thread only.
+    std::deque<Pending> pending_;
+    uint64_t nextJobId_ = 1;
+    Director* director_ = nullptr;
+    // Lets a completion queued on the director find out the cache is gone.
+    std::shared_ptr<TextureCache*> self_;
+
+    // Shared with the worker.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool quit_ = false;
+    std::thread worker_;
+};
+
+}  // namespace engine
