@@ -49,7 +49,9 @@ struct Scene {
     engine::RefPtr<engine::Node> root;
     std::vector<engine::Quad> quads;  // the same quads in world space, for the other renderers
 
-    Scene() {
+    // scale 1 draws 32x32-point sprites (fill-bound on a software rasteriser);
+    // 1/16 draws 2x2-point ones, so the CPU side of each renderer shows.
+    explicit Scene(float scale) {
         engine::Director* director = engine::Director::getInstance();
         director->setContentScaleFactor(2.0f);
         engine::RefPtr<engine::Image> image = engine::Image::create();
@@ -63,6 +65,7 @@ struct Scene {
             auto sprite = engine::Sprite::createWithSpriteFrame(frame.get());
             sprite->setPosition(float((i * 37) % int(kDesignW)), float((i * 53) % int(kDesignH)));
             sprite->setRotation(float(i % 90));
+            sprite->setScale(scale);
             sprite->setOpacity(uint8_t(128 + i % 128));
             root->addChild(sprite.get());
         }
@@ -78,7 +81,7 @@ struct Scene {
 
 struct Gl {
     std::unique_ptr<engine::GLContext> context;
-    std::unique_ptr<Scene> scene;
+    std::unique_ptr<Scene> large, small;
     engine::Renderer* renderer = nullptr;
 };
 
@@ -93,18 +96,21 @@ Gl& gl() {
         }
         engine::Director::getInstance()->getRenderer()->setBackend(engine::GLRenderBackend::create());
         s.renderer = engine::Director::getInstance()->getRenderer();
-        s.scene = std::make_unique<Scene>();
+        s.large = std::make_unique<Scene>(1.0f);
+        s.small = std::make_unique<Scene>(1.0f / 16);
         return s;
     }();
     return state;
 }
 
-double drawOurs() {
+Scene& sceneFor(const benchmark::State& state) { return state.range(0) ? *gl().large : *gl().small; }
+
+double drawOurs(Scene& scene) {
     Gl& g = gl();
     g.context->makeCurrent();
     auto start = std::chrono::steady_clock::now();
     g.renderer->beginFrame({kDesignW, kDesignH}, {float(kFrameW), float(kFrameH)});
-    g.scene->root->visit(*g.renderer, engine::AffineTransform::identity());
+    scene.root->visit(*g.renderer, engine::AffineTransform::identity());
     g.renderer->endFrame();
     glFinish();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -117,7 +123,7 @@ struct SdlRenderer {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
-    SdlRenderer() {
+    explicit SdlRenderer(const Scene& scene) {
         Gl& g = gl();
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
         renderer = SDL_CreateRenderer(static_cast<SDL_Window*>(g.context->getWindow()), -1, SDL_RENDERER_ACCELERATED);
@@ -131,7 +137,7 @@ struct SdlRenderer {
         SDL_UpdateTexture(texture, nullptr, pixels.data(), kAtlasSize * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         const float sx = kFrameW / kDesignW, sy = kFrameH / kDesignH;
-        for (const engine::Quad& quad : g.scene->quads) {
+        for (const engine::Quad& quad : scene.quads) {
             int base = int(vertices.size());
             for (const engine::Vertex& v : quad) {
                 // SDL has y down in pixels; our quads are y up in points.
@@ -166,17 +172,18 @@ struct SdlRenderer {
 struct Prebuilt {
     GLuint vertexBuffer = 0, indexBuffer = 0, texture = 0;
     engine::RefPtr<engine::ShaderProgram> program;
+    size_t quadCount = 0;
 
-    Prebuilt() {
+    explicit Prebuilt(const Scene& scene) : quadCount(scene.quads.size()) {
         Gl& g = gl();
         g.context->makeCurrent();
         program = engine::ShaderProgram::createDefault();
         glGenBuffers(1, &vertexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.scene->quads.size() * sizeof(engine::Quad)), g.scene->quads.data(),
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scene.quads.size() * sizeof(engine::Quad)), scene.quads.data(),
                      GL_STATIC_DRAW);
         std::vector<GLushort> indices;
-        for (size_t q = 0; q < g.scene->quads.size(); ++q)
+        for (size_t q = 0; q < scene.quads.size(); ++q)
             for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(GLushort(q * 4 + i));
         glGenBuffers(1, &indexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
@@ -222,7 +229,7 @@ struct Prebuilt {
                               reinterpret_cast<void*>(offsetof(engine::Vertex, color)));
         glVertexAttribPointer(tex, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
                               reinterpret_cast<void*>(offsetof(engine::Vertex, u)));
-        glDrawElements(GL_TRIANGLES, GLsizei(gl().scene->quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, GLsizei(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
         glDisableVertexAttribArray(pos);
         glDisableVertexAttribArray(col);
         glDisableVertexAttribArray(tex);
@@ -232,45 +239,47 @@ struct Prebuilt {
 };
 
 bool ready(benchmark::State& state) {
-    if (gl().scene) return true;
+    if (gl().large) return true;
     state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen without a display)");
     return false;
 }
 
 void BM_OurRenderer2000Sprites(benchmark::State& state) {
     if (!ready(state)) return;
-    for (auto _ : state) state.SetIterationTime(drawOurs());
+    Scene& scene = sceneFor(state);
+    for (auto _ : state) state.SetIterationTime(drawOurs(scene));
     state.counters["draw_calls"] = gl().renderer->getDrawCallsLastFrame();
     state.counters["quads"] = double(gl().renderer->getQuadsLastFrame());
 }
-BENCHMARK(BM_OurRenderer2000Sprites)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurRenderer2000Sprites)->ArgName("large")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SdlRenderGeometry2000Quads(benchmark::State& state) {
     if (!ready(state)) return;
-    SdlRenderer sdl;
+    SdlRenderer sdl(sceneFor(state));
     if (!sdl.renderer) {
         state.SkipWithError("SDL's GLES2 renderer is not available");
         return;
     }
     for (auto _ : state) state.SetIterationTime(sdl.draw());
 }
-BENCHMARK(BM_SdlRenderGeometry2000Quads)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlRenderGeometry2000Quads)->ArgName("large")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PrebuiltBufferOneDrawCall(benchmark::State& state) {
     if (!ready(state)) return;
-    Prebuilt prebuilt;
+    Prebuilt prebuilt(sceneFor(state));
     for (auto _ : state) state.SetIterationTime(prebuilt.draw());
 }
-BENCHMARK(BM_PrebuiltBufferOneDrawCall)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrebuiltBufferOneDrawCall)->ArgName("large")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // All three in one run, frame by frame in turn, so the ratios compare like with like.
 void BM_Ratios(benchmark::State& state) {
     if (!ready(state)) return;
-    Prebuilt prebuilt;
-    SdlRenderer sdl;
+    Scene& scene = sceneFor(state);
+    Prebuilt prebuilt(scene);
+    SdlRenderer sdl(scene);
     double ours = 0, theirs = 0, floor = 0;
     for (auto _ : state) {
-        double t = drawOurs();
+        double t = drawOurs(scene);
         ours += t;
         if (sdl.renderer) theirs += sdl.draw();
         floor += prebuilt.draw();
@@ -280,7 +289,7 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["ours_over_prebuilt"] = floor > 0 ? ours / floor : 0;
     state.counters["draw_calls"] = gl().renderer->getDrawCallsLastFrame();
 }
-BENCHMARK(BM_Ratios)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ratios)->ArgName("large")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -290,7 +299,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // GL objects go while their context is still there.
-    gl().scene.reset();
+    gl().large.reset();
+    gl().small.reset();
     engine::Director::destroyInstance();
     gl().context.reset();
     return 0;

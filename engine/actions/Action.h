@@ -2,12 +2,14 @@
 // Base classes of actions: something that changes a node over time.
 // Actions are run through Node::runAction and stepped by the ActionManager.
 //
-// Timing: an action added during a frame (or between frames, from a touch)
-// makes its first step in the next frame's action update, and that first
-// step already counts its dt. So a 1 s wait run in frame 0 finishes in frame
+// Timing: an action run between frames (from a touch) makes its first step in
+// the coming frame; one run during a frame (a task, a schedule, another
+// action's call-back) makes it in the next frame. That first step already
+// counts its dt. So a 1 s wait run in frame 0 finishes in frame
 // 60 at 60 fps, and waits chained one after another add up without losing a
 // frame each. Containers (sequences) should hand their children the same
 // elapsed-time arithmetic through update(t) rather than re-stepping them.
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -48,6 +50,11 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
+    // A fresh action that undoes this one; null (and a log line) when there is none.
+    virtual RefPtr<FiniteTimeAction> reverse() const {
+        log("reverse: this action has no reverse");
+        return nullptr;
+    }
 
 protected:
     float duration_ = 0;

@@ -192,7 +192,6 @@ void ActionManager::update(float dt) {
         removeEntryAt(element, static_cast<size_t>(it - element->entries.begin()), true);
         deleteElementIfEmpty(s.target);
     }
-    ++frame_;
 }
 
 }  // namespace engine

@@ -35,9 +35,10 @@ public:
     // target, which is already half destroyed.
     void forgetTarget(Node* target);
 
-    // Steps every action added before this frame: an action added during a
-    // frame (in a schedule, a touch or another action) makes its first step in
-    // the next frame's update.
+    // Marks the start of a frame (the director calls it, paused or not).
+    // Actions added before it step in this frame's update; actions added
+    // during the frame (in a task, a schedule or another action) wait for the next.
+    void beginFrame() { ++frame_; }
     void update(float dt);
 
 private:
@@ -48,7 +49,7 @@ private:
 
     std::vector<const Node*> targetOrder_;
     std::unordered_map<const Node*, Element*> targets_;
-    uint64_t frame_ = 0;     // counts finished updates
+    uint64_t frame_ = 0;     // counts frames begun
     uint64_t nextId_ = 1;
 };
 

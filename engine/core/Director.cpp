@@ -143,6 +143,7 @@ void Director::mainLoop(float dt) {
         return;
     }
     deltaTime_ = paused_ ? 0 : dt;
+    actionManager_->beginFrame();
     runMainThreadTasks();
     if (nextScene_) setNextScene();
     // A paused director freezes every schedule and action; touches still arrive.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 
 namespace engine {
 

@@ -11,6 +11,14 @@ std::unique_ptr<GLContext> GLContext::create(int width, int height, std::string*
     };
     // Counted by SDL, so every context pairs this with one QuitSubSystem.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video does not start");
+    // Video and the GL driver stay loaded for the life of the process:
+    // reloading Mesa for every context is slow, and once unloaded its
+    // allocations can no longer be told apart from ours by leak checkers.
+    static const bool driverPinned = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        return SDL_GL_LoadLibrary(nullptr) == 0;
+    }();
+    (void)driverPinned;
     std::unique_ptr<GLContext> context(new GLContext());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

@@ -3,6 +3,8 @@
 
 #include "SpriteTestFixture.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/Texture2D.h"
 #include "engine/sprites/TextureCache.h"
 
@@ -86,6 +88,13 @@ TEST_F(TextureCacheTest, AsyncLoadsFinishInRequestOrderOnTheMainThreadDuringAFra
     }
     EXPECT_EQ(done[0].texture->getPixelsWide(), 1024);
     EXPECT_EQ(done[3].texture, done[1].texture);
+    EXPECT_EQ(cache->getTextureCount(), 3u);
+
+    // The loading screen's next step: the sheet's frames find the texture just loaded.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist");
+    engine::SpriteFrame* red = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("red.png");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->getTexture(), done[1].texture);
     EXPECT_EQ(cache->getTextureCount(), 3u);
 }
 
