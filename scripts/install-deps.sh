@@ -10,7 +10,8 @@ packages=(
   libpugixml-dev libsqlite3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  fonts-sawarabi-gothic
+  fonts-sawarabi-gothic fonts-dejavu-core
+  lame sox
   xvfb xauth
 )
 
