@@ -1,0 +1,224 @@
+#include "engine/audio/SdlMixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SdlMixerAudioBackend::~SdlMixerAudioBackend() { close(); }
+
+bool SdlMixerAudioBackend::open(std::string& why) {
+    if (opened_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = std::string("SDL audio: ") + SDL_GetError();
+        return false;
+    }
+    audioSubsystem_ = true;
+    // Missing decoders only cost those formats; wav always works.
+    mixInitFlags_ = Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = std::string("Mix_OpenAudio: ") + Mix_GetError();
+        close();
+        return false;
+    }
+    opened_ = true;
+    Mix_AllocateChannels(kChannelCount);
+    channels_.assign(kChannelCount, ChannelState{});
+    return true;
+}
+
+void SdlMixerAudioBackend::close() {
+    if (opened_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [path, m] : musics_) Mix_FreeMusic(m);
+        for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+        opened_ = false;
+    }
+    musics_.clear();
+    chunks_.clear();
+    currentMusic_.clear();
+    channelById_.clear();
+    channels_.clear();
+    if (mixInitFlags_) {
+        Mix_Quit();
+        mixInitFlags_ = 0;
+    }
+    if (audioSubsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioSubsystem_ = false;
+    }
+}
+
+Mix_Music* SdlMixerAudioBackend::music(const std::string& path) {
+    auto it = musics_.find(path);
+    if (it != musics_.end()) return it->second;
+    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    if (!m) {
+        log("AudioEngine: cannot load music %s: %s", path.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    musics_[path] = m;
+    return m;
+}
+
+Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
+    auto it = chunks_.find(path);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) {
+        log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    chunks_[path] = c;
+    return c;
+}
+
+bool SdlMixerAudioBackend::preloadMusic(const std::string& path) { return opened_ && music(path); }
+
+bool SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {
+    if (!opened_) return false;
+    Mix_Music* m = music(path);
+    if (!m) return false;
+    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+        log("AudioEngine: cannot play music %s: %s", path.c_str(), Mix_GetError());
+        return false;
+    }
+    currentMusic_ = path;
+    return true;
+}
+
+void SdlMixerAudioBackend::stopMusic(bool releaseData) {
+    if (!opened_) return;
+    Mix_HaltMusic();
+    if (releaseData && !currentMusic_.empty()) {
+        auto it = musics_.find(currentMusic_);
+        if (it != musics_.end()) {
+            Mix_FreeMusic(it->second);
+            musics_.erase(it);
+        }
+        currentMusic_.clear();
+    }
+}
+
+void SdlMixerAudioBackend::pauseMusic() {
+    if (opened_) Mix_PauseMusic();
+}
+
+void SdlMixerAudioBackend::resumeMusic() {
+    if (opened_) Mix_ResumeMusic();
+}
+
+bool SdlMixerAudioBackend::isMusicPlaying() const {
+    // SDL_mixer counts paused music as playing; callers here do not.
+    return opened_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+void SdlMixerAudioBackend::setMusicVolume(float volume) {
+    if (opened_) Mix_VolumeMusic(mixVolume(volume));
+}
+
+bool SdlMixerAudioBackend::preloadEffect(const std::string& path) { return opened_ && chunk(path); }
+
+bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float /*pitch*/,
+                                      float pan, float gain) {
+    // SDL_mixer cannot shift pitch; the game only ever asks for 1.0.
+    if (!opened_) return false;
+    Mix_Chunk* c = chunk(path);
+    if (!c) return false;
+    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(channels_.size())) {
+        if (channel >= 0) Mix_HaltChannel(channel);
+        log("AudioEngine: no free channel for %s: %s", path.c_str(), Mix_GetError());
+        return false;
+    }
+    ChannelState& state = channels_[channel];
+    if (state.id != 0) channelById_.erase(state.id);  // that play is over or overtaken
+    state = ChannelState{id, c, gain};
+    channelById_[id] = channel;
+    applyVolume(channel);
+    // Always set: a reused channel keeps the panning of its last play.
+    const float left = pan > 0.0f ? 1.0f - pan : 1.0f;
+    const float right = pan < 0.0f ? 1.0f + pan : 1.0f;
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(left * 255)),
+                   static_cast<Uint8>(std::lround(right * 255)));
+    return true;
+}
+
+int SdlMixerAudioBackend::channelOf(unsigned id) const {
+    if (!opened_) return -1;
+    auto it = channelById_.find(id);
+    if (it == channelById_.end()) return -1;
+    const int channel = it->second;
+    if (channels_[channel].id != id || !Mix_Playing(channel)) return -1;
+    return channel;
+}
+
+void SdlMixerAudioBackend::applyVolume(int channel) {
+    Mix_Volume(channel, mixVolume(channels_[channel].gain * effectsVolume_));
+}
+
+void SdlMixerAudioBackend::stopEffect(unsigned id) {
+    const int channel = channelOf(id);
+    if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+void SdlMixerAudioBackend::pauseEffect(unsigned id) {
+    const int channel = channelOf(id);
+    if (channel >= 0) Mix_Pause(channel);
+}
+
+void SdlMixerAudioBackend::resumeEffect(unsigned id) {
+    const int channel = channelOf(id);
+    if (channel >= 0) Mix_Resume(channel);
+}
+
+bool SdlMixerAudioBackend::isEffectPlaying(unsigned id) const {
+    const int channel = channelOf(id);
+    return channel >= 0 && !Mix_Paused(channel);
+}
+
+void SdlMixerAudioBackend::pauseAllEffects() {
+    if (opened_) Mix_Pause(-1);
+}
+
+void SdlMixerAudioBackend::resumeAllEffects() {
+    if (opened_) Mix_Resume(-1);
+}
+
+void SdlMixerAudioBackend::stopAllEffects() {
+    if (opened_) Mix_HaltChannel(-1);
+}
+
+void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
+    if (!opened_) return;
+    auto it = chunks_.find(path);
+    if (it == chunks_.end()) return;
+    for (int channel = 0; channel < static_cast<int>(channels_.size()); ++channel) {
+        ChannelState& state = channels_[channel];
+        if (state.chunk != it->second) continue;
+        Mix_HaltChannel(channel);
+        channelById_.erase(state.id);
+        state = ChannelState{};
+    }
+    Mix_FreeChunk(it->second);
+    chunks_.erase(it);
+}
+
+void SdlMixerAudioBackend::setEffectsVolume(float volume) {
+    effectsVolume_ = volume;
+    if (!opened_) return;
+    for (int channel = 0; channel < static_cast<int>(channels_.size()); ++channel) applyVolume(channel);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The desktop sound device: SDL_mixer with one music stream and a fixed set
+// of mixing channels for effects. Loaded sounds are cached per path.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+class SdlMixerAudioBackend : public AudioBackend {
+public:
+    static constexpr int kChannelCount = 32;
+
+    SdlMixerAudioBackend() = default;
+    ~SdlMixerAudioBackend() override;
+
+    bool open(std::string& why) override;
+    void close() override;
+
+    bool preloadMusic(const std::string& path) override;
+    bool playMusic(const std::string& path, bool loop) override;
+    void stopMusic(bool releaseData) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override;
+    void setMusicVolume(float volume) override;
+
+    bool preloadEffect(const std::string& path) override;
+    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                    float gain) override;
+    void stopEffect(unsigned id) override;
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
+    bool isEffectPlaying(unsigned id) const override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+    void unloadEffect(const std::string& path) override;
+    void setEffectsVolume(float volume) override;
+
+private:
+    struct ChannelState {
+        unsigned id = 0;  // the last effect started here
+        Mix_Chunk* chunk = nullptr;
+        float gain = 1.0f;
+    };
+
+    Mix_Music* music(const std::string& path);
+    Mix_Chunk* chunk(const std::string& path);
+    // The channel still sounding (or paused) for this id, or -1 once the
+    // effect ended or its channel went to a later play.
+    int channelOf(unsigned id) const;
+    void applyVolume(int channel);
+
+    bool opened_ = false;
+    bool audioSubsystem_ = false;
+    int mixInitFlags_ = 0;
+    float effectsVolume_ = 1.0f;
+    std::unordered_map<std::string, Mix_Music*> musics_;
+    std::string currentMusic_;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<unsigned, int> channelById_;
+    std::vector<ChannelState> channels_;
+};
+
+}  // namespace engine
