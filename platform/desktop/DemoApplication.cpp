@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 #include "engine/platform/GLView.h"
 
 namespace desktop {
@@ -22,6 +23,10 @@ bool DemoApplication::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(portrait ? 320 : 480, portrait ? 480 : 320, engine::ResolutionPolicy::FixedWidth);
     director->setContentScaleFactor(2.0f);
     engine::FileUtils::getInstance()->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
+
+    // Proves a run's settings reach the store and outlive the process.
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey("demo_launch_count", store->getIntegerForKey("demo_launch_count") + 1);
 
     engine::RefPtr<engine::Scene> scene = DemoScene::create();
     if (!scene) {

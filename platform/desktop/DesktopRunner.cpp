@@ -12,6 +12,9 @@
 #include "DesktopWindow.h"
 #include "bridge/AppEntry.h"
 #include "bridge/DesktopJvm.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -167,6 +170,10 @@ void DesktopRunner::installEngine() {
         engine::log("runner: the GL backend does not start; nothing will be drawn");
     }
     director->setAnimationInterval(1.0 / 60.0);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
+    // The engine already said why; the game then plays on in silence.
+    if (!audio->isAvailable()) audio->setBackend(std::make_unique<engine::NullAudioBackend>());
     // The store commits what a frame wrote once the frame is done.
     director->addFrameEndHook([] { engine::UserDefault::endOfFrame(); });
 }
@@ -262,6 +269,7 @@ void DesktopRunner::shutDown() {
     bridge::resetApplication();
     // GL objects are released while their context is still current.
     engine::Director::destroyInstance();
+    engine::AudioEngine::destroyInstance();
     window_.reset();
     SDL_Quit();
     sdlStarted_ = false;
