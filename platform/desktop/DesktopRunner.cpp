@@ -284,12 +284,10 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
             if (event.window.windowID == window_->getWindowId()) handleWindowEvent(event.window);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            minimized_ = true;
-            updateLifecycle();
+            applyLifecycle(WindowLifecycle::Signal::Hidden);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            minimized_ = false;
-            updateLifecycle();
+            applyLifecycle(WindowLifecycle::Signal::Shown);
             break;
         case SDL_KEYDOWN:
             if (!event.key.repeat &&
@@ -334,37 +332,38 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
 }
 
 void DesktopRunner::handleWindowEvent(const SDL_WindowEvent& event) {
+    using Signal = WindowLifecycle::Signal;
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        resizeFrame();
+        return;
+    }
+    // Headless windows have no user; nothing can hide them or take their focus.
+    if (options_.headless) return;
     switch (event.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            resizeFrame();
-            break;
-        // Headless windows have no user; nothing can take their focus.
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (!options_.headless) focused_ = false;
+            applyLifecycle(Signal::FocusLost);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focused_ = true;
+            applyLifecycle(Signal::FocusGained);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            if (!options_.headless) minimized_ = true;
+            applyLifecycle(Signal::Hidden);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            minimized_ = false;
+            applyLifecycle(Signal::Shown);
             break;
         default:
-            return;
+            break;
     }
-    updateLifecycle();
 }
 
-void DesktopRunner::updateLifecycle() {
-    const bool background = minimized_ || !focused_;
-    // Minimising also takes the focus: two events, one transition.
-    if (background == inBackground_ || !app_) return;
-    inBackground_ = background;
-    if (background) {
+void DesktopRunner::applyLifecycle(WindowLifecycle::Signal signal) {
+    const WindowLifecycle::Change change = lifecycle_.apply(signal);
+    if (!app_ || change == WindowLifecycle::Change::None) return;
+    if (change == WindowLifecycle::Change::ToBackground) {
+        // Fingers on the glass when the window goes are lifted for good.
         cancelTouches();
         app_->applicationDidEnterBackground();
     } else {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "RunnerOptions.h"
+#include "WindowLifecycle.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ private:
 
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
-    void updateLifecycle();
+    void applyLifecycle(WindowLifecycle::Signal signal);
     void cancelTouches();
     void touchBegin(int id, engine::Vec2 pixels);
     void touchMove(int id, engine::Vec2 pixels);
@@ -59,10 +60,7 @@ private:
     engine::Application* app_ = nullptr;
     bool quit_ = false;
 
-    // Lifecycle: background while minimised, hidden or without focus.
-    bool focused_ = true;
-    bool minimized_ = false;
-    bool inBackground_ = false;
+    WindowLifecycle lifecycle_;
 
     // Touch id -> last position in frame pixels, so a lost focus can cancel them.
     std::map<int, engine::Vec2> activeTouches_;
