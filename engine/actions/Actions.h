@@ -2,6 +2,7 @@
 // Every action in one include, for screens that use many of them.
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionCamera.h"
+#include "engine/actions/Animate.h"
 #include "engine/actions/Bezier.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"

@@ -1,0 +1,23 @@
+#pragma once
+// Screen metrics for laying out a portrait game on screens of any shape.
+#include "engine/base/Geometry.h"
+
+class GameViewHelper {
+public:
+    GameViewHelper() = delete;
+
+    // (visible / frame) per axis; computed once.
+    static engine::Vec2 getNativeScreenScale();
+    // (window / design) per axis, design 320 x 480 in portrait; computed once.
+    static engine::Vec2 getBGScaleRate();
+    static float getAdHeight() { return 50.0f; }
+    static bool isOrientationPortrait();
+    // Shorter / longer side of the frame above 2:3.
+    static bool isAspectRatioWidePortrait();
+    static bool isIphone4s();
+    // Scales art drawn for a 320 x 568 screen; both parts in (0, 1]. Not cached.
+    static engine::Vec2 scaleRatio();
+
+    // Forgets the cached metrics; only tests change screens within one process.
+    static void resetCachesForTesting();
+};
