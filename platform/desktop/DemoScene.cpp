@@ -137,11 +137,11 @@ void DemoScene::addMenu() {
         }
         return button;
     };
-    auto item = engine::MenuItemSprite::create(face(engine::Color4B(236, 120, 40, 255)),
-                                               face(engine::Color4B(166, 80, 26, 255)), [](engine::Ref*) {
-                                                   engine::AudioEngine::getInstance()->playEffect("SE_Button2.mp3");
-                                                   engine::messageBox("デモ", "ボタンが押されました。\nOKで閉じます。");
-                                               });
+    auto item = engine::MenuItemSprite::create(
+        face(engine::Color4B(236, 120, 40, 255)), face(engine::Color4B(166, 80, 26, 255)), [](engine::Ref*) {
+            engine::AudioEngine::getInstance()->playEffect("SE_Button2.mp3");
+            engine::messageBox("デモ", "ボタンが押されました。\nOKで閉じます。");
+        });
     if (!item) return;
     auto menu = engine::Menu::create(item.get());
     menu->setPosition(size_.width / 2, size_.height * kFieldShare + 60);

@@ -34,7 +34,8 @@ void pinGraphicsDriver() {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::create(int width, int height, bool visible, std::string* error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::create(int width, int height, bool visible,
+                                                     std::string* error) {
     std::unique_ptr<DesktopWindow> window(new DesktopWindow());
     std::string esError;
     if (window->open(width, height, visible, true, &esError)) return window;
@@ -67,7 +68,8 @@ bool DesktopWindow::open(int width, int height, bool visible, bool gles, std::st
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow("Strovelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ =
+        SDL_CreateWindow("Strovelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         if (error) *error = std::string("no window: ") + SDL_GetError();
         return false;
