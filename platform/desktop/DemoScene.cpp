@@ -144,7 +144,8 @@ void DemoScene::addMenu() {
         });
     if (!item) return;
     auto menu = engine::Menu::create(item.get());
-    menu->setPosition(size_.width / 2, size_.height * kFieldShare + 60);
+    // Low on the field, clear of the batter and above the still bottom band.
+    menu->setPosition(size_.width / 2, size_.height * kFieldShare * 0.2f);
     addChild(menu, 20);
 }
 
