@@ -177,8 +177,6 @@ void DesktopRunner::installEngine() {
     // The engine already said why; the game then plays on in silence.
     if (!audio->isAvailable()) audio->setBackend(std::make_unique<engine::NullAudioBackend>());
     engine::ModalMessageBox::install();
-    // The store commits what a frame wrote once the frame is done.
-    director->addFrameEndHook([] { engine::UserDefault::endOfFrame(); });
 }
 
 bool DesktopRunner::launchApplication() {
