@@ -49,7 +49,7 @@ private:
 
     std::vector<const Node*> targetOrder_;
     std::unordered_map<const Node*, Element*> targets_;
-    uint64_t frame_ = 0;     // counts frames begun
+    uint64_t frame_ = 0;  // counts frames begun
     uint64_t nextId_ = 1;
 };
 

@@ -126,7 +126,8 @@ void Director::setNextScene() {
     }
     runningScene_ = next;
     // The scene a finished transition hands over to has entered already.
-    bool alreadyEntered = runningTransition && runningTransition->getInScene() == next.get() && next->isRunning();
+    bool alreadyEntered =
+        runningTransition && runningTransition->getInScene() == next.get() && next->isRunning();
     if (!alreadyEntered) {
         next->onEnter();
         next->onEnterTransitionDidFinish();

@@ -50,9 +50,13 @@ bool Node::init() { return true; }
 
 // --- children -----------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : INVALID_TAG); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : INVALID_TAG);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
@@ -118,7 +122,8 @@ void Node::sortChildrenIfNeeded() const {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find_if(children_.begin(), children_.end(), [child](const RefPtr<Node>& c) { return c.get() == child; });
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const RefPtr<Node>& c) { return c.get() == child; });
     if (it == children_.end()) return;
     RefPtr<Node> keep = child;  // exit call-backs run before the last reference may go
     if (running_) {
@@ -127,7 +132,8 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     // The exit call-backs may have reordered the children.
-    it = std::find_if(children_.begin(), children_.end(), [child](const RefPtr<Node>& c) { return c.get() == child; });
+    it = std::find_if(children_.begin(), children_.end(),
+                      [child](const RefPtr<Node>& c) { return c.get() == child; });
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
     if (cascadeColorEnabled_) child->updateDisplayedColor(Color3B::white());
@@ -216,7 +222,8 @@ AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentT
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
     if (parent_) t = t.concat(parent_->getNodeToWorldTransform());
-    if (cameraCenter_ != Vec2::zero()) t = AffineTransform::translation(-cameraCenter_.x, -cameraCenter_.y).concat(t);
+    if (cameraCenter_ != Vec2::zero())
+        t = AffineTransform::translation(-cameraCenter_.x, -cameraCenter_.y).concat(t);
     return t;
 }
 
@@ -226,9 +233,13 @@ Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -242,7 +253,8 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 
 void Node::setColor(const Color3B& color) {
     realColor_ = color;
-    Color3B parentColor = parent_ && parent_->cascadeColorEnabled_ ? parent_->displayedColor_ : Color3B::white();
+    Color3B parentColor =
+        parent_ && parent_->cascadeColorEnabled_ ? parent_->displayedColor_ : Color3B::white();
     updateDisplayedColor(parentColor);
 }
 
@@ -427,7 +439,8 @@ void Node::resume() {
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!visible_) return;
     AffineTransform world = getNodeToParentTransform().concat(parentTransform);
-    if (cameraCenter_ != Vec2::zero()) world = AffineTransform::translation(-cameraCenter_.x, -cameraCenter_.y).concat(world);
+    if (cameraCenter_ != Vec2::zero())
+        world = AffineTransform::translation(-cameraCenter_.x, -cameraCenter_.y).concat(world);
     sortChildrenIfNeeded();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);

@@ -34,8 +34,8 @@ struct Scheduler::Timer {
     unsigned repeat = 0;
     unsigned timesFired = 0;
     bool inDelay = false;
-    double elapsed = 0;     // towards the next firing
-    double sinceLast = 0;   // handed to the call-back
+    double elapsed = 0;    // towards the next firing
+    double sinceLast = 0;  // handed to the call-back
     bool cancelled = false;
 
     // Answers true when the timer has fired its last time.

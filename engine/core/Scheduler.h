@@ -27,7 +27,8 @@ public:
     // interval when delay is 0). Scheduling a key again restarts it.
     void schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
-    void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key) {
+    void schedule(const Callback& callback, void* target, float interval, bool paused,
+                  const std::string& key) {
         schedule(callback, target, interval, REPEAT_FOREVER, 0, paused, key);
     }
     void unschedule(const std::string& key, void* target);

@@ -20,7 +20,8 @@ namespace {
 void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(children[i], order, next);
     order[node] = next++;
     for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }
@@ -89,8 +90,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     addListener(listener);
 }
 
-EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
-                                                             const std::function<void(EventCustom*)>& callback) {
+EventListenerCustom* EventDispatcher::addCustomEventListener(
+    const std::string& eventName, const std::function<void(EventCustom*)>& callback) {
     RefPtr<EventListenerCustom> listener = EventListenerCustom::create(eventName, callback);
     addEventListenerWithFixedPriority(listener, 1);
     return listener->isRegistered() ? listener.get() : nullptr;
@@ -112,7 +113,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     std::vector<RefPtr<EventListener>> doomed;
     for (const auto& l : listeners_) {
-        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node)))) doomed.push_back(l);
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
+            doomed.push_back(l);
     }
     for (const auto& l : doomed) removeEventListener(l);
 }
@@ -138,13 +140,15 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     for (const auto& l : listeners_) {
-        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node)))) l->paused_ = true;
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
+            l->paused_ = true;
     }
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     for (const auto& l : listeners_) {
-        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node)))) l->paused_ = false;
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
+            l->paused_ = false;
     }
 }
 
@@ -193,11 +197,12 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(const std::
             auto it = l->node_ ? drawOrder.find(l->node_) : drawOrder.end();
             return it == drawOrder.end() ? -1 : it->second;
         };
-        std::sort(sceneGraph.begin(), sceneGraph.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-            int oa = orderOf(a), ob = orderOf(b);
-            if (oa != ob) return oa > ob;  // drawn last, asked first
-            return a->order_ < b->order_;
-        });
+        std::sort(sceneGraph.begin(), sceneGraph.end(),
+                  [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+                      int oa = orderOf(a), ob = orderOf(b);
+                      if (oa != ob) return oa > ob;  // drawn last, asked first
+                      return a->order_ < b->order_;
+                  });
     }
 
     std::vector<RefPtr<EventListener>> result;
@@ -263,7 +268,8 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
         bool isClaimer = claimed != tl->claimed_.end();
         if (!isActive(tl)) {
             // A claimer that went away (paused, removed from the stage) loses the touch.
-            if (isClaimer && (code == EventTouch::EventCode::Ended || code == EventTouch::EventCode::Cancelled))
+            if (isClaimer &&
+                (code == EventTouch::EventCode::Ended || code == EventTouch::EventCode::Cancelled))
                 tl->claimed_.erase(claimed);
             continue;
         }

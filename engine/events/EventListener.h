@@ -42,8 +42,8 @@ private:
     bool registered_ = false;
     bool fixed_ = false;
     int fixedPriority_ = 0;
-    Node* node_ = nullptr;   // not owned; the node removes its listeners when it goes
-    uint64_t order_ = 0;     // order of registration, for ties
+    Node* node_ = nullptr;  // not owned; the node removes its listeners when it goes
+    uint64_t order_ = 0;    // order of registration, for ties
 };
 
 }  // namespace engine

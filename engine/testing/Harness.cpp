@@ -53,6 +53,14 @@ int Harness::framesFor(float seconds) {
 
 void Harness::advance(float seconds) { step(framesFor(seconds)); }
 
+bool Harness::stepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        step();
+    }
+    return done();
+}
+
 void Harness::touchDown(Vec2 point, int id) { view()->handleTouchBegin(id, point); }
 
 void Harness::touchMove(Vec2 point, int id) { view()->handleTouchMove(id, point); }

@@ -42,6 +42,10 @@ public:
     // As many whole frames as the time takes, rounded up.
     void advance(float seconds);
     static int framesFor(float seconds);
+    // Steps until done() answers true (checked before each frame) or maxFrames
+    // have run; answers whether it came true. For background loads that finish
+    // on the main thread at the start of some later frame.
+    bool stepUntil(const std::function<bool()>& done, int maxFrames);
 
     void touchDown(Vec2 point, int id = 0);
     void touchMove(Vec2 point, int id = 0);

@@ -36,8 +36,8 @@ protected:
 TEST_F(ActionTimingTest, DelayThenCallFiresOneSecondOfFramesLater) {
     // Run from inside frame 0's schedules, as game code does.
     int firedAt = -1;
-    node->scheduleOnce([&](float) { node->runAction(WaitThenCall::create(1.0f, [&] { firedAt = frame; })); }, 0,
-                       "start");
+    node->scheduleOnce([&](float) { node->runAction(WaitThenCall::create(1.0f, [&] { firedAt = frame; })); },
+                       0, "start");
     stepCounting(1);  // frame 1 starts it
     frame = 0;        // count from the frame that ran it
     stepCounting(70);

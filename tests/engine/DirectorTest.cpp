@@ -87,9 +87,8 @@ TEST(Director, FrameRunsTasksBeforeStepsAndHooksAfterDrawing) {
     h.runScene(scene);
     std::vector<std::string> order;
     scene->schedule([&](float) { order.push_back("step"); }, 0, "s");
-    h.director()->addFrameEndHook([&] {
-        order.push_back(h.backend()->framesDrawn() == 1 ? "hook after draw" : "hook before draw");
-    });
+    h.director()->addFrameEndHook(
+        [&] { order.push_back(h.backend()->framesDrawn() == 1 ? "hook after draw" : "hook before draw"); });
     h.director()->performInMainThread([&] { order.push_back("task"); });
     h.step();
     EXPECT_EQ(order, (std::vector<std::string>{"task", "step", "hook after draw"}));
@@ -101,7 +100,8 @@ TEST(Director, ReplaceSceneTakesEffectNextFrameWithExitBeforeEnter) {
     auto first = Journaled<Scene>::create("first", &journal);
     first->addChild(Journaled<Node>::create("child", &journal));
     h.runScene(first);
-    EXPECT_EQ(journal, (std::vector<std::string>{"first:enter", "child:enter", "first:enterDone", "child:enterDone"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"first:enter", "child:enter", "first:enterDone", "child:enterDone"}));
     int firstTicks = 0;
     first->schedule([&](float) { ++firstTicks; }, 0, "t");
 
@@ -113,8 +113,9 @@ TEST(Director, ReplaceSceneTakesEffectNextFrameWithExitBeforeEnter) {
 
     h.step();
     EXPECT_EQ(h.director()->getRunningScene(), second.get());
-    EXPECT_EQ(journal, (std::vector<std::string>{"first:exitStart", "child:exitStart", "first:exit", "child:exit",
-                                                 "first:cleanup", "child:cleanup", "second:enter", "second:enterDone"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:exitStart", "child:exitStart", "first:exit",
+                                                 "child:exit", "first:cleanup", "child:cleanup",
+                                                 "second:enter", "second:enterDone"}));
     EXPECT_EQ(firstTicks, 0) << "the old scene's schedules end with it";
 }
 

@@ -86,8 +86,8 @@ TEST_F(EventDispatcherTest, OnlyTheClaimerGetsMovesAndTheEnd) {
     h.touchMove(Vec2(15, 18));
     h.touchUp(Vec2(15, 18));
     EXPECT_TRUE(seen.equals(Vec2(10, 10)));
-    EXPECT_EQ(journal, (std::vector<std::string>{"decliner:began", "claimer:began", "claimer:moved", "claimer:moved",
-                                                 "claimer:ended"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"decliner:began", "claimer:began", "claimer:moved",
+                                                 "claimer:moved", "claimer:ended"}));
 
     // A move or end for a finger that is not down reaches nobody.
     journal.clear();
@@ -99,8 +99,8 @@ TEST_F(EventDispatcherTest, OnlyTheClaimerGetsMovesAndTheEnd) {
 TEST_F(EventDispatcherTest, FixedPrioritiesWrapTheSceneGraphInDrawingOrder) {
     auto low = addLayer(scene, 1);
     auto high = addLayer(scene, 5);
-    auto inner = addLayer(low, 100);    // z 100 inside a layer drawn below `high`
-    auto under = addLayer(high, -1);    // drawn before its parent
+    auto inner = addLayer(low, 100);  // z 100 inside a layer drawn below `high`
+    auto under = addLayer(high, -1);  // drawn before its parent
     dispatcher->addEventListenerWithFixedPriority(touchListener("fixed+2", false, false), 2);
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener("low", false, false), low);
     dispatcher->addEventListenerWithFixedPriority(touchListener("fixed-1", false, false), -1);
@@ -111,15 +111,17 @@ TEST_F(EventDispatcherTest, FixedPrioritiesWrapTheSceneGraphInDrawingOrder) {
     dispatcher->addEventListenerWithFixedPriority(touchListener("fixed+1", false, false), 1);
 
     h.touchDown(Vec2(1, 1));
-    EXPECT_EQ(journal, (std::vector<std::string>{"fixed-9:began", "fixed-1:began", "high:began", "under:began",
-                                                 "inner:began", "low:began", "fixed+1:began", "fixed+2:began"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"fixed-9:began", "fixed-1:began", "high:began", "under:began",
+                                        "inner:began", "low:began", "fixed+1:began", "fixed+2:began"}));
 
     // Raising the low layer above the high one changes who is asked first.
     journal.clear();
     low->setLocalZOrder(9);
     h.touchDown(Vec2(1, 1), 1);
     std::vector<std::string> sceneGraph(journal.begin() + 2, journal.begin() + 6);
-    EXPECT_EQ(sceneGraph, (std::vector<std::string>{"inner:began", "low:began", "high:began", "under:began"}));
+    EXPECT_EQ(sceneGraph,
+              (std::vector<std::string>{"inner:began", "low:began", "high:began", "under:began"}));
 }
 
 TEST_F(EventDispatcherTest, NodeListenersAreInactiveWhileTheNodeIsOffStageOrPaused) {
@@ -155,7 +157,8 @@ TEST_F(EventDispatcherTest, CustomEventDeliversItsUserDataToEveryListenerOfThatN
         received.push_back(e->getUserData());
     });
     auto layer = addLayer(scene, 1);
-    auto owned = EventListenerCustom::create("Video_Completed", [&](EventCustom* e) { received.push_back(e->getUserData()); });
+    auto owned = EventListenerCustom::create("Video_Completed",
+                                             [&](EventCustom* e) { received.push_back(e->getUserData()); });
     dispatcher->addEventListenerWithSceneGraphPriority(owned, layer);
     dispatcher->addCustomEventListener("Other", [&](EventCustom*) { received.push_back(nullptr); });
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
@@ -15,7 +17,8 @@ TEST(Harness, AdvanceRoundsUpToWholeFrames) {
         float seconds;
         int frames;
     };
-    const Case cases[] = {{0, 0}, {1.0f / 60, 1}, {0.001f, 1}, {0.5f, 30}, {1.0f, 60}, {1.01f, 61}, {2.25f, 135}};
+    const Case cases[] = {{0, 0},     {1.0f / 60, 1}, {0.001f, 1}, {0.5f, 30},
+                          {1.0f, 60}, {1.01f, 61},    {2.25f, 135}};
     for (const Case& c : cases) {
         Harness h;
         h.advance(c.seconds);
@@ -61,4 +64,17 @@ TEST(Harness, EachHarnessStartsFromAFreshDirectorAndRestoresTheSeams) {
     long r = random48();
     EXPECT_GE(r, 0);
     EXPECT_LT(r, 1L << 31);
+}
+
+TEST(Harness, StepUntilWaitsForWorkPostedFromAnotherThread) {
+    Harness h;
+    bool arrived = false;
+    std::thread worker([&] { h.director()->performInMainThread([&] { arrived = true; }); });
+    worker.join();
+    EXPECT_TRUE(h.stepUntil([&] { return arrived; }, 10));
+    EXPECT_EQ(h.director()->getTotalFrames(), 1u) << "it arrives at the start of the first frame";
+
+    int frames = 0;
+    EXPECT_FALSE(h.stepUntil([&] { return ++frames > 100; }, 5));
+    EXPECT_EQ(h.director()->getTotalFrames(), 6u);
 }

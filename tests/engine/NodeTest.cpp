@@ -235,14 +235,15 @@ TEST(NodeLifeCycle, AddingToARunningParentEntersAndRemovingExits) {
     scene->addChild(child);
     EXPECT_TRUE(child->isRunning());
     EXPECT_TRUE(grandchild->isRunning());
-    EXPECT_EQ(journal, (std::vector<std::string>{"child:enter", "grand:enter", "child:enterDone", "grand:enterDone"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"child:enter", "grand:enter", "child:enterDone", "grand:enterDone"}));
 
     journal.clear();
     child->removeFromParent();
     EXPECT_FALSE(child->isRunning());
     EXPECT_FALSE(grandchild->isRunning());
-    EXPECT_EQ(journal, (std::vector<std::string>{"child:exitStart", "grand:exitStart", "child:exit", "grand:exit",
-                                                 "child:cleanup", "grand:cleanup"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:exitStart", "grand:exitStart", "child:exit",
+                                                 "grand:exit", "child:cleanup", "grand:cleanup"}));
 }
 
 TEST(NodeLifeCycle, ReAddedNodeContinuesUnlessRemovedWithCleanup) {
@@ -287,7 +288,8 @@ TEST(NodeLifeCycle, DroppedTreesFreeEveryNode) {
             auto n = Node::create();
             Node* raw = n.get();
             n->schedule([&droppedTicks, raw](float) { droppedTicks += raw->getTag() == 7; }, 0, "k");
-            n->runAction(coretest::EveryStep::create([&droppedSteps, raw](float) { droppedSteps += raw->getTag() == 7; }));
+            n->runAction(coretest::EveryStep::create(
+                [&droppedSteps, raw](float) { droppedSteps += raw->getTag() == 7; }));
             n->addChild(Node::create());
             scene->addChild(n, 0, i == 0 ? 7 : 0);
         }

@@ -90,12 +90,14 @@ TEST_F(SchedulerTest, UnschedulingInsideCallbacksTakesEffectAtOnce) {
     auto a = addNode();
     auto b = addNode();
     int aFired = 0, bFired = 0, lateFired = 0;
-    a->schedule([&](float) {
-        ++aFired;
-        a->unschedule("self");
-        b->unschedule("victim");  // due in this same frame, later in the list
-        b->schedule([&](float) { ++lateFired; }, 0, "late");
-    }, 0, "self");
+    a->schedule(
+        [&](float) {
+            ++aFired;
+            a->unschedule("self");
+            b->unschedule("victim");  // due in this same frame, later in the list
+            b->schedule([&](float) { ++lateFired; }, 0, "late");
+        },
+        0, "self");
     b->schedule([&](float) { ++bFired; }, 0, "victim");
 
     h.step();
@@ -123,7 +125,12 @@ TEST_F(SchedulerTest, CallbackMayDestroyAnotherTarget) {
     auto killer = addNode();
     auto victim = addNode();
     int victimTicks = 0;
-    killer->schedule([&](float) { victim->removeFromParent(); victim = nullptr; }, 0, 0, 0, "kill");
+    killer->schedule(
+        [&](float) {
+            victim->removeFromParent();
+            victim = nullptr;
+        },
+        0, 0, 0, "kill");
     victim->schedule([&](float) { ++victimTicks; }, 0, "v");  // due later in the same frame
     h.step(3);
     EXPECT_EQ(victim, nullptr);
