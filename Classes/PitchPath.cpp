@@ -1,0 +1,85 @@
+#include "PitchPath.h"
+
+#include "Utils/RandomHelper.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/sprites/Sprite.h"
+
+int choosePathType(const LevelModel& level, float& speedBall, const std::vector<float>& speeds, int stageSelected,
+                   bool slowItem) {
+    const int r = RandomHelper::getRandInt(1, 99);
+    const std::vector<int> weights = level.getPathRate();
+    int path = 1;
+    int sum = 0;
+    for (int k = 0; k < LevelModel::kPathCount && k < static_cast<int>(weights.size()); ++k) {
+        sum += weights[k];
+        if (sum >= r) {
+            path = k + 1;
+            break;
+        }
+    }
+
+    if (speeds.size() > 2) {
+        const float fast1 = speeds[2];
+        // Tricky paths are never thrown faster than the fast1 class.
+        auto raise = [&](double to) {
+            if (speedBall < fast1) speedBall = static_cast<float>(to);
+        };
+        switch (path) {
+            case 5:
+            case 9:
+            case 15:
+                raise(fast1);
+                break;
+            case 7:
+                raise(static_cast<double>(fast1) + 0.3);
+                break;
+            case 8:
+            case 12:
+                raise(static_cast<double>(fast1) + 0.4);
+                break;
+            case 11:
+                raise(static_cast<double>(fast1) + 0.7);
+                break;
+            case 13:
+            case 14:
+                raise(fast1);
+                if (stageSelected == 2) speedBall = static_cast<float>(static_cast<double>(speedBall) * 1.25);
+                break;
+            case 16:
+                speedBall = static_cast<float>(static_cast<double>(speedBall) * 1.1);
+                break;
+            default:
+                break;
+        }
+    } else {
+        engine::log("choosePathType: speed table has %zu entries, flight time left as is", speeds.size());
+    }
+
+    if (slowItem && !speeds.empty()) speedBall = speeds[0];
+    return path;
+}
+
+void releaseDecoyBalls(engine::Node* layer, float ballY, float speedBall) {
+    if (!layer) return;
+    const float W = engine::Director::getInstance()->getWinSize().width;
+    const engine::Color3B tints[] = {{255, 0, 0}, {255, 255, 0}, {255, 127, 0}, engine::Color3B::white()};
+    for (int i = 0; i < 35; ++i) {
+        // One draw per statement keeps the order of draws fixed, so a seeded match replays.
+        const int x = RandomHelper::getRandInt(50, static_cast<int>(W) - 50);
+        const float spread = RandomHelper::getRandomFloat(0.85f, 1.0f);
+        const int lift = RandomHelper::getRandInt(0, 100);
+        const int tint = RandomHelper::getRandInt(1, 4);
+        const int opacity = RandomHelper::getRandInt(80, 135);
+        const float duration = RandomHelper::getRandomFloat(0.45f * speedBall, 0.55f * speedBall);
+
+        engine::RefPtr<engine::Sprite> decoy = engine::Sprite::createWithSpriteFrameName("main_ball.png");
+        decoy->setPosition(static_cast<float>(x), ballY * spread + static_cast<float>(lift));
+        decoy->setColor(tints[tint - 1]);
+        decoy->setOpacity(static_cast<uint8_t>(opacity));
+        layer->addChild(decoy, 7);
+        decoy->runAction(engine::Sequence::create(engine::MoveBy::create(duration, {0.0f, -ballY}),
+                                                  engine::RemoveSelf::create()));
+    }
+}
