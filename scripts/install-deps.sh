@@ -12,6 +12,7 @@ packages=(
   openjdk-17-jdk-headless
   fonts-sawarabi-gothic fonts-dejavu-core
   lame sox
+  libcairo2-dev libfreetype-dev
   xvfb xauth
 )
 
