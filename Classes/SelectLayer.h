@@ -85,6 +85,8 @@ public:
 protected:
     SelectLayer() = default;
     ~SelectLayer() override;
+    template <typename T, typename... Args>
+    friend engine::RefPtr<T> engine::makeInitialized(Args&&... args);
 
 private:
     struct ItemSwitch;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "DataHelper.h"
 #include "EnemySprite.h"
 #include "HelpLayer.h"
 #include "PlayerSprite.h"
