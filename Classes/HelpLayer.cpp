@@ -27,13 +27,15 @@ RefPtr<HelpLayer> HelpLayer::create(const CloseCallback& closeCallback) {
     return create(closeCallback, {"help_help.png"});
 }
 
-RefPtr<HelpLayer> HelpLayer::create(const CloseCallback& closeCallback, const std::vector<std::string>& pageFrames) {
+RefPtr<HelpLayer> HelpLayer::create(const CloseCallback& closeCallback,
+                                    const std::vector<std::string>& pageFrames) {
     RefPtr<HelpLayer> layer(new HelpLayer());
     if (!layer->initWithPages(closeCallback, pageFrames)) return nullptr;
     return layer;
 }
 
-bool HelpLayer::initWithPages(const CloseCallback& closeCallback, const std::vector<std::string>& pageFrames) {
+bool HelpLayer::initWithPages(const CloseCallback& closeCallback,
+                              const std::vector<std::string>& pageFrames) {
     if (!ModalLayer::init()) return false;
     if (pageFrames.empty()) return false;
     closeCallback_ = closeCallback;
@@ -56,7 +58,8 @@ bool HelpLayer::initWithPages(const CloseCallback& closeCallback, const std::vec
 
     Vec2 leftMiddle, rightMiddle, bottomCenter;
     for (int i = 0; i < pageCount_; ++i) {
-        RefPtr<engine::Sprite> page = engine::Sprite::createWithSpriteFrameName(pageFrames[static_cast<size_t>(i)]);
+        RefPtr<engine::Sprite> page =
+            engine::Sprite::createWithSpriteFrameName(pageFrames[static_cast<size_t>(i)]);
         page->setPosition(center.x + visibleWidth * static_cast<float>(i), center.y);
         page->setScale(std::min(bgScale.x, bgScale.y));
         addChild(page, 2, kContentTag);
@@ -73,8 +76,8 @@ bool HelpLayer::initWithPages(const CloseCallback& closeCallback, const std::vec
     if (showArrows_) {
         RefPtr<MenuItemSpriteFrame> left =
             MenuItemSpriteFrame::create("help_btn_left.png", "help_btn_left.png", this, &HelpLayer::moveLeft);
-        RefPtr<MenuItemSpriteFrame> right =
-            MenuItemSpriteFrame::create("help_btn_right.png", "help_btn_right.png", this, &HelpLayer::moveRight);
+        RefPtr<MenuItemSpriteFrame> right = MenuItemSpriteFrame::create(
+            "help_btn_right.png", "help_btn_right.png", this, &HelpLayer::moveRight);
         if (!left || !right) return false;
         for (MenuItemSpriteFrame* arrow : {left.get(), right.get()}) {
             arrow->setSelectedColor(kGrey);
@@ -82,7 +85,8 @@ bool HelpLayer::initWithPages(const CloseCallback& closeCallback, const std::vec
         }
         RefPtr<engine::Menu> arrows = engine::Menu::create(left.get(), right.get());
         // Puts the arrows on the first page's left and right edges.
-        arrows->alignItemsHorizontallyWithPadding(rightMiddle.x - leftMiddle.x - left->getContentSize().width);
+        arrows->alignItemsHorizontallyWithPadding(rightMiddle.x - leftMiddle.x -
+                                                  left->getContentSize().width);
         arrows->setPosition(center);
         addChild(arrows, 2, kContentTag);
     }
@@ -149,11 +153,12 @@ void HelpLayer::closeHelp(engine::Ref* sender) {
     // a close that does not come from it.
     if (closing_) return;
     closing_ = true;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kCloseDelay), engine::CallFunc::create([this] {
-                                           RefPtr<HelpLayer> keep(this);
-                                           if (closeCallback_) closeCallback_();
-                                           removeFromParentAndCleanup(true);
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kCloseDelay), engine::CallFunc::create([this] {
+                                     RefPtr<HelpLayer> keep(this);
+                                     if (closeCallback_) closeCallback_();
+                                     removeFromParentAndCleanup(true);
+                                 })));
     if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) {
         item->setEnabled(false);
         item->runAction(engine::FadeOut::create(kCloseFade));

@@ -79,9 +79,9 @@ bool SelectItemLayer::init() {
         finger->setScale(0.85f);
         finger->setVisible(false);
         box->addChild(finger, 1);
-        finger->runAction(engine::Sequence::create(engine::DelayTime::create(kFingerStep * static_cast<float>(k)),
-                                                   engine::Show::create(), engine::DelayTime::create(kFingerStep),
-                                                   engine::Hide::create()));
+        finger->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kFingerStep * static_cast<float>(k)), engine::Show::create(),
+            engine::DelayTime::create(kFingerStep), engine::Hide::create()));
         boxes.push_back(box.get());
         keep.push_back(box);
     }
@@ -92,9 +92,10 @@ bool SelectItemLayer::init() {
     menu->setEnabled(false);
     addChild(menu, 2, kBoxMenuTag);
     boxMenu_ = menu.get();
-    menu->runAction(engine::Sequence::create(engine::DelayTime::create(kChooseDelay), engine::CallFunc::create([this] {
-                                                 if (!opened_) boxMenu_->setEnabled(true);
-                                             })));
+    menu->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kChooseDelay), engine::CallFunc::create([this] {
+                                     if (!opened_) boxMenu_->setEnabled(true);
+                                 })));
 
     RefPtr<engine::Sprite> message = engine::Sprite::createWithSpriteFrameName("main_sc_text_1.png");
     message->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -113,10 +114,9 @@ void SelectItemLayer::itemTouched(engine::Ref* sender) {
     opened_ = true;
 
     playEffect("SE_sc2.mp3");
-    runAction(engine::Sequence::create(engine::DelayTime::create(kSoundStep),
-                                       engine::CallFunc::create([] { playEffect("SE_sc2.mp3"); }),
-                                       engine::DelayTime::create(kSoundStep),
-                                       engine::CallFunc::create([] { playEffect("SE_sc1.mp3"); })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kSoundStep), engine::CallFunc::create([] { playEffect("SE_sc2.mp3"); }),
+        engine::DelayTime::create(kSoundStep), engine::CallFunc::create([] { playEffect("SE_sc1.mp3"); })));
 
     // Only one box can be opened.
     if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(kBoxMenuTag))) menu->setEnabled(false);
@@ -150,15 +150,17 @@ void SelectItemLayer::itemTouched(engine::Ref* sender) {
         box->addChild(piece, 2);
     }
     // The lid, added last, opens and uncovers the icon.
-    if (RefPtr<engine::Animate> open = AnimateCreator::createAnimate(pattern.c_str(), 1, kOpenFrames, kOpenFrameTime))
+    if (RefPtr<engine::Animate> open =
+            AnimateCreator::createAnimate(pattern.c_str(), 1, kOpenFrames, kOpenFrameTime))
         piece->runAction(open);
 
     message_->stopAllActions();
     message_->setPosition(winSize_.width * 0.5f, winSize_.height * 0.4f);
     message_->setVisible(false);
     message_->setSpriteFrame(getIsPowerAwarded() ? "main_sc_text_2.png" : "main_sc_text_3.png");
-    message_->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kResultDelay), engine::Show::create(),
-        engine::CallFunc::create([] { playEffect("SE_ITEMget.mp3"); }), engine::DelayTime::create(kResultShowTime),
-        engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
+    message_->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kResultDelay), engine::Show::create(),
+                                 engine::CallFunc::create([] { playEffect("SE_ITEMget.mp3"); }),
+                                 engine::DelayTime::create(kResultShowTime),
+                                 engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
 }

@@ -58,8 +58,8 @@ bool SelectTutLayer::initWithType(int type) {
     text->setPosition(panelSize.width / 2, panelSize.height / 2);
     panel->addChild(text);
     panel->addChild(finger);
-    finger->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::MoveBy::create(kBobTime, bob), engine::MoveBy::create(kBobTime, -bob))));
+    finger->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(kBobTime, bob), engine::MoveBy::create(kBobTime, -bob))));
 
     panel->setVisible(false);
     panel->runAction(engine::Sequence::create(engine::DelayTime::create(kShowDelay), engine::Show::create()));

@@ -62,7 +62,7 @@ TEST_F(HelpLayerTest, SinglePageHasNoNavigationAndIgnoresEveryTarget) {
     }
 }
 
-TEST_F(HelpLayerTest, GameLayerShowsTheOneHelpPage) {
+TEST_F(HelpLayerTest, PlainCreateShowsTheOneHelpPage) {
     RefPtr<HelpLayer> help = HelpLayer::create(nullptr);
     ASSERT_TRUE(help);
     ASSERT_EQ(help->getPages().size(), 1u);
@@ -91,7 +91,8 @@ TEST_F(HelpLayerTest, ArrowsAndPointsSlideThePagesAndTheMarkerFollows) {
     tapOn(itemOf(arrows, 1));  // right
     EXPECT_EQ(help->getCurrentPage(), 1);
     advance(help->getSlideDuration() + 0.05f);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(help->getPages()[i]->getPositionX(), centre.x + width * (i - 1), 0.01);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(help->getPages()[i]->getPositionX(), centre.x + width * (i - 1), 0.01);
     EXPECT_EQ(help->getMarker()->getPosition(), centreOf(itemOf(points, 1)));
 
     // Straight to the last page by its point, then the right arrow has nowhere to go.

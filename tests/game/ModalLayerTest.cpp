@@ -45,8 +45,8 @@ TEST_F(ModalLayerTest, NothingBelowAnOpenOverlayCanBeTouched) {
     RefPtr<ModalLayer> modal = ModalLayer::create();
     ASSERT_TRUE(modal);
     int ownPresses = 0;
-    RefPtr<MenuItemSpriteFrame> own =
-        MenuItemSpriteFrame::create("main_btn_backgame.png", "main_btn_backgame.png", [&](engine::Ref*) { ++ownPresses; });
+    RefPtr<MenuItemSpriteFrame> own = MenuItemSpriteFrame::create(
+        "main_btn_backgame.png", "main_btn_backgame.png", [&](engine::Ref*) { ++ownPresses; });
     RefPtr<engine::Menu> ownMenu = engine::Menu::create(own.get());
     ownMenu->setPosition(160, 400);
     modal->addChild(ownMenu, 1);

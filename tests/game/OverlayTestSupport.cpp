@@ -20,6 +20,7 @@ void OverlayTest::SetUp() { restartWith(engine::Harness::Options{}); }
 
 void OverlayTest::restartWith(const engine::Harness::Options& options) {
     TearDown();
+    logLines.clear();
     engine::setLogToStderr(false);
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     env = std::make_unique<GameTestEnvironment>();
@@ -47,11 +48,13 @@ void OverlayTest::TearDown() {
 }
 
 void OverlayTest::writeSheet(const std::string& base, const std::vector<FrameSpec>& frames) const {
+    // Frame i starts i pixels from the left, so no two frames look the same.
     int width = 2, height = 2;
     for (const FrameSpec& f : frames) {
         width = std::max(width, static_cast<int>(f.width * 2));
         height = std::max(height, static_cast<int>(f.height * 2));
     }
+    width += static_cast<int>(frames.size());
     const fs::path png = env->root() / "data" / (base + ".png");
     fs::create_directories(png.parent_path());
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0xff);
@@ -60,11 +63,13 @@ void OverlayTest::writeSheet(const std::string& base, const std::vector<FrameSpe
     ASSERT_TRUE(image->saveToFile(png.string()));
 
     std::ofstream plist(env->root() / "data" / (base + ".plist"));
-    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+    plist
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+    int left = 0;
     for (const FrameSpec& f : frames) {
         const int w = static_cast<int>(f.width * 2), h = static_cast<int>(f.height * 2);
         const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
-        plist << "<key>" << f.name << "</key><dict><key>frame</key><string>{{0,0}," << size
+        plist << "<key>" << f.name << "</key><dict><key>frame</key><string>{{" << left++ << ",0}," << size
               << "}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
               << "<key>sourceSize</key><string>" << size << "</string></dict>";
     }
@@ -96,7 +101,8 @@ void OverlayTest::loadOverlayFrames() const {
     };
     for (int box = 1; box <= 3; ++box)
         for (int step = 1; step <= 9; ++step)
-            frames.push_back({"main_sc_" + std::to_string(box) + "_" + std::to_string(step) + ".png", 80, 80});
+            frames.push_back(
+                {"main_sc_" + std::to_string(box) + "_" + std::to_string(step) + ".png", 80, 80});
     writeSheet("overlay_kit", frames);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("overlay_kit.plist");
 }
@@ -104,6 +110,12 @@ void OverlayTest::loadOverlayFrames() const {
 engine::Vec2 OverlayTest::centreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+void OverlayTest::expectAt(const engine::Node* node, engine::Vec2 expected) {
+    const engine::Vec2 centre = centreOf(node);
+    EXPECT_NEAR(centre.x, expected.x, 1e-3);
+    EXPECT_NEAR(centre.y, expected.y, 1e-3);
 }
 
 void OverlayTest::tapOn(const engine::Node* node) { harness->tap(centreOf(node)); }
@@ -115,7 +127,8 @@ bool OverlayTest::shows(const engine::Sprite* sprite, const std::string& frameNa
 
 std::vector<std::string> OverlayTest::effectsPlayed() const {
     std::vector<std::string> names;
-    for (const auto& call : audio->callsNamed("playEffect")) names.push_back(fs::path(call.path).filename().string());
+    for (const auto& call : audio->callsNamed("playEffect"))
+        names.push_back(fs::path(call.path).filename().string());
     return names;
 }
 

@@ -32,14 +32,15 @@ protected:
     // Starts over on a screen of another shape.
     void restartWith(const engine::Harness::Options& options);
 
-    // Writes "<base>.png" and "<base>.plist" under the resource root; every
-    // frame covers the top-left corner of the picture, at content scale 2.
+    // Writes "<base>.png" and "<base>.plist" under the resource root; frames
+    // overlap near the top-left corner of the picture, at content scale 2.
     void writeSheet(const std::string& base, const std::vector<FrameSpec>& frames) const;
     // Every frame the overlays name, in one sheet ("overlay_kit"), loaded.
     void loadOverlayFrames() const;
 
     // Where a node's centre is on the screen.
     static engine::Vec2 centreOf(const engine::Node* node);
+    static void expectAt(const engine::Node* node, engine::Vec2 expected);
     void tapOn(const engine::Node* node);
     void tapAt(engine::Vec2 point) { harness->tap(point); }
     void advance(float seconds) { harness->advance(seconds); }

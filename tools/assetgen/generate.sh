@@ -19,5 +19,7 @@ cmake --build "$build" --target "${targets[@]}" -j8
 
 "$build/tools/assetgen/art/assetgen_art" "$root/resources" "$root/docs/contact"
 if [ -x "$build/tools/assetgen/media/assetgen_media" ]; then
-  "$build/tools/assetgen/media/assetgen_media" "$root/resources"
+  mkdir -p "$root/docs/media"
+  "$build/tools/assetgen/media/assetgen_media" --out "$root/resources" \
+    --font-preview "$root/docs/media/fonts_preview.png"
 fi

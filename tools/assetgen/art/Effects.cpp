@@ -423,17 +423,18 @@ void drawChanceBox(cairo_t* cr, double w, double h, int box, int frame) {
     static const uint32_t ribbons[] = {0xFFD54A, 0xFFD54A, 0xFFD54A};
     const Col body = hex(bodies[box - 1]), ribbon = hex(ribbons[box - 1]);
     const double cx = w / 2;
-    const double bw = 56, bh = 42, lidH = 14;
-    const double baseY = h / 2 + 24;  // bottom of the box
-    double shake = 0, lidLift = 0, lidTurn = 0, lidAlpha = 1, boxAlpha = 1, boxDrop = 0;
+    const double bw = 54, bh = 38, lidH = 13;
+    const double baseY = h - 12;  // bottom of the box
+    // The lid pops up and tumbles off to the side, staying inside the frame.
+    double shake = 0, lidLift = 0, lidSide = 0, lidTurn = 0, lidAlpha = 1, boxAlpha = 1, boxDrop = 0;
     switch (frame) {
         case 2: shake = -0.08; break;
         case 3: shake = 0.08; break;
-        case 4: lidLift = 12; lidTurn = -0.1; break;
-        case 5: lidLift = 28; lidTurn = -0.35; lidAlpha = 0.9; break;
-        case 6: lidLift = 44; lidTurn = -0.7; lidAlpha = 0.6; boxAlpha = 0.9; break;
-        case 7: lidLift = 56; lidTurn = -1.0; lidAlpha = 0.3; boxAlpha = 0.6; boxDrop = 6; break;
-        case 8: lidAlpha = 0; boxAlpha = 0.3; boxDrop = 14; break;
+        case 4: lidLift = 6; lidTurn = -0.1; break;
+        case 5: lidLift = 10; lidSide = 8; lidTurn = 0.35; lidAlpha = 0.95; break;
+        case 6: lidLift = 8; lidSide = 16; lidTurn = 0.8; lidAlpha = 0.7; boxAlpha = 0.85; break;
+        case 7: lidLift = 2; lidSide = 22; lidTurn = 1.2; lidAlpha = 0.35; boxAlpha = 0.55; boxDrop = 4; break;
+        case 8: lidAlpha = 0; boxAlpha = 0.25; boxDrop = 8; break;
         case 9: lidAlpha = 0; boxAlpha = 0; break;
         default: break;
     }
@@ -454,12 +455,12 @@ void drawChanceBox(cairo_t* cr, double w, double h, int box, int frame) {
     }
     if (lidAlpha > 0) {
         cairo_push_group(cr);
-        cairo_translate(cr, 0, -bh - lidLift);
+        cairo_translate(cr, lidSide, -bh - lidLift);
         cairo_rotate(cr, lidTurn);
         // Bow on top.
         for (int side = -1; side <= 1; side += 2) {
             cairo_move_to(cr, 0, -lidH + 2);
-            cairo_curve_to(cr, side * 20, -lidH - 20, side * 26, -lidH + 2, 0, -lidH + 2);
+            cairo_curve_to(cr, side * 18, -lidH - 17, side * 24, -lidH + 2, 0, -lidH + 2);
             fillOutline(cr, ribbon, kInk, 1.6);
         }
         roundRect(cr, -bw / 2 - 4, -lidH, bw + 8, lidH, 4);
@@ -527,9 +528,10 @@ void paintDiamond(cairo_t* cr, double cx, double cy, double s) {
 
 void drawLogoShine(cairo_t* cr, double w, double h, int frame, int) {
     // A diagonal glint sweeping left to right across the logo, with sparkles.
-    const double t = (frame - 1) / 6.0;
-    const double x = -60 + t * (w + 120);
-    const double alpha = frame == 7 ? 0.35 : 0.85;
+    // Frames 1-6 sweep the band across; frame 7 leaves a last twinkle.
+    const double t = (frame - 1) / 5.0;
+    const double x = frame == 7 ? w * 2 : -40 + t * (w + 20);
+    const double alpha = frame == 7 ? 0.6 : 0.85;
     cairo_save(cr);
     cairo_move_to(cr, x - 30, h);
     cairo_line_to(cr, x + 10, h);
@@ -546,9 +548,9 @@ void drawLogoShine(cairo_t* cr, double w, double h, int frame, int) {
     cairo_restore(cr);
     Rng rng(frame * 7);
     for (int i = 0; i < 5; ++i) {
-        const double sx = rng.uniform(std::max(10.0, x - 40), std::min(w - 10, x + 70));
+        const double sx = frame == 7 ? rng.uniform(20, w - 20) : rng.uniform(std::max(10.0, x - 40), std::min(w - 10, x + 70));
         const double sy = rng.uniform(10, h - 10);
-        const double s = rng.uniform(5, 10) * (frame == 7 ? 0.6 : 1.0);
+        const double s = rng.uniform(5, 10) * (frame == 7 ? 1.3 : 1.0);
         starPath(cr, sx, sy, s, s * 0.25, 4);
         setColor(cr, withAlpha(hex(0xFFFBE0), alpha));
         cairo_fill(cr);

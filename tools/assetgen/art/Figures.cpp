@@ -24,7 +24,7 @@ enum Feature {
     kLongHair,
     kAlien,
     kRobot,
-    kAstronaut,
+    kBuzz,
     kOni,
     kThunder,
     kGod,
@@ -44,26 +44,31 @@ const Col kSkinLight = hex(0xF8CFA6), kSkinTan = hex(0xE7AE7E), kSkinDark = hex(
 const Team& team(int id) {
     static const Team teams[] = {
         // cap       brim      shirt     trim      pants     skin        hair      build head       feature    no  letter
+        // 1-5 practice match
         {hex(0xE0393E), hex(0xB8232B), hex(0xF7F5F0), hex(0xE0393E), hex(0xF0EEE8), kSkinLight, hex(0x3B2A22), 1.0, 12, 12, kNone, 1, 'R'},
         {hex(0x2D6FD6), hex(0x1E4FA3), hex(0xD9E8FA), hex(0x2D6FD6), hex(0xEEF2F7), kSkinLight, hex(0x2A2230), 0.95, 12, 12.5, kGlasses, 18, 'B'},
         {hex(0x2FA65A), hex(0x1F7A41), hex(0xF3F6EE), hex(0x2FA65A), hex(0xE9EDE3), kSkinTan, hex(0x2B241C), 1.0, 12.5, 11.5, kBrows, 6, 'G'},
         {hex(0xF28A1C), hex(0xC76A0C), hex(0xFFE3C2), hex(0xF28A1C), hex(0xF5EEE4), kSkinLight, hex(0x4A2E1C), 1.3, 13.5, 12, kNone, 25, 'O'},
         {hex(0x1D2A5C), hex(0xF2C21B), hex(0xF5F3EA), hex(0x1D2A5C), hex(0xE6E4DA), kSkinTan, hex(0x241C18), 1.05, 12, 12.5, kMustache, 11, 'N'},
+        // 6-10 district qualifier
         {hex(0x7A3FC4), hex(0x5A2A99), hex(0xE8DDF7), hex(0x7A3FC4), hex(0xF1ECF7), kSkinLight, hex(0x5B2E1E), 0.85, 11, 13, kPonytail, 7, 'P'},
         {hex(0x26242C), hex(0x111016), hex(0xB9BCC4), hex(0x26242C), hex(0x8E9098), kSkinTan, hex(0x18161C), 1.1, 12.5, 12.5, kStubble, 44, 'K'},
         {hex(0xEE5FA7), hex(0xC9417F), hex(0xFFF0F7), hex(0xEE5FA7), hex(0xF7EEF3), kSkinLight, hex(0x7A3B22), 0.95, 12, 12, kFreckles, 3, 'M'},
         {hex(0xF7D21E), hex(0x1E1B18), hex(0xFFF6CF), hex(0x1E1B18), hex(0xF3EFE0), kSkinTan, hex(0x1E1B18), 1.05, 12, 12, kHeadband, 10, 'T'},
         {hex(0x17A5A5), hex(0x0E7A7A), hex(0xDDF5F2), hex(0x17A5A5), hex(0xECF5F4), kSkinLight, hex(0x2C2420), 1.0, 12, 12, kSunglasses, 21, 'C'},
+        // 11-15 Koshien (14 also pitches in space)
         {hex(0x8E1F35), hex(0x6B1425), hex(0xF4E6E2), hex(0x8E1F35), hex(0xE8DEDA), kSkinTan, hex(0x2A1A16), 1.35, 13, 12.5, kBrows, 55, 'W'},
         {hex(0xF4F1E4), hex(0xD8B64A), hex(0xFFFDF4), hex(0xD8B64A), hex(0xF6F2E4), kSkinLight, hex(0xE9C46A), 0.9, 11.5, 12.5, kLongHair, 1, 'S'},
+        {hex(0xD7263D), hex(0x1B1B1F), hex(0xFFFFFF), hex(0xD7263D), hex(0x2B2B33), kSkinLight, hex(0x1A1A1F), 1.0, 12, 12, kSunglasses, 17, 'H'},
+        {hex(0x9AA3AF), hex(0x6E7783), hex(0xC2C9D2), hex(0xE8413C), hex(0x7C8591), hex(0xBFC6CF), hex(0x6E7783), 1.2, 12.5, 12, kRobot, 0, 'Z'},
+        {hex(0xF4F1E8), hex(0x5B3FA8), hex(0xF8F6F0), hex(0x5B3FA8), hex(0xF2F0EA), kSkinTan, hex(0x2A2230), 1.1, 12.5, 12, kBuzz, 18, 'K'},
+        // 16-20 world tournament (19 also in space, 20 with the gods)
         {hex(0x1C2F6B), hex(0xC8202E), hex(0xF2F3F8), hex(0xC8202E), hex(0x1C2F6B), kSkinLight, hex(0x9A5A2A), 1.15, 12.5, 12.5, kBeard, 99, 'U'},
         {hex(0xF5D51E), hex(0x129A4A), hex(0x129A4A), hex(0xF5D51E), hex(0x1F3F8F), kSkinDark, hex(0x1A1410), 1.05, 12, 12.5, kNone, 9, 'V'},
-        {hex(0xD7263D), hex(0x1B1B1F), hex(0xFFFFFF), hex(0xD7263D), hex(0x2B2B33), kSkinLight, hex(0x1A1A1F), 1.0, 12, 12, kSunglasses, 17, 'H'},
         {hex(0xF26A1B), hex(0x1D1A1A), hex(0x2A2526), hex(0xF26A1B), hex(0xE9E2DC), kSkinDark, hex(0x161210), 1.3, 13, 12.5, kBeard, 34, 'F'},
         {hex(0xB8C4D6), hex(0x8391A8), hex(0xC7D0DE), hex(0x55E07A), hex(0x8E9BB0), hex(0x7CD86A), hex(0x3E8F3A), 0.95, 13, 12.5, kAlien, 0, 'X'},
-        {hex(0x9AA3AF), hex(0x6E7783), hex(0xC2C9D2), hex(0xE8413C), hex(0x7C8591), hex(0xBFC6CF), hex(0x6E7783), 1.2, 12.5, 12, kRobot, 0, 'Z'},
-        {hex(0xF5F5F5), hex(0xF08A24), hex(0xF08A24), hex(0xFFFFFF), hex(0xF5F5F5), kSkinLight, hex(0x3A2A20), 1.15, 12, 12, kAstronaut, 8, 'A'},
         {hex(0x2B2B2B), hex(0xF2C21B), hex(0xF4E3C0), hex(0xD93A2B), hex(0xF2C21B), hex(0xE0483A), hex(0x1E1A1A), 1.3, 13, 13, kOni, 0, 'O'},
+        // 21 the boss of the last two leagues, 22 the god team
         {hex(0x3B4FD8), hex(0xF2D01E), hex(0xDDE4FF), hex(0x3B4FD8), hex(0xEEF0FF), hex(0x6EA7F0), hex(0xF4F4F8), 1.1, 12.5, 12.5, kThunder, 0, 'R'},
         {hex(0xFFF4CC), hex(0xE8B923), hex(0xFFFBEE), hex(0xE8B923), hex(0xFFF8E6), kSkinLight, hex(0xF4F1EA), 1.05, 12, 12.5, kGod, 0, 'G'},
     };
@@ -276,12 +281,20 @@ void paintHeadFront(cairo_t* cr, const Team& t, double x, double y, double k, do
         fillOutline(cr, t.hair, kInk, lw);
         return;
     }
-    if (t.feature == kAstronaut) {
-        // Glass bubble over a normal face.
-        disc(cr, x, y - ry * 0.05, rx * 1.45, withAlpha(hex(0xBFE6FF), 0.35), kInk, lw);
-        cairo_arc(cr, x - rx * 0.45, y - ry * 0.55, rx * 0.55, M_PI * 1.1, M_PI * 1.6);
-        setColor(cr, withAlpha(kWhite, 0.85));
-        cairo_set_line_width(cr, 1.6 * k);
+    if (t.feature == kBuzz) {
+        // A shaved head: short hair shading the top of the skull, no cap.
+        cairo_save(cr);
+        ellipsePath(cr, x, y, rx, ry);
+        cairo_clip(cr);
+        cairo_arc(cr, x, y + ry * 0.05, rx * 1.05, M_PI * 1.02, M_PI * 1.98);
+        cairo_curve_to(cr, x + rx * 0.6, y - ry * 0.5, x - rx * 0.6, y - ry * 0.5, x - rx * 1.02, y - ry * 0.05);
+        cairo_close_path(cr);
+        setColor(cr, withAlpha(t.hair, 0.55));
+        cairo_fill(cr);
+        cairo_restore(cr);
+        ellipsePath(cr, x, y, rx, ry);
+        setColor(cr, kInk);
+        cairo_set_line_width(cr, lw);
         cairo_stroke(cr);
         return;
     }
@@ -367,7 +380,7 @@ void paintFrontFigure(cairo_t* cr, const Team& t, const FrontPose& p, double lw)
     leg(p.torsoX + 5 + p.lean, p.rightKnee, p.rightFoot);
     const double shoulderY = p.torsoTop + 3;
     const double shL = p.torsoX - bw + 2 + p.lean * 0.3, shR = p.torsoX + bw - 2 + p.lean * 0.3;
-    const Col sleeve = t.feature == kAstronaut ? t.shirt : t.shirt;
+    const Col sleeve = t.shirt;
     auto throwArm = [&] {
         limb3(cr, shL, shoulderY, p.throwElbow[0], p.throwElbow[1], p.throwHand[0], p.throwHand[1], 6.2, sleeve, kInk,
               lw);
@@ -573,8 +586,11 @@ void drawPortrait(cairo_t* cr, double w, double h, int id, int) {
     const Team& t = team(id);
     const double lw = 1.4;
     // A trading-card head and shoulders in the team's colours.
+    // Teams with a white cap get a card in their trim colour instead.
+    const double lum = 0.3 * t.cap.r + 0.59 * t.cap.g + 0.11 * t.cap.b;
+    const Col card = lum > 0.85 ? t.trim : t.cap;
     roundRect(cr, 1, 1, w - 2, h - 2, 6);
-    fillVGradOutline(cr, 0, h, lighter(t.cap, 0.45), t.cap, kInk, 1.6);
+    fillVGradOutline(cr, 0, h, lighter(card, 0.45), card, kInk, 1.6);
     cairo_save(cr);
     roundRect(cr, 3, 3, w - 6, h - 6, 4.5);
     cairo_clip(cr);

@@ -99,9 +99,10 @@ std::vector<Frame> buildManifest() {
     add("movie_popup_btn_no.png", S12, 208, 80, "button", 12);
 
     // ---- main_gameimage_enemy: every pitcher's match figures. All 22 teams
-    // sit in a start-up sheet because the line-ups are data: whichever id a
-    // stage names, its pitcher, catcher and fielders resolve in every group.
-    // Pitcher 1 is also the title screen's pitcher.
+    // sit in a start-up sheet because the line-ups are data and the last two
+    // leagues reuse pitchers of the earlier ones: whichever id a stage names,
+    // its pitcher, catcher and fielders resolve in every group. Pitcher 1 is
+    // also the title screen's pitcher.
     const char* SE = "main_gameimage_enemy";
     for (int id = 1; id <= kPitcherCount; ++id) {
         add(fmt("main_enemy_%d_stay.png", id), SE, 128, 156, "pitcher", id, 0);

@@ -337,7 +337,7 @@ void writeMockups(const std::map<std::string, cairo_surface_t*>& frames, const s
         s.put("loading_gage.png", lb.x + lb.w * 0.235, lb.midY());
         s.write(dir + "/loading.png");
     }
-    for (int stage = 1; stage <= 6; stage += 5) {
+    for (int stage = 1; stage <= 6; ++stage) {
         Screen s(frames);
         const double r = 1.0;
         s.put("select_back.png", W * 0.5, 0, 0.5, 0);
@@ -347,7 +347,7 @@ void writeMockups(const std::map<std::string, cairo_surface_t*>& frames, const s
         s.put("main_select2_btn_back.png", cx - bb.w - 10, by);
         s.put("main_select2_btn_play.png", cx, by);
         s.put("main_select2_btn_save.png", cx + bb.w + 10, by);
-        const int ids[6][5] = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {}, {}, {}, {18, 19, 20, 21, 22}};
+        const int ids[6][5] = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {4, 9, 14, 19, 21}, {5, 10, 15, 20, 21}};
         const int M = 2, S = 1;
         Screen::Box current{0, 0, 0, 0};
         for (int i = 0; i < 6; ++i) {

@@ -290,7 +290,8 @@ void paintField(const World& w, const Geom& g, const Theme& t, int frame, double
     const double k = g.k;
     const double top = g.crowdTop + 200;
     // Sky and stands first, the field over them.
-    skyGradient(cr, -330, 650, w.Y(top), w.Y(g.fence(0) + 60 * k), t);
+    // Down past the lowest point of the wall, so nothing behind the stands is left empty.
+    skyGradient(cr, -330, 650, w.Y(top), w.Y(g.fence(-330) - 10 * k), t);
     paintSkyDetails(w, t, g.crowdTop, top, k);
     if (t.skyKind == 3) {
         paintLightTower(w, -230, g.crowdTop - 40 * k, k, true);

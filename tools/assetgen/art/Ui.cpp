@@ -145,10 +145,15 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
     const double cy = 1.5 + (h - 3 - lip) / 2;
     double textX = w / 2, maxW = w - 16;
     const double iconS = (h - lip) * 0.46;
+    const TextStyle ls = labelStyle(base, (h - lip) * 0.44);
     if (spec->icon) {
-        const double ix = 6 + iconS * 0.7;
-        textX = (ix + iconS * 0.6 + w - 6) / 2;
-        maxW = w - 6 - (ix + iconS * 0.6) - 6;
+        // Icon and label centred together as one group.
+        const double gap = 5, iconW = iconS * 1.2;
+        maxW = w - 14 - iconW - gap;
+        const double textW = std::min(measure(cr, spec->label, ls).width, maxW);
+        const double left = std::max(7.0, (w - (iconW + gap + textW)) / 2);
+        const double ix = left + iconW / 2;
+        textX = left + iconW + gap + textW / 2;
         switch (spec->icon) {
             case 1: playTriangle(cr, ix, cy, iconS, kWhite); break;
             case 2: birdIcon(cr, ix, cy, iconS * 1.1, kWhite); break;
@@ -190,7 +195,7 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
             default: break;
         }
     }
-    textFit(cr, spec->label, textX, cy, labelStyle(base, (h - lip) * 0.44), maxW);
+    textFit(cr, spec->label, textX, cy, ls, maxW);
 }
 
 void drawRoundIcon(cairo_t* cr, double w, double h, int kind, int) {
@@ -772,7 +777,7 @@ void drawClearMark(cairo_t* cr, double w, double h, int stage, int) {
     fillVGradOutline(cr, 0, h, lighter(c, 0.3), darker(c, 0.08), kInk, 1.4);
     if (clear) {
         starPath(cr, 8.5, h / 2, 5, 2.2, 5);
-        fillOutline(cr, kWhite, kInk, 1);
+        fillOutline(cr, lighter(stageColor(stage), 0.2), kInk, 1);
         TextStyle s = labelStyle(c, 8.5);
         s.font = Font::Latin;
         s.outlineWidth = 1.4;

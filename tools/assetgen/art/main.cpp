@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,23 @@ int main(int argc, char** argv) {
             for (size_t i = nextFrame++; i < frames.size(); i = nextFrame++) surfaces[i] = render(frames[i], 2.0);
         });
     for (auto& w : workers) w.join();
+
+    // Backgrounds must cover their whole picture: a hole would show black.
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const std::string& r = frames[i].routine;
+        if (r != "park" && r != "titleBack" && r != "selectBack" && r != "endingBack") continue;
+        cairo_surface_flush(surfaces[i]);
+        const unsigned char* data = cairo_image_surface_get_data(surfaces[i]);
+        const int stride = cairo_image_surface_get_stride(surfaces[i]);
+        long holes = 0;
+        for (int y = 0; y < frames[i].height; ++y)
+            for (int x = 0; x < frames[i].width; ++x)
+                if (reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24 != 0xFF) ++holes;
+        if (holes) {
+            std::fprintf(stderr, "assetgen_art: %s has %ld see-through pixels\n", frames[i].name.c_str(), holes);
+            return 1;
+        }
+    }
 
     std::map<std::string, std::vector<Placed>> bySheet;
     for (size_t i = 0; i < frames.size(); ++i) bySheet[frames[i].sheet].push_back({&frames[i], surfaces[i], 0, 0});
