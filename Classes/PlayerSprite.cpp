@@ -4,6 +4,7 @@
 #include "Utils/AnimateCreator.h"
 #include "engine/actions/Actions.h"
 #include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/Texture2D.h"
 
 using engine::RefPtr;
@@ -13,7 +14,11 @@ PlayerSprite::~PlayerSprite() = default;
 RefPtr<PlayerSprite> PlayerSprite::create() { return engine::makeInitialized<PlayerSprite>(); }
 
 bool PlayerSprite::init() {
-    if (!initWithSpriteFrameName("main_player_stay_1.png")) return false;
+    // Not initWithSpriteFrameName: that calls init() again, which is this.
+    if (!Sprite::init()) return false;
+    engine::SpriteFrame* first = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("main_player_stay_1.png");
+    if (!first) return false;
+    setSpriteFrame(first);
     RefPtr<engine::Animation> stay = createAnimation("player_stay", "main_player_stay_%d.png", 1, 2, 0.15f);
     RefPtr<engine::Animation> swing = createAnimation("player_swing", "main_player_swing_%d.png", 1, 4, 0.025f);
     RefPtr<engine::Animation> win = createAnimation("player_win", "main_player_win.png", 1, 1, 0.1f);
