@@ -207,6 +207,22 @@ void MatchWorld::tapAt(engine::Vec2 point) {
     harness.touchUp(point);
 }
 
+engine::Sprite* MatchWorld::childShowing(engine::Node* parent, const std::string& frame, int z) {
+    engine::SpriteFrame* wanted = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    if (!parent || !wanted) return nullptr;
+    for (const auto& child : parent->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        if (!sprite || sprite->getSpriteFrame() != wanted) continue;
+        if (z == kAnyZ || sprite->getLocalZOrder() == z) return sprite;
+    }
+    return nullptr;
+}
+
+void MatchWorld::tapNode(engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    tapAt(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+}
+
 size_t MatchWorld::soundsPlayed(const std::string& file) const {
     size_t n = 0;
     for (const auto& call : audio->callsNamed("playEffect")) n += endsWith(call.path, file);

@@ -25,6 +25,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/testing/Harness.h"
 
 class MatchWorld : public ::testing::Test {
@@ -56,6 +57,12 @@ protected:
     bool stepToZone(int zone, int quarter = 0);
     void tap() { tapAt(engine::Vec2(100, 100)); }
     void tapAt(engine::Vec2 point);
+
+    // The child of `parent` showing the named frame (at z-order `z` when given).
+    static engine::Sprite* childShowing(engine::Node* parent, const std::string& frame, int z = kAnyZ);
+    static constexpr int kAnyZ = -100000;
+    // Presses and releases over the middle of a node (a button).
+    void tapNode(engine::Node* node);
 
     size_t soundsPlayed(const std::string& file) const;
     size_t musicPlays(const std::string& file) const;
