@@ -5,10 +5,10 @@
 #include "Utils/GameViewHelper.h"
 #include "Utils/RandomHelper.h"
 #include "engine/actions/Actions.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/Texture2D.h"
 
 using engine::BezierConfig;
 using engine::BezierTo;
@@ -86,15 +86,15 @@ RefPtr<FiniteTimeAction> BallSprite::buildPath(float x, int pathType) {
         case 2:
             return Sequence::create(moveTo(0.1f * x, {c.x, 0.75f * y0}), moveTo(0.9f * x, bottom));
         case 3:
-            return BezierTo::create(1.25f * x,
-                                    BezierConfig{start, {3.5f * c.x, 0.85f * (y0 - 100.0f * s)}, {0.0f, 50.0f}});
+            return BezierTo::create(
+                1.25f * x, BezierConfig{start, {3.5f * c.x, 0.85f * (y0 - 100.0f * s)}, {0.0f, 50.0f}});
         case 4:
-            return BezierTo::create(1.2f * x,
-                                    BezierConfig{start, {-c.x, 0.75f * (y0 - 100.0f * s)}, {2.0f * c.x, 50.0f}});
+            return BezierTo::create(
+                1.2f * x, BezierConfig{start, {-c.x, 0.75f * (y0 - 100.0f * s)}, {2.0f * c.x, 50.0f}});
         case 5: {
             // The outer sequence has just shown the ball: hide it again in the same frame.
-            RefPtr<FiniteTimeAction> vanish = Sequence::create(engine::Hide::create(), DelayTime::create(0.15f * x),
-                                                               engine::Show::create());
+            RefPtr<FiniteTimeAction> vanish = Sequence::create(
+                engine::Hide::create(), DelayTime::create(0.15f * x), engine::Show::create());
             return Spawn::create(moveTo(x, bottom), vanish);
         }
         case 6:
@@ -102,12 +102,13 @@ RefPtr<FiniteTimeAction> BallSprite::buildPath(float x, int pathType) {
             return moveTo(x, bottom);
         case 7: {
             const Vec2 raised(start.x, 493.0f * s);
-            return Sequence::create(engine::Place::create(raised), MoveBy::create(0.65f * x, {0.0f, 35.0f * s}),
-                                    moveTo(0.75f * x, bottom));
+            return Sequence::create(engine::Place::create(raised),
+                                    MoveBy::create(0.65f * x, {0.0f, 35.0f * s}), moveTo(0.75f * x, bottom));
         }
         case 8: {
             const Vec2 stop(c.x, 0.85f * y0);
-            return Sequence::create(moveTo(0.15f * x, stop), JumpTo::create(0.175f * x, {c.x + 50.0f, stop.y}, -25, 1),
+            return Sequence::create(moveTo(0.15f * x, stop),
+                                    JumpTo::create(0.175f * x, {c.x + 50.0f, stop.y}, -25, 1),
                                     JumpTo::create(0.175f * x, stop, 25, 1), moveTo(0.5f * x, bottom));
         }
         case 9:
@@ -120,9 +121,10 @@ RefPtr<FiniteTimeAction> BallSprite::buildPath(float x, int pathType) {
             setScale(2.0f);
             return Sequence::create(moveTo(0.45f * x, {c.x, 0.8f * y0}), moveTo(0.55f * x, bottom));
         case 11:
-            return Sequence::create(moveTo(0.25f * x, {c.x, 0.8f * y0}), moveTo(0.1f * x, {c.x + 15.0f, 0.9f * y0}),
-                                    moveTo(0.25f * x, {c.x, 0.6f * y0}), moveTo(0.1f * x, {c.x + 15.0f, 0.7f * y0}),
-                                    moveTo(0.35f * x, bottom));
+            return Sequence::create(moveTo(0.25f * x, {c.x, 0.8f * y0}),
+                                    moveTo(0.1f * x, {c.x + 15.0f, 0.9f * y0}),
+                                    moveTo(0.25f * x, {c.x, 0.6f * y0}),
+                                    moveTo(0.1f * x, {c.x + 15.0f, 0.7f * y0}), moveTo(0.35f * x, bottom));
         case 12:
             return Sequence::create(moveTo(0.5f * x, {c.x, 0.85f * y0}), DelayTime::create(0.2f * x),
                                     moveTo(0.6f * x, bottom));
@@ -134,12 +136,14 @@ RefPtr<FiniteTimeAction> BallSprite::buildPath(float x, int pathType) {
                                     moveTo(0.65f * x, {0.1f * W, -50.0f * s}));
         case 15:
             setScale(0.75f);
-            return Spawn::create(Sequence::create(moveTo(0.35f * x, {c.x, 0.85f * y0}), moveTo(0.65f * x, bottom)),
-                                 Sequence::create(ScaleTo::create(0.35f * x, 2.0f), ScaleTo::create(0.25f * x, 1.0f)));
+            return Spawn::create(
+                Sequence::create(moveTo(0.35f * x, {c.x, 0.85f * y0}), moveTo(0.65f * x, bottom)),
+                Sequence::create(ScaleTo::create(0.35f * x, 2.0f), ScaleTo::create(0.25f * x, 1.0f)));
         case 16:
             setScale(0.5f);
-            return Spawn::create(Sequence::create(moveTo(0.45f * x, {c.x, 0.85f * y0}), moveTo(0.85f * x, bottom)),
-                                 ScaleTo::create(x, 1.75f));
+            return Spawn::create(
+                Sequence::create(moveTo(0.45f * x, {c.x, 0.85f * y0}), moveTo(0.85f * x, bottom)),
+                ScaleTo::create(x, 1.75f));
         default:
             return moveTo(x, bottom);
     }
@@ -158,7 +162,8 @@ void BallSprite::playAnimationGo(float flightTime, int pathType) {
 
     RefPtr<FiniteTimeAction> path = buildPath(x, pathType);
     engine::log("time: %f", x);
-    runAction(Sequence::create(DelayTime::create(0.3f), engine::Show::create(), path, engine::Hide::create()));
+    runAction(
+        Sequence::create(DelayTime::create(0.3f), engine::Show::create(), path, engine::Hide::create()));
 
     shadow_->setVisible(true);
     const engine::Size size = getContentSize();

@@ -4,8 +4,8 @@
 // The sprite itself is empty; its ball picture, shadow and effect show.
 #include "BallDelegate.h"
 #include "GameSprite.h"
-#include "engine/actions/Action.h"
 #include "LevelModel.h"
+#include "engine/actions/Action.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 

@@ -63,7 +63,8 @@ void EnemySprite::playEffect() {
     engine::Sprite* effectPtr = effect;
     effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), fall.get(),
                                                engine::CallFunc::create([self, effectPtr] {
-                                                   if (self->effectSprite_ == effectPtr) self->effectSprite_ = nullptr;
+                                                   if (self->effectSprite_ == effectPtr)
+                                                       self->effectSprite_ = nullptr;
                                                }),
                                                engine::RemoveSelf::create()));
 

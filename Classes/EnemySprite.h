@@ -21,7 +21,7 @@ public:
     virtual void setHP(int hp) { hp_ = hp; }
 
     engine::Sprite* getEffectSprite() const { return effectSprite_; }
-    engine::Sprite* getIconSprite() const { return iconSprite_; }
+    engine::Sprite* getIconSprite() const { return iconSprite_.get(); }
     engine::Action* getCurrentAction() const { return currentAction_.get(); }
 
 protected:
@@ -36,7 +36,7 @@ private:
     engine::RefPtr<engine::Action> stayAction_;
     engine::RefPtr<engine::Action> throwAction_;
     engine::RefPtr<engine::Action> currentAction_;
-    engine::Sprite* effectSprite_ = nullptr;  // a child that removes itself
-    engine::Sprite* iconSprite_ = nullptr;    // a child
+    engine::Sprite* effectSprite_ = nullptr;     // a child that removes itself
+    engine::RefPtr<engine::Sprite> iconSprite_;  // a child; held so hideEffect is safe even if it was removed
     int hp_ = 0;
 };

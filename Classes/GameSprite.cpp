@@ -6,8 +6,8 @@
 using engine::Animation;
 using engine::RefPtr;
 
-RefPtr<Animation> GameSprite::createAnimation(const std::string& name, const std::string& format, int from, int to,
-                                              float delay) {
+RefPtr<Animation> GameSprite::createAnimation(const std::string& name, const std::string& format, int from,
+                                              int to, float delay) {
     auto* cache = engine::AnimationCache::getInstance();
     if (cache->hasAnimation(name)) return cache->getAnimation(name);
     RefPtr<Animation> animation = AnimateCreator::createAnimation(format.c_str(), from, to, delay);

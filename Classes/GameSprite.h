@@ -11,8 +11,9 @@ public:
     // The cached animation under `name` when there is one (the other arguments
     // are then ignored); otherwise frames format(from)..format(to) at `delay`
     // seconds each, kept on the last frame, stored under `name`.
-    static engine::RefPtr<engine::Animation> createAnimation(const std::string& name, const std::string& format,
-                                                             int from, int to, float delay);
+    static engine::RefPtr<engine::Animation> createAnimation(const std::string& name,
+                                                             const std::string& format, int from, int to,
+                                                             float delay);
 
 protected:
     GameSprite() = default;

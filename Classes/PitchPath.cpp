@@ -6,8 +6,8 @@
 #include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
 
-int choosePathType(const LevelModel& level, float& speedBall, const std::vector<float>& speeds, int stageSelected,
-                   bool slowItem) {
+int choosePathType(const LevelModel& level, float& speedBall, const std::vector<float>& speeds,
+                   int stageSelected, bool slowItem) {
     const int r = RandomHelper::getRandInt(1, 99);
     const std::vector<int> weights = level.getPathRate();
     int path = 1;

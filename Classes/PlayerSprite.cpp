@@ -16,11 +16,13 @@ RefPtr<PlayerSprite> PlayerSprite::create() { return engine::makeInitialized<Pla
 bool PlayerSprite::init() {
     // Not initWithSpriteFrameName: that calls init() again, which is this.
     if (!Sprite::init()) return false;
-    engine::SpriteFrame* first = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("main_player_stay_1.png");
+    engine::SpriteFrame* first =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("main_player_stay_1.png");
     if (!first) return false;
     setSpriteFrame(first);
     RefPtr<engine::Animation> stay = createAnimation("player_stay", "main_player_stay_%d.png", 1, 2, 0.15f);
-    RefPtr<engine::Animation> swing = createAnimation("player_swing", "main_player_swing_%d.png", 1, 4, 0.025f);
+    RefPtr<engine::Animation> swing =
+        createAnimation("player_swing", "main_player_swing_%d.png", 1, 4, 0.025f);
     RefPtr<engine::Animation> win = createAnimation("player_win", "main_player_win.png", 1, 1, 0.1f);
     RefPtr<engine::Animation> lose = createAnimation("player_lose", "main_player_lose.png", 1, 1, 0.1f);
     RefPtr<engine::Animate> stayOnce = engine::Animate::create(stay);
@@ -69,7 +71,8 @@ void PlayerSprite::playEffect() {
     engine::Sprite* effectPtr = effect;
     effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), rise.get(),
                                                engine::CallFunc::create([self, effectPtr] {
-                                                   if (self->effectSprite_ == effectPtr) self->effectSprite_ = nullptr;
+                                                   if (self->effectSprite_ == effectPtr)
+                                                       self->effectSprite_ = nullptr;
                                                }),
                                                engine::RemoveSelf::create()));
 

@@ -18,7 +18,7 @@ public:
     void hideEffect();
 
     engine::Sprite* getEffectSprite() const { return effectSprite_; }
-    engine::Sprite* getIconSprite() const { return iconSprite_; }
+    engine::Sprite* getIconSprite() const { return iconSprite_.get(); }
     engine::Action* getCurrentAction() const { return currentAction_.get(); }
 
 protected:
@@ -34,7 +34,7 @@ private:
     engine::RefPtr<engine::Action> swingAction_;
     engine::RefPtr<engine::Action> winAction_;
     engine::RefPtr<engine::Action> loseAction_;
-    engine::Sprite* effectSprite_ = nullptr;  // a child that removes itself
-    engine::Sprite* iconSprite_ = nullptr;    // a child
+    engine::Sprite* effectSprite_ = nullptr;     // a child that removes itself
+    engine::RefPtr<engine::Sprite> iconSprite_;  // a child; held so hideEffect is safe even if it was removed
     engine::RefPtr<engine::Action> currentAction_;
 };

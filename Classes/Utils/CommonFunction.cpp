@@ -10,6 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Node.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/ui/MenuItemSprite.h"
 
 using engine::AudioEngine;
 
@@ -56,6 +57,13 @@ void CommonFunction::setNodeFrameName(engine::Node* node, const char* frameName)
                                                                0.016666668f, 1);
     animation->setRestoreOriginalFrame(false);
     node->runAction(engine::Animate::create(animation));
+}
+
+void CommonFunction::setNodeFrameName(engine::MenuItemSprite* item, const char* frameName) {
+    if (!item || !frameName) return;
+    for (engine::Node* image : {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()}) {
+        if (image) setNodeFrameName(image, frameName);
+    }
 }
 
 engine::RefPtr<engine::Animation> CommonFunction::createCCAnimation(const char* format, int start, int end,

@@ -11,6 +11,7 @@
 #include "engine/base/Value.h"
 
 namespace engine {
+class MenuItemSprite;
 class Node;
 }  // namespace engine
 
@@ -34,6 +35,8 @@ public:
 
     // The node shows the named frame from the next frame on.
     static void setNodeFrameName(engine::Node* node, const char* frameName);
+    // The same on each of the item's images that exists.
+    static void setNodeFrameName(engine::MenuItemSprite* item, const char* frameName);
 
     static engine::RefPtr<engine::Animation> createCCAnimation(const char* format, int start, int end, float delay);
     static engine::RefPtr<engine::Animation> createCCAnimation(const std::vector<std::string>& names, float delay);

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"
+#include "engine/ui/Label.h"
 
 using engine::Director;
 using engine::Size;
@@ -44,6 +45,13 @@ Vec2 GameViewHelper::getBGScaleRate() {
 bool GameViewHelper::isOrientationPortrait() {
     Size visible = Director::getInstance()->getVisibleSize();
     return visible.height > visible.width;
+}
+
+void GameViewHelper::changeLabelTTFFontSize(engine::Label* label, float size) {
+    if (!label) return;
+    engine::TTFConfig config = label->getTTFConfig();
+    config.fontSize = static_cast<int>(size);
+    label->setTTFConfig(config);
 }
 
 bool GameViewHelper::isAspectRatioWidePortrait() {

@@ -2,6 +2,10 @@
 // Screen metrics for laying out a portrait game on screens of any shape.
 #include "engine/base/Geometry.h"
 
+namespace engine {
+class Label;
+}
+
 class GameViewHelper {
 public:
     GameViewHelper() = delete;
@@ -12,6 +16,8 @@ public:
     static engine::Vec2 getBGScaleRate();
     static float getAdHeight() { return 50.0f; }
     static bool isOrientationPortrait();
+    // Font size truncated toward zero, set through a copy of the label's font configuration.
+    static void changeLabelTTFFontSize(engine::Label* label, float size);
     // Shorter / longer side of the frame above 2:3.
     static bool isAspectRatioWidePortrait();
     static bool isIphone4s();

@@ -24,6 +24,10 @@ public:
 
     RefPtr& operator=(const RefPtr& o) { RefPtr(o).swap(*this); return *this; }
     RefPtr& operator=(RefPtr&& o) noexcept { RefPtr(std::move(o)).swap(*this); return *this; }
+    template <typename U>
+    RefPtr& operator=(const RefPtr<U>& o) { RefPtr(o).swap(*this); return *this; }
+    template <typename U>
+    RefPtr& operator=(RefPtr<U>&& o) { RefPtr(std::move(o)).swap(*this); return *this; }
     RefPtr& operator=(T* p) { RefPtr(p).swap(*this); return *this; }
     RefPtr& operator=(std::nullptr_t) { reset(); return *this; }
 

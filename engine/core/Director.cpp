@@ -7,6 +7,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/io/UserDefault.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -141,6 +142,7 @@ void Director::resume() { paused_ = false; }
 void Director::mainLoop(float dt) {
     if (!animating_) {
         runMainThreadTasks();
+        UserDefault::endOfFrame();
         return;
     }
     deltaTime_ = paused_ ? 0 : dt;
@@ -148,9 +150,10 @@ void Director::mainLoop(float dt) {
     runMainThreadTasks();
     if (nextScene_) setNextScene();
     // A paused director freezes every schedule and action; touches still arrive.
+    // Actions step first, so per-frame steps see where this frame's moves put their nodes.
     if (!paused_) {
-        scheduler_->update(dt);
         actionManager_->update(dt);
+        scheduler_->update(dt);
     }
     drawScene();
     ++totalFrames_;
@@ -158,6 +161,8 @@ void Director::mainLoop(float dt) {
         auto hook = frameEndHooks_[i];
         hook();
     }
+    // What the game wrote this frame reaches the disk before the next one.
+    UserDefault::endOfFrame();
 }
 
 void Director::drawScene() {

@@ -22,7 +22,8 @@ public:
     // one log line) when the file is missing or not a bitmap font.
     static std::shared_ptr<const BMFontConfiguration> getOrLoad(const std::string& fntFile);
     // Parses text; sourceDir is where page pictures are looked for. Null on faults.
-    static std::shared_ptr<const BMFontConfiguration> parse(const std::string& text, const std::string& sourceDir,
+    static std::shared_ptr<const BMFontConfiguration> parse(const std::string& text,
+                                                            const std::string& sourceDir,
                                                             const std::string& sourceName);
     static void purgeCache();
 

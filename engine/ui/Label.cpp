@@ -65,7 +65,8 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
 // Fonts stay open for the life of the process: labels re-render often and
 // opening a large Japanese font costs far more than keeping it.
 TTF_Font* openFont(const std::string& fullPath, int pixelSize) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    // Never destroyed, so the open fonts stay reachable until the process ends.
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
     auto key = std::make_pair(fullPath, pixelSize);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
@@ -86,9 +87,12 @@ uint8_t mulByte(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 1
 
 float alignedOffset(float room, TextHAlignment alignment) {
     switch (alignment) {
-        case TextHAlignment::CENTER: return room / 2;
-        case TextHAlignment::RIGHT: return room;
-        case TextHAlignment::LEFT: break;
+        case TextHAlignment::CENTER:
+            return room / 2;
+        case TextHAlignment::RIGHT:
+            return room;
+        case TextHAlignment::LEFT:
+            break;
     }
     return 0;
 }
@@ -103,12 +107,12 @@ RefPtr<Label> Label::create() {
     return label;
 }
 
-RefPtr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
-                                      int maxLineWidth, const Vec2& imageOffset) {
+RefPtr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string& text,
+                                      TextHAlignment alignment, int maxLineWidth, const Vec2& imageOffset) {
     RefPtr<Label> label = create();
     if (!label) return nullptr;
     label->hAlignment_ = alignment;
-    label->dimensions_.width = float(std::max(0, maxLineWidth));
+    label->maxLineWidth_ = float(std::max(0, maxLineWidth));
     label->text_ = text;
     label->setBMFontFilePath(fntFile, imageOffset);
     return label;
@@ -119,14 +123,15 @@ RefPtr<Label> Label::createWithTTF(const TTFConfig& config, const std::string& t
     RefPtr<Label> label = create();
     if (!label) return nullptr;
     label->hAlignment_ = alignment;
-    label->dimensions_.width = float(std::max(0, maxLineWidth));
+    label->maxLineWidth_ = float(std::max(0, maxLineWidth));
     label->text_ = text;
     label->setTTFConfig(config);
     return label;
 }
 
 RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
     RefPtr<Label> label = create();
     if (!label) return nullptr;
     label->hAlignment_ = hAlignment;
@@ -212,7 +217,12 @@ void Label::setDimensions(float width, float height) {
     updateContent();
 }
 
-void Label::setMaxLineWidth(float width) { setDimensions(width, dimensions_.height); }
+void Label::setMaxLineWidth(float width) {
+    maxLineWidth_ = std::max(0.0f, width);
+    updateContent();
+}
+
+float Label::wrapWidth() const { return dimensions_.width > 0 ? dimensions_.width : maxLineWidth_; }
 
 Texture2D* Label::getTexture() const {
     if (font_ == Font::TTF) return ttfTexture_.get();
@@ -225,9 +235,15 @@ void Label::updateContent() {
     ttfTexture_ = nullptr;
     lineCount_ = 0;
     switch (font_) {
-        case Font::BMFont: layoutBMFont(); break;
-        case Font::TTF: renderTTF(); break;
-        case Font::None: setContentSize(dimensions_); break;
+        case Font::BMFont:
+            layoutBMFont();
+            break;
+        case Font::TTF:
+            renderTTF();
+            break;
+        case Font::None:
+            setContentSize(dimensions_);
+            break;
     }
 }
 
@@ -235,7 +251,7 @@ void Label::layoutBMFont() {
     const BMFontConfiguration& font = *bmConfig_;
     const float scale = contentScale();
     const float lineHeight = font.lineHeight / scale;
-    const float maxWidth = dimensions_.width;
+    const float maxWidth = wrapWidth();
 
     // Advance of a run of code points in points, kerning included.
     auto advanceOf = [&](const std::vector<uint32_t>& run) {
@@ -253,7 +269,8 @@ void Label::layoutBMFont() {
 
     // Split into lines: at '\n', and at spaces (or anywhere, for long words)
     // where a line would pass the maximum width.
-    std::vector<std::vector<uint32_t>> lines(1);
+    std::vector<std::vector<uint32_t>> lines;
+    if (!text_.empty()) lines.emplace_back();
     for (uint32_t cp : decodeUtf8(text_)) {
         if (cp == '\n') {
             lines.emplace_back();
@@ -336,15 +353,17 @@ void Label::renderTTF() {
         const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(ttfConfig_.fontFilePath);
         TTF_Font* font = openFont(fullPath, std::max(1, int(std::lround(ttfConfig_.fontSize * scale))));
         if (font) {
-            const int wrap = dimensions_.width > 0 ? int(dimensions_.width * scale) : 0;
+            const int wrap = int(wrapWidth() * scale);
             const bool multiLine = wrap > 0 || text_.find('\n') != std::string::npos;
             const SDL_Color white{255, 255, 255, 255};
             TTF_SetFontWrappedAlign(font, hAlignment_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
                                           : hAlignment_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                                                  : TTF_WRAPPED_ALIGN_LEFT);
-            SDL_Surface* rendered = multiLine ? TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, wrap)
-                                              : TTF_RenderUTF8_Blended(font, text_.c_str(), white);
-            SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            SDL_Surface* rendered = multiLine
+                                        ? TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, wrap)
+                                        : TTF_RenderUTF8_Blended(font, text_.c_str(), white);
+            SDL_Surface* rgba =
+                rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
             if (rendered) SDL_FreeSurface(rendered);
             if (!rgba) {
                 log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
@@ -393,7 +412,8 @@ Color4B Label::vertexColor() const {
     const Color3B color = getDisplayedColor();
     const uint8_t alpha = mulByte(getDisplayedOpacity(), textColor_.a);
     // Textures hold premultiplied pixels, so the vertex colour is premultiplied too.
-    return Color4B(mulByte(mulByte(color.r, textColor_.r), alpha), mulByte(mulByte(color.g, textColor_.g), alpha),
+    return Color4B(mulByte(mulByte(color.r, textColor_.r), alpha),
+                   mulByte(mulByte(color.g, textColor_.g), alpha),
                    mulByte(mulByte(color.b, textColor_.b), alpha), alpha);
 }
 
@@ -420,7 +440,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
         for (size_t i = 0; i < glyphQuads_.size(); ++i) {
             if (size_t(glyphPages_[i]) == page) quads.push_back(place(glyphQuads_[i]));
         }
-        if (!quads.empty()) renderer.addQuads(pages_[page].get(), getShaderProgram(), blend_, quads.data(), quads.size());
+        if (!quads.empty())
+            renderer.addQuads(pages_[page].get(), getShaderProgram(), blend_, quads.data(), quads.size());
     }
 }
 

@@ -25,7 +25,9 @@ struct TTFConfig {
 
     TTFConfig() = default;
     TTFConfig(const std::string& path, int size) : fontFilePath(path), fontSize(size) {}
-    bool operator==(const TTFConfig& o) const { return fontFilePath == o.fontFilePath && fontSize == o.fontSize; }
+    bool operator==(const TTFConfig& o) const {
+        return fontFilePath == o.fontFilePath && fontSize == o.fontSize;
+    }
 };
 
 class Label : public Node {
@@ -33,8 +35,8 @@ public:
     static RefPtr<Label> create();
     // maxLineWidth 0 means no wrapping; imageOffset shifts glyph rectangles in the page (pixels).
     static RefPtr<Label> createWithBMFont(const std::string& fntFile, const std::string& text,
-                                          TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0,
-                                          const Vec2& imageOffset = Vec2::zero());
+                                          TextHAlignment alignment = TextHAlignment::LEFT,
+                                          int maxLineWidth = 0, const Vec2& imageOffset = Vec2::zero());
     static RefPtr<Label> createWithTTF(const TTFConfig& config, const std::string& text,
                                        TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0);
     static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -61,12 +63,13 @@ public:
     TextHAlignment getHorizontalAlignment() const { return hAlignment_; }
     void setVerticalAlignment(TextVAlignment v);
     TextVAlignment getVerticalAlignment() const { return vAlignment_; }
-    // Width wraps the text (0 = no wrapping); a box larger than the text keeps
-    // its size and places the text by the alignments.
+    // A fixed box (0 = follow the text): its width wraps the text, and the
+    // text is placed in it by the alignments.
     void setDimensions(float width, float height);
     Size getDimensions() const { return dimensions_; }
+    // Wraps lines longer than this (0 = only at '\n'); the size still follows the text.
     void setMaxLineWidth(float width);
-    float getMaxLineWidth() const { return dimensions_.width; }
+    float getMaxLineWidth() const { return maxLineWidth_; }
 
     // Multiplies the node colour; white by default.
     void setTextColor(const Color4B& color) { textColor_ = color; }
@@ -95,12 +98,14 @@ private:
     void layoutBMFont();
     void renderTTF();
     Color4B vertexColor() const;
+    float wrapWidth() const;
 
     Font font_ = Font::None;
     std::string text_;
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;
     TextVAlignment vAlignment_ = TextVAlignment::TOP;
     Size dimensions_;
+    float maxLineWidth_ = 0;
     Color4B textColor_;
     BlendFunc blend_ = BlendFunc::alphaPremultiplied();
     size_t lineCount_ = 0;

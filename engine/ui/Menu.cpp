@@ -98,7 +98,8 @@ MenuItem* Menu::getItemForTouch(Touch* touch) const {
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     const auto& children = getChildren();
     float height = -padding;
-    for (const auto& child : children) height += child->getContentSize().height * child->getScaleY() + padding;
+    for (const auto& child : children)
+        height += child->getContentSize().height * child->getScaleY() + padding;
     float y = height / 2;
     for (const auto& child : children) {
         const float h = child->getContentSize().height * child->getScaleY();

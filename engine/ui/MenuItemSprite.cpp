@@ -1,5 +1,7 @@
 #include "engine/ui/MenuItemSprite.h"
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 MenuItemSprite::~MenuItemSprite() = default;
@@ -8,7 +10,8 @@ RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normalImage, Node* selectedI
     return create(normalImage, selectedImage, disabledImage, Callback());
 }
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normalImage, Node* selectedImage, const Callback& callback) {
+RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normalImage, Node* selectedImage,
+                                              const Callback& callback) {
     return create(normalImage, selectedImage, nullptr, callback);
 }
 
@@ -32,6 +35,10 @@ bool MenuItemSprite::initWithNormalSprite(Node* normalImage, Node* selectedImage
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
     if (image == slot) return;
+    if (image && image->getParent()) {
+        log("MenuItemSprite: an image that already has a parent is not taken");
+        return;
+    }
     if (image) {
         // The item lays its pictures out from its own origin.
         addChild(image);

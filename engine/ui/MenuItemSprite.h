@@ -9,7 +9,8 @@ namespace engine {
 class MenuItemSprite : public MenuItem {
 public:
     // Any image may be null; the content size follows the normal image.
-    static RefPtr<MenuItemSprite> create(Node* normalImage, Node* selectedImage, Node* disabledImage = nullptr);
+    static RefPtr<MenuItemSprite> create(Node* normalImage, Node* selectedImage,
+                                         Node* disabledImage = nullptr);
     static RefPtr<MenuItemSprite> create(Node* normalImage, Node* selectedImage, const Callback& callback);
     static RefPtr<MenuItemSprite> create(Node* normalImage, Node* selectedImage, Node* disabledImage,
                                          const Callback& callback);

@@ -13,10 +13,13 @@ class MenuItemToggle : public MenuItem {
 public:
     static RefPtr<MenuItemToggle> create();
     static RefPtr<MenuItemToggle> create(MenuItem* item);
-    static RefPtr<MenuItemToggle> createWithItems(const Callback& callback, const std::vector<MenuItem*>& items);
+    static RefPtr<MenuItemToggle> createWithItems(const Callback& callback,
+                                                  const std::vector<MenuItem*>& items);
     template <typename... Items>
-        requires(sizeof...(Items) > 0 && (std::convertible_to<Items, MenuItem*> && ...))
-    static RefPtr<MenuItemToggle> createWithCallback(const Callback& callback, Items&&... items) {
+    requires(sizeof...(Items) > 0 &&
+             (std::convertible_to<Items, MenuItem*> &&
+              ...)) static RefPtr<MenuItemToggle> createWithCallback(const Callback& callback,
+                                                                     Items&&... items) {
         return createWithItems(callback, std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
     }
     bool initWithCallback(const Callback& callback, const std::vector<MenuItem*>& items);

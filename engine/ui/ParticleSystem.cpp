@@ -75,7 +75,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& te
         log("ParticleSystem: maxParticles must be positive");
         return false;
     }
-    if (int(number(d, "emitterType")) != 0) log("ParticleSystem: only gravity emitters are drawn; using gravity");
+    if (int(number(d, "emitterType")) != 0)
+        log("ParticleSystem: only gravity emitters are drawn; using gravity");
     totalParticles_ = size_t(maxParticles);
     particles_.clear();
     particles_.reserve(totalParticles_);
@@ -148,7 +149,8 @@ void ParticleSystem::addParticle() {
     if (isFull()) return;
     Particle p;
     p.timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
-    p.pos = Vec2(sourcePosition_.x + posVar_.x * randomMinus1To1(), sourcePosition_.y + posVar_.y * randomMinus1To1());
+    p.pos = Vec2(sourcePosition_.x + posVar_.x * randomMinus1To1(),
+                 sourcePosition_.y + posVar_.y * randomMinus1To1());
 
     Color4F start(clamp01(startColor_.r + startColorVar_.r * randomMinus1To1()),
                   clamp01(startColor_.g + startColorVar_.g * randomMinus1To1()),
@@ -252,7 +254,8 @@ std::vector<Quad> ParticleSystem::buildLocalQuads() const {
 
         const float a = clamp01(p.color.a) * opacity;
         const float k = premultiplied ? a : 1;
-        const Color4B color = Color4F(clamp01(p.color.r) * k, clamp01(p.color.g) * k, clamp01(p.color.b) * k, a).toColor4B();
+        const Color4B color =
+            Color4F(clamp01(p.color.r) * k, clamp01(p.color.g) * k, clamp01(p.color.b) * k, a).toColor4B();
 
         Quad q{};
         q[0].position = corner(-half, -half);

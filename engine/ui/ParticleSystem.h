@@ -68,8 +68,8 @@ protected:
     ~ParticleSystem() override;
 
     struct Particle {
-        Vec2 pos;        // from the emission point
-        Vec2 startPos;   // emitter position (parent space) at birth
+        Vec2 pos;       // from the emission point
+        Vec2 startPos;  // emitter position (parent space) at birth
         Color4F color, deltaColor;
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;

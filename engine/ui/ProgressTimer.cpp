@@ -92,7 +92,8 @@ bool ProgressTimer::getLocalQuad(Quad& quad) const {
     const Color3B color = getDisplayedColor();
     const uint8_t opacity = getDisplayedOpacity();
     for (Vertex& v : quad) {
-        v.color = Color4B(mulByte(mulByte(v.color.r, color.r), opacity), mulByte(mulByte(v.color.g, color.g), opacity),
+        v.color = Color4B(mulByte(mulByte(v.color.r, color.r), opacity),
+                          mulByte(mulByte(v.color.g, color.g), opacity),
                           mulByte(mulByte(v.color.b, color.b), opacity), mulByte(v.color.a, opacity));
     }
     return true;

@@ -12,8 +12,11 @@
 #include <string>
 
 #include "IoTestHelpers.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/testing/Harness.h"
 
 using engine::UserDefault;
 
@@ -427,4 +430,24 @@ TEST_F(UserDefaultTest, KilledWriterLeavesEveryReportedCommit) {
         }
         UserDefault::destroyInstance();
     }
+}
+
+TEST_F(UserDefaultTest, TheDirectorsFrameCommitsWhatTheFrameWrote) {
+    engine::Harness harness;
+    auto scene = engine::Scene::create();
+    auto writer = engine::Node::create();
+    scene->addChild(writer);
+    harness.runScene(scene);
+    writer->scheduleOnce([](float) { UserDefault::getInstance()->setIntegerForKey("gems", 7); }, 0, "write");
+
+    UserDefault::getInstance();  // opens the file
+    RawStore raw(storePath);
+    harness.step();  // the call-back runs and the frame ends: on disk now
+    EXPECT_EQ(raw.text("gems"), "7");
+
+    // Also while the loop is stopped (the game is in the background).
+    engine::Director::getInstance()->stopAnimation();
+    UserDefault::getInstance()->setIntegerForKey("gems", 8);
+    harness.step();
+    EXPECT_EQ(raw.text("gems"), "8");
 }

@@ -62,15 +62,24 @@ TEST_F(BallSpriteFlightTest, EveryPathLastsAsLongAsItsMovesAndEndsWhereItsLastMo
         Vec2 end;
     };
     const std::vector<Case> cases = {
-        {0, 1.0f, bottom},   {1, 1.0f, bottom},
-        {2, 1.0f, bottom},   {3, 1.25f, {0, 50}},
-        {4, 1.2f, {2 * c.x, 50}}, {5, 1.0f, bottom},
-        {6, 1.0f, bottom},   {7, 1.4f, bottom},
-        {8, 1.0f, bottom},   {9, 1.3f, {-2 * c.x, -50}},
-        {10, 1.0f, bottom},  {11, 1.05f, bottom},
-        {12, 1.3f, bottom},  {13, 1.0f, {0.925f * W, -50 * s}},
-        {14, 1.0f, {0.1f * W, -50 * s}}, {15, 1.0f, bottom},
-        {16, 1.3f, bottom},  {17, 1.0f, bottom},
+        {0, 1.0f, bottom},
+        {1, 1.0f, bottom},
+        {2, 1.0f, bottom},
+        {3, 1.25f, {0, 50}},
+        {4, 1.2f, {2 * c.x, 50}},
+        {5, 1.0f, bottom},
+        {6, 1.0f, bottom},
+        {7, 1.4f, bottom},
+        {8, 1.0f, bottom},
+        {9, 1.3f, {-2 * c.x, -50}},
+        {10, 1.0f, bottom},
+        {11, 1.05f, bottom},
+        {12, 1.3f, bottom},
+        {13, 1.0f, {0.925f * W, -50 * s}},
+        {14, 1.0f, {0.1f * W, -50 * s}},
+        {15, 1.0f, bottom},
+        {16, 1.3f, bottom},
+        {17, 1.0f, bottom},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << "path " << k.path);
@@ -112,7 +121,8 @@ TEST_F(BallSpriteFlightTest, PathsPassTheirWaypointsWithTheirScale) {
         {9, 0.325f, bezier(start, start, {-15, 0.75f * y0}, {c.x, 0.65f * y0}, 0.5f), 1.0f},
         {9, 0.65f, {c.x, 0.65f * y0}, 1.0f},
         {9, 0.975f,
-         bezier({c.x, 0.65f * y0}, {2 * c.x, 0.65f * y0}, {2 * c.x + 15, 0.35f * y0}, {-2 * c.x, -50}, 0.5f), 1.0f},
+         bezier({c.x, 0.65f * y0}, {2 * c.x, 0.65f * y0}, {2 * c.x + 15, 0.35f * y0}, {-2 * c.x, -50}, 0.5f),
+         1.0f},
         {10, 0.0f, start, 2.0f},
         {10, 0.45f, {c.x, 0.8f * y0}, 2.0f},
         {10, 1.0f, {c.x, -50 * s}, 2.0f},
@@ -204,7 +214,8 @@ TEST_F(BallSpriteFlightTest, AThrowResetsTheBallSpinsItOnceAndLogsItsTime) {
     EXPECT_TRUE(ball->getShadowSprite()->isVisible());
     EXPECT_FALSE(ball->getEffectSprite()->isVisible());
     const engine::Size size = ball->getContentSize();
-    expectNear(ball->getEffectSprite()->getPosition(), {size.width / 2, 1.25f * size.height}, 0.001f, "effect");
+    expectNear(ball->getEffectSprite()->getPosition(), {size.width / 2, 1.25f * size.height}, 0.001f,
+               "effect");
 
     // A second throw must not stack a second spin: 40 degrees each 0.05 s.
     ball->playAnimationGo(1.5f, 1);

@@ -37,10 +37,18 @@ TEST_F(BallSpritePitchChoiceTest, ThePathIsTheFirstWhoseRunningWeightReachesTheD
         int path;
     };
     const std::vector<Case> cases = {
-        {weights, 1, 1},   {weights, 10, 1},  {weights, 11, 2}, {weights, 30, 2},
-        {weights, 31, 4},  {weights, 60, 4},  {weights, 61, 16}, {weights, 65, 16},
-        {weights, 66, 1},  {weights, 99, 1},
-        {std::vector<int>(16, 0), 1, 1}, {std::vector<int>(16, 0), 99, 1},
+        {weights, 1, 1},
+        {weights, 10, 1},
+        {weights, 11, 2},
+        {weights, 30, 2},
+        {weights, 31, 4},
+        {weights, 60, 4},
+        {weights, 61, 16},
+        {weights, 65, 16},
+        {weights, 66, 1},
+        {weights, 99, 1},
+        {std::vector<int>(16, 0), 1, 1},
+        {std::vector<int>(16, 0), 99, 1},
         {{}, 50, 1},
     };
     for (const Case& k : cases) {
@@ -59,19 +67,17 @@ TEST_F(BallSpritePitchChoiceTest, TrickyPathsAreNeverThrownFasterThanFastOne) {
         float speedOut;
     };
     const std::vector<Case> cases = {
-        {1, 0.7f, 0, 0.7f},  {2, 0.7f, 0, 0.7f},   {3, 0.7f, 0, 0.7f},   {4, 0.7f, 0, 0.7f},
-        {6, 0.7f, 0, 0.7f},  {10, 0.7f, 0, 0.7f},  {10, 0.7f, 2, 0.7f},
-        {5, 0.7f, 0, 0.9f},  {9, 0.8f, 0, 0.9f},   {15, 0.7f, 0, 0.9f},  {5, 1.2f, 0, 1.2f},
-        {5, 0.9f, 0, 0.9f},
-        {7, 0.7f, 0, 1.2f},  {7, 1.5f, 0, 1.5f},
-        {8, 0.7f, 0, 1.3f},  {12, 0.8f, 0, 1.3f},  {12, 1.2f, 0, 1.2f},
-        {11, 0.7f, 0, 1.6f}, {11, 1.5f, 0, 1.5f},
-        {13, 0.7f, 0, 0.9f}, {14, 1.2f, 0, 1.2f},
-        {13, 0.7f, 2, 1.125f}, {14, 0.8f, 2, 1.125f}, {13, 1.5f, 2, 1.875f},
+        {1, 0.7f, 0, 0.7f},   {2, 0.7f, 0, 0.7f},    {3, 0.7f, 0, 0.7f},    {4, 0.7f, 0, 0.7f},
+        {6, 0.7f, 0, 0.7f},   {10, 0.7f, 0, 0.7f},   {10, 0.7f, 2, 0.7f},   {5, 0.7f, 0, 0.9f},
+        {9, 0.8f, 0, 0.9f},   {15, 0.7f, 0, 0.9f},   {5, 1.2f, 0, 1.2f},    {5, 0.9f, 0, 0.9f},
+        {7, 0.7f, 0, 1.2f},   {7, 1.5f, 0, 1.5f},    {8, 0.7f, 0, 1.3f},    {12, 0.8f, 0, 1.3f},
+        {12, 1.2f, 0, 1.2f},  {11, 0.7f, 0, 1.6f},   {11, 1.5f, 0, 1.5f},   {13, 0.7f, 0, 0.9f},
+        {14, 1.2f, 0, 1.2f},  {13, 0.7f, 2, 1.125f}, {14, 0.8f, 2, 1.125f}, {13, 1.5f, 2, 1.875f},
         {16, 1.2f, 0, 1.32f}, {16, 0.7f, 2, 0.77f},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(::testing::Message() << "path " << k.path << " from " << k.speedIn << " on stage " << k.stage);
+        SCOPED_TRACE(::testing::Message()
+                     << "path " << k.path << " from " << k.speedIn << " on stage " << k.stage);
         drawR(50);
         float speed = k.speedIn;
         EXPECT_EQ(choosePathType(onlyPath(k.path), speed, kSpeeds, k.stage, false), k.path);
@@ -112,8 +118,8 @@ TEST_F(BallSpritePitchChoiceTest, DecoysAreThirtyFiveTintedFadedBallsThatDropAnd
         EXPECT_TRUE(shows(decoy, "main_ball.png"));
         EXPECT_EQ(decoy->getLocalZOrder(), 7);
         const engine::Color3B color = decoy->getColor();
-        EXPECT_TRUE(tints.count({color.r, color.g, color.b})) << int(color.r) << "," << int(color.g) << ","
-                                                               << int(color.b);
+        EXPECT_TRUE(tints.count({color.r, color.g, color.b}))
+            << int(color.r) << "," << int(color.g) << "," << int(color.b);
         EXPECT_GE(decoy->getOpacity(), 80);
         EXPECT_LE(decoy->getOpacity(), 135);
         EXPECT_GE(decoy->getPositionX(), 50.0f);

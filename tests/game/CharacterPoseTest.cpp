@@ -27,7 +27,8 @@ protected:
         return shown;
     }
     // Every frame change over `seconds`, frame by frame, starting with the first shown.
-    std::vector<std::string> frameChanges(engine::Sprite* sprite, float seconds, const std::vector<std::string>& names) {
+    std::vector<std::string> frameChanges(engine::Sprite* sprite, float seconds,
+                                          const std::vector<std::string>& names) {
         std::vector<std::string> changes;
         for (int i = 0; i < engine::Harness::framesFor(seconds); ++i) {
             harness.step();
@@ -90,7 +91,8 @@ TEST_F(CharacterPoseTest, WinAndLosePosesHoldUntilTheStayPoseReplacesThem) {
     player->playAnimationWin();
     EXPECT_EQ(framesAt(player, {0.05f, 2.0f}, names), (Frames{"main_player_win.png", "main_player_win.png"}));
     player->playAnimationLose();
-    EXPECT_EQ(framesAt(player, {0.05f, 2.0f}, names), (Frames{"main_player_lose.png", "main_player_lose.png"}));
+    EXPECT_EQ(framesAt(player, {0.05f, 2.0f}, names),
+              (Frames{"main_player_lose.png", "main_player_lose.png"}));
     player->playAnimationStay();
     EXPECT_EQ(framesAt(player, {0.075f, 0.225f, 0.375f}, names),
               (Frames{"main_player_stay_1.png", "main_player_stay_2.png", "main_player_stay_1.png"}));
@@ -119,8 +121,9 @@ TEST_F(CharacterPoseTest, CreateAnimationBuildsOnceByNameAndIgnoresLaterArgument
         size_t frames;
         float delay;
     };
-    for (const Case& k : {Case{"player_stay", 2, 0.15f}, Case{"player_swing", 4, 0.025f}, Case{"player_win", 1, 0.1f},
-                          Case{"player_lose", 1, 0.1f}, Case{"ball_go", 2, 0.15f}, Case{"ball_return", 2, 0.15f}}) {
+    for (const Case& k :
+         {Case{"player_stay", 2, 0.15f}, Case{"player_swing", 4, 0.025f}, Case{"player_win", 1, 0.1f},
+          Case{"player_lose", 1, 0.1f}, Case{"ball_go", 2, 0.15f}, Case{"ball_return", 2, 0.15f}}) {
         SCOPED_TRACE(k.name);
         engine::Animation* cached = cache->getAnimation(k.name);
         ASSERT_NE(cached, nullptr);
@@ -145,7 +148,8 @@ TEST_F(CharacterPoseTest, ThePitcherStandsThenThrowsInFourFramesWithItsSound) {
               (Frames{"main_enemy_3_throw_1.png", "main_enemy_3_throw_2.png", "main_enemy_3_throw_3.png",
                       "main_enemy_3_throw_4.png", "main_enemy_3_throw_4.png"}));
     enemy->playAnimationStay();
-    EXPECT_EQ(framesAt(enemy, {0.05f, 1.0f}, names), (Frames{"main_enemy_3_stay.png", "main_enemy_3_stay.png"}));
+    EXPECT_EQ(framesAt(enemy, {0.05f, 1.0f}, names),
+              (Frames{"main_enemy_3_stay.png", "main_enemy_3_stay.png"}));
 
     enemy->setHP(250);
     EXPECT_EQ(enemy->getHP(), 250);
@@ -157,8 +161,8 @@ TEST_F(CharacterPoseTest, AFielderIdlesInTwoFramesForEver) {
     EXPECT_TRUE(shows(fielder, "main_enemy_3_outfield_1.png"));
     scene->addChild(fielder);
     EXPECT_EQ(framesAt(fielder, {0.25f, 0.75f, 1.25f, 10.25f}, numbered("main_enemy_3_outfield_", 2)),
-              (Frames{"main_enemy_3_outfield_1.png", "main_enemy_3_outfield_2.png", "main_enemy_3_outfield_1.png",
-                      "main_enemy_3_outfield_1.png"}));
+              (Frames{"main_enemy_3_outfield_1.png", "main_enemy_3_outfield_2.png",
+                      "main_enemy_3_outfield_1.png", "main_enemy_3_outfield_1.png"}));
 }
 
 TEST_F(CharacterPoseTest, FiguresWhoseFirstFrameIsMissingAreNotBuilt) {

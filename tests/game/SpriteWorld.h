@@ -53,7 +53,9 @@ protected:
     }
     size_t soundsPlayed(const std::string& file) const {
         size_t n = 0;
-        for (const auto& call : audio->callsNamed("playEffect")) n += call.path.size() >= file.size() && call.path.compare(call.path.size() - file.size(), file.size(), file) == 0;
+        for (const auto& call : audio->callsNamed("playEffect"))
+            n += call.path.size() >= file.size() &&
+                 call.path.compare(call.path.size() - file.size(), file.size(), file) == 0;
         return n;
     }
     size_t linesContaining(const std::string& text) const {
