@@ -7,12 +7,12 @@
 #include "GameKeys.h"
 #include "GameLayer.h"
 #include "GameScene.h"
-#include "MatchButton.h"
 #include "PlayerSprite.h"
 #include "PrivateUserDefault.h"
 #include "SoundManager.h"
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
+#include "Utils/MenuItemSpriteFrame.h"
 #include "bridge/NativeInterface.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -46,6 +46,14 @@ constexpr const char* kGemFont = "main_font_plus-export.fnt";
 constexpr const char* kVideoCompleted = "Video_Completed";
 
 Size winSize() { return engine::Director::getInstance()->getWinSize(); }
+
+// Every button of the match tints grey while pressed.
+engine::RefPtr<MenuItemSpriteFrame> greyButton(const char* normal, const char* selected,
+                                               const engine::MenuItem::Callback& callback) {
+    auto button = MenuItemSpriteFrame::create(normal, selected, callback);
+    button->setSelectedColor(engine::Color3B(166, 166, 166));
+    return button;
+}
 
 void playSound(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
 
@@ -169,7 +177,7 @@ void GameLayer::showPopup(bool win) {
         bonusLabel_ = bonusLabel;
     }
 
-    auto close = makeButton("main_popup_btn_close.png", "main_popup_btn_close.png",
+    auto close = greyButton("main_popup_btn_close.png", "main_popup_btn_close.png",
                             [this](engine::Ref* sender) { nextTouched(sender); });
     close->setAnchorPoint(Vec2(0.5f, 0));
     close->setPosition(0.5f * p.width, 10);
@@ -311,9 +319,9 @@ void GameLayer::videoTouched(engine::Ref*) {
     dialog->setPosition(0.5f * w.width, 0.5f * w.height);
     addChild(dialog, kTagVideoDialog, kTagVideoDialog);
 
-    auto yes = makeButton("movie_popup_btn_yes.png", "movie_popup_btn_yes.png",
+    auto yes = greyButton("movie_popup_btn_yes.png", "movie_popup_btn_yes.png",
                           [this](engine::Ref* sender) { yesTouched(sender); });
-    auto no = makeButton("movie_popup_btn_no.png", "movie_popup_btn_no.png",
+    auto no = greyButton("movie_popup_btn_no.png", "movie_popup_btn_no.png",
                          [this](engine::Ref* sender) { noTouched(sender); });
     auto menu = engine::Menu::create(yes.get(), no.get());
     menu->alignItemsHorizontallyWithPadding(20);

@@ -6,9 +6,9 @@
 #include "GameKeys.h"
 #include "GameLayer.h"
 #include "InputLayer.h"
-#include "MatchButton.h"
 #include "SoundManager.h"
 #include "Utils/GameViewHelper.h"
+#include "Utils/MenuItemSpriteFrame.h"
 #include "bridge/NativeInterface.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -46,6 +46,14 @@ GameScene::TitleSceneFactory& titleSceneFactory() {
 // Shares of the gauge are summed in float: a run of hits that takes exactly
 // the pitcher's hit points can leave a residue of a few millionths.
 constexpr float kEmptyGauge = 0.001f;
+
+// Every button of the match tints grey while pressed.
+engine::RefPtr<MenuItemSpriteFrame> greyButton(const char* normal, const char* selected,
+                                               const engine::MenuItem::Callback& callback) {
+    auto button = MenuItemSpriteFrame::create(normal, selected, callback);
+    button->setSelectedColor(engine::Color3B(166, 166, 166));
+    return button;
+}
 
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
@@ -118,7 +126,7 @@ bool GameScene::initWithGameMode(GameMode mode) {
     addChild(hitLabel, kTagLabels, kTagLabels);
     hitLabel_ = hitLabel;
 
-    auto pauseButton = makeButton("main_frame_pause.png", "main_frame_pause.png",
+    auto pauseButton = greyButton("main_frame_pause.png", "main_frame_pause.png",
                                   [this](engine::Ref* sender) { pauseTouched(sender); });
     pauseButton->setAnchorPoint(Vec2(1, 1));
     pauseButton->setPosition(win.width - 10, win.height - 5);

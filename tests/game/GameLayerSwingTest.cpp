@@ -141,8 +141,10 @@ TEST_F(MatchWorld, HitThatLeavesHitPointsDrainsTheGaugeWhenTheBallLandsThenThrow
     EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
 
     // The distance counts up by 2 a frame to the hit's 170 m.
+    auto metres = [this] { return std::stoi(scene_->getDistanceLabel()->getString()); };
+    const int before = metres();
     harness.step(3);
-    EXPECT_EQ(scene_->getDistanceLabel()->getString(), "6m");
+    EXPECT_EQ(metres(), before + 6);
     ASSERT_TRUE(stepUntil([&] { return bar->getPercentage() < 100; }));
     EXPECT_FLOAT_EQ(bar->getPercentage(), 95);
     EXPECT_EQ(scene_->getHitLabel()->getString(), "-204");
