@@ -126,7 +126,8 @@ void GameLayer::showPopup(bool win) {
     isPopupWin_ = win;
     const Size p = popup->getContentSize();
 
-    auto logo = Sprite::createWithSpriteFrameName(win ? "main_popup_logo_win.png" : "main_popup_logo_lose.png");
+    auto logo =
+        Sprite::createWithSpriteFrameName(win ? "main_popup_logo_win.png" : "main_popup_logo_lose.png");
     logo->setAnchorPoint(Vec2(0.5f, 1));
     logo->setPosition(0.5f * p.width, p.height - 20);
     popup->addChild(logo, 1);
@@ -158,7 +159,8 @@ void GameLayer::showPopup(bool win) {
         group->addChild(gemLabel, 1);
         gemLabel_ = gemLabel;
     }
-    const float groupRight = gemLabel ? gemLabel->getBoundingBox().getMaxX() : icon->getBoundingBox().getMaxX();
+    const float groupRight =
+        gemLabel ? gemLabel->getBoundingBox().getMaxX() : icon->getBoundingBox().getMaxX();
     group->setContentSize(Size(groupRight - icon->getBoundingBox().getMinX(), icon->getContentSize().height));
     group->setAnchorPoint(Vec2(0.5f, 0.5f));
     group->setPosition(0.5f * p.width, 0.4f * p.height);
@@ -171,8 +173,9 @@ void GameLayer::showPopup(bool win) {
         const engine::Rect groupBox = group->getBoundingBox();
         bonusLabel->setPosition(groupBox.getMaxX() + 5, groupBox.getMinY());
         // Invisible at opacity 0; a video bonus makes it opaque so the blink shows.
-        bonusLabel->runAction(engine::RepeatForever::create(Sequence::create(
-            engine::Show::create(), DelayTime::create(0.2f), engine::Hide::create(), DelayTime::create(0.2f))));
+        bonusLabel->runAction(
+            engine::RepeatForever::create(Sequence::create(engine::Show::create(), DelayTime::create(0.2f),
+                                                           engine::Hide::create(), DelayTime::create(0.2f))));
         popup->addChild(bonusLabel, 1);
         bonusLabel_ = bonusLabel;
     }
@@ -269,7 +272,8 @@ void GameLayer::driveDiamondTutorial() {
         if (!tutorialPanel2_) return;
         const Size w = winSize();
         const Vec2 shown(0.5f * w.width, 0.5f * w.height * GameViewHelper::scaleRatio().y);
-        tutorialPanel2_->runAction(Sequence::create(engine::MoveTo::create(0.5f, shown), DelayTime::create(0.5f),
+        tutorialPanel2_->runAction(Sequence::create(engine::MoveTo::create(0.5f, shown),
+                                                    DelayTime::create(0.5f),
                                                     CallFunc::create([this] { panel2Waiting_ = true; })));
     } else if (panel2Waiting_) {
         panel2Waiting_ = false;
@@ -340,7 +344,8 @@ void GameLayer::yesTouched(engine::Ref*) {
         engine::log("%s result:%s", "GameLayer::onVideoCompleted", completed ? "true" : "false");
         if (completed) onRewardVideoComplete();
     });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 
     if (showVideoAd()) return;
     SoundManager::getInstance()->resumeBackgroundMusic();

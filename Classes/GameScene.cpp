@@ -94,7 +94,8 @@ bool GameScene::initWithGameMode(GameMode mode) {
     addChild(gaugeFrame, kTagGaugeFrame, kTagGaugeFrame);
     const Size frameSize = gaugeFrame->getContentSize();
 
-    auto bar = engine::ProgressTimer::create(Sprite::createWithSpriteFrameName("main_frame_gauge_percent.png"));
+    auto bar =
+        engine::ProgressTimer::create(Sprite::createWithSpriteFrameName("main_frame_gauge_percent.png"));
     if (!bar) return false;
     bar->setType(engine::ProgressTimer::Type::BAR);
     bar->setBarChangeRate(Vec2(1, 0));
@@ -159,7 +160,9 @@ InputLayer* GameScene::getInputLayer() const {
     return layer ? layer->getInputLayer() : nullptr;
 }
 
-engine::Menu* GameScene::getPauseMenu() const { return dynamic_cast<engine::Menu*>(getChildByTag(kTagPauseMenu)); }
+engine::Menu* GameScene::getPauseMenu() const {
+    return dynamic_cast<engine::Menu*>(getChildByTag(kTagPauseMenu));
+}
 
 void GameScene::onEnter() {
     Scene::onEnter();
@@ -198,8 +201,9 @@ void GameScene::addTutorialPanel(const char* textFrame) {
     panel->addChild(text);
 
     isTutMove_ = false;
-    panel->runAction(Sequence::create(engine::MoveTo::create(0.375f, Vec2(win.width * 0.5f, win.height * 0.65f)),
-                                      DelayTime::create(0.5f), CallFunc::create([this] { isTutMove_ = true; })));
+    panel->runAction(
+        Sequence::create(engine::MoveTo::create(0.375f, Vec2(win.width * 0.5f, win.height * 0.65f)),
+                         DelayTime::create(0.5f), CallFunc::create([this] { isTutMove_ = true; })));
 }
 
 void GameScene::gameTapStart() { addTutorialPanel("main_tutorial_text_1.png"); }
@@ -242,14 +246,16 @@ void GameScene::gameStart() {
     if (DataHelper::getInstance()->getIsShowTutorial()) {
         SoundManager::getInstance()->playSound("SE_PlayBall1.mp3", false, 1.0f, 0.0f, 1.0f);
         runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
-                                       SoundManager::getInstance()->playBackgroundMusic("BGM_InGame2.mp3", true);
+                                       SoundManager::getInstance()->playBackgroundMusic("BGM_InGame2.mp3",
+                                                                                        true);
                                    })));
         engine::UserDefault::getInstance()->setBoolForKey(GameKeys::kIsFirstTut, false);
     }
     setPauseMenuEnabled(true);
     runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
                                    scheduleUpdate();
-                                   schedule([this](float dt) { clockUpdate(dt); }, 1.0f / 60.0f, "clockUpdate");
+                                   schedule([this](float dt) { clockUpdate(dt); }, 1.0f / 60.0f,
+                                            "clockUpdate");
                                    if (GameLayer* layer = getGameLayer()) layer->gameStart();
                                    isGameStart_ = true;
                                })));
@@ -292,7 +298,8 @@ void GameScene::pauseTouched(engine::Ref*) {
 void GameScene::pauseGame(bool loadingMode) {
     onSceneEnter(4);
     if (!getChildByTag(kTagPauseLayer)) {
-        RefPtr<engine::Node> pauseLayer = pauseLayerFactory() ? pauseLayerFactory()(this, loadingMode) : nullptr;
+        RefPtr<engine::Node> pauseLayer =
+            pauseLayerFactory() ? pauseLayerFactory()(this, loadingMode) : nullptr;
         if (pauseLayer)
             addChild(pauseLayer, kTagPauseLayer, kTagPauseLayer);
         else

@@ -61,10 +61,10 @@ TEST_P(ZoneBoundTest, HeightOnASharedBoundTakesTheUpperZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, ZoneBoundTest,
-                         ::testing::Values(ZoneBoundCase{0.51f, 0}, ZoneBoundCase{0.5f, 1}, ZoneBoundCase{0.45f, 1},
-                                           ZoneBoundCase{0.4f, 2}, ZoneBoundCase{0.375f, 3},
-                                           ZoneBoundCase{0.325f, 5}, ZoneBoundCase{0.275f, 4},
-                                           ZoneBoundCase{0.27f, 6}));
+                         ::testing::Values(ZoneBoundCase{0.51f, 0}, ZoneBoundCase{0.5f, 1},
+                                           ZoneBoundCase{0.45f, 1}, ZoneBoundCase{0.4f, 2},
+                                           ZoneBoundCase{0.375f, 3}, ZoneBoundCase{0.325f, 5},
+                                           ZoneBoundCase{0.275f, 4}, ZoneBoundCase{0.27f, 6}));
 
 TEST(HitValues, QuarterEdgesGoToTheLowerQuarterAndAMovedBallFallsBackToTheZoneDefault) {
     const float h = 568;
