@@ -5,6 +5,7 @@
 #include "OutfieldSprite.h"
 #include "PlayerSprite.h"
 #include "engine/actions/ActionCamera.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 namespace {
 
@@ -119,6 +120,32 @@ TEST_F(GameLayerTest, CameraFollowsACentreHitUpwardsAndComesBack) {
     ASSERT_TRUE(stepUntil([this] { return !ball()->getShadowSprite()->isVisible(); }));
     harness.advance(2.1f);
     EXPECT_EQ(layer()->getCamera()->getCenter(), engine::Vec3(0, 0, 0));
+}
+
+TEST_F(GameLayerTest, DecoyPitchReleasesItsBallsOnceAsTheBallComesDown) {
+    std::vector<int> paths(LevelModel::kPathCount, 0);
+    paths[5] = 99;
+    setLevels(10, paths);
+    auto decoys = [this] {
+        engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("main_ball.png");
+        int n = 0;
+        for (const auto& child : layer()->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+            n += sprite && sprite->getSpriteFrame() == frame &&
+                 sprite->getLocalZOrder() == GameLayer::kZEffects;
+        }
+        return n;
+    };
+    ASSERT_TRUE(startMatch());
+    EXPECT_EQ(layer()->getPathTypeNow(), 6);
+    EXPECT_EQ(decoys(), 0);
+    ASSERT_TRUE(
+        stepUntil([this] { return ball()->isVisible() && ball()->getPositionY() < 0.5f * kWinH + 40; }));
+    EXPECT_EQ(decoys(), 35);
+    EXPECT_FALSE(ball()->getIsEffectBalls());
+    harness.advance(1.0f);
+    EXPECT_EQ(decoys(), 35);
 }
 
 TEST_F(GameLayerTest, CameraStaysPutForPointsOutsideItsLimits) {
