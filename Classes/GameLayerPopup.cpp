@@ -9,6 +9,7 @@
 #include "GameScene.h"
 #include "PlayerSprite.h"
 #include "PrivateUserDefault.h"
+#include "SelectItemLayer.h"
 #include "SoundManager.h"
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
@@ -295,7 +296,9 @@ void GameLayer::showSelectGem() {
         engine::MoveTo::create(0.5f, Vec2(0.5f * p.width, 0.5f * p.height)), DelayTime::create(0.25f),
         engine::Hide::create(), DelayTime::create(0.25f), engine::Show::create(), DelayTime::create(2.0f),
         CallFunc::create([this] {
-            RefPtr<engine::Node> overlay = selectItemLayerFactory() ? selectItemLayerFactory()() : nullptr;
+            RefPtr<engine::Node> overlay = selectItemLayerFactory()
+                                               ? selectItemLayerFactory()()
+                                               : RefPtr<engine::Node>(SelectItemLayer::create());
             if (overlay) {
                 overlay->setAnchorPoint(Vec2(0, 0));
                 overlay->setPosition(0, 0);

@@ -6,6 +6,7 @@
 #include "GameKeys.h"
 #include "GameLayer.h"
 #include "InputLayer.h"
+#include "PauseLayer.h"
 #include "SoundManager.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
@@ -298,8 +299,9 @@ void GameScene::pauseTouched(engine::Ref*) {
 void GameScene::pauseGame(bool loadingMode) {
     onSceneEnter(4);
     if (!getChildByTag(kTagPauseLayer)) {
-        RefPtr<engine::Node> pauseLayer =
-            pauseLayerFactory() ? pauseLayerFactory()(this, loadingMode) : nullptr;
+        RefPtr<engine::Node> pauseLayer = pauseLayerFactory()
+                                              ? pauseLayerFactory()(this, loadingMode)
+                                              : RefPtr<engine::Node>(PauseLayer::create(this, loadingMode));
         if (pauseLayer)
             addChild(pauseLayer, kTagPauseLayer, kTagPauseLayer);
         else
