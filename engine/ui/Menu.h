@@ -1,0 +1,65 @@
+#pragma once
+// A full-window layer that holds menu items and presses them by touch. It
+// claims a touch that lands on an enabled, visible item and swallows it, so
+// layers underneath do not see it. Items are placed relative to the menu's
+// position (the window centre unless moved).
+#include <concepts>
+#include <vector>
+
+#include "engine/core/Layer.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+
+namespace engine {
+
+class Event;
+class MenuItem;
+class Touch;
+
+class Menu : public Layer {
+public:
+    static constexpr float kDefaultPadding = 5.0f;
+
+    static RefPtr<Menu> create();
+    static RefPtr<Menu> createWithArray(const std::vector<MenuItem*>& items);
+    template <typename... Items>
+        requires(sizeof...(Items) > 0 && (std::convertible_to<Items, MenuItem*> && ...))
+    static RefPtr<Menu> create(Items&&... items) {
+        return createWithArray(std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
+    }
+    bool initWithArray(const std::vector<MenuItem*>& items);
+
+    // A disabled menu ignores touches; a press in progress still ends normally.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // Rows and columns centred on the menu's origin; padding between items.
+    void alignItemsVertically() { alignItemsVerticallyWithPadding(kDefaultPadding); }
+    void alignItemsVerticallyWithPadding(float padding);
+    void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(kDefaultPadding); }
+    void alignItemsHorizontallyWithPadding(float padding);
+
+    // The item being pressed, if any.
+    MenuItem* getSelectedItem() const { return selectedItem_.get(); }
+
+    void onExit() override;
+    void removeChild(Node* child, bool cleanup = true) override;
+
+protected:
+    Menu() = default;
+    ~Menu() override;
+
+    virtual bool onTouchBegan(Touch* touch, Event* event);
+    virtual void onTouchMoved(Touch* touch, Event* event);
+    virtual void onTouchEnded(Touch* touch, Event* event);
+    virtual void onTouchCancelled(Touch* touch, Event* event);
+    // The top-most enabled, visible item under the touch.
+    MenuItem* getItemForTouch(Touch* touch) const;
+
+private:
+    bool enabled_ = true;
+    bool tracking_ = false;
+    RefPtr<MenuItem> selectedItem_;
+    RefPtr<EventListenerTouchOneByOne> listener_;
+};
+
+}  // namespace engine
