@@ -13,6 +13,7 @@ packages=(
   fonts-sawarabi-gothic fonts-dejavu-core
   lame sox
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

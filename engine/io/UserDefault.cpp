@@ -209,15 +209,17 @@ bool UserDefault::tryOpen(const std::string& path, std::map<std::string, Value>&
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     // Checked before anything is changed, so a file moved aside is the file as it was found.
+    // The full check, not quick_check: a key index out of step with the rows
+    // passes quick_check, and then deletions miss and replaced keys come back.
     std::string reason;
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-        return failWith(std::string("quick_check: ") + sqlite3_errmsg(db));
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
+        return failWith(std::string("integrity_check: ") + sqlite3_errmsg(db));
     }
     rc = sqlite3_step(check);
     const std::string verdict = rc == SQLITE_ROW ? columnText(check, 0) : sqlite3_errmsg(db);
     sqlite3_finalize(check);
-    if (verdict != "ok") return failWith("quick_check: " + verdict);
+    if (verdict != "ok") return failWith("integrity_check: " + verdict);
 
     if (!exec(db,
               "CREATE TABLE IF NOT EXISTS settings ("
