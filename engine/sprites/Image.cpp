@@ -3,6 +3,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -17,6 +19,16 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
         return false;
     }
     int w = 0, h = 0, channels = 0;
+    // The header is read first: a few bytes can claim a picture of gigabytes,
+    // and no texture the game could draw is larger than this.
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+        log("Image: cannot decode %zu bytes (%s)", size, stbi_failure_reason());
+        return false;
+    }
+    if (w > kMaxSide || h > kMaxSide) {
+        log("Image: %dx%d is larger than %dx%d", w, h, kMaxSide, kMaxSide);
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
         log("Image: cannot decode %zu bytes", size);
@@ -34,6 +46,13 @@ bool Image::initWithImageFile(const std::string& fullPath) {
     FILE* f = fopen(fullPath.c_str(), "rb");
     if (!f) {
         log("Image: cannot open %s", fullPath.c_str());
+        return false;
+    }
+    // A data file can name any path; a device or a pipe would be read forever.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        fclose(f);
+        log("Image: %s is not a regular file", fullPath.c_str());
         return false;
     }
     std::vector<uint8_t> bytes;
