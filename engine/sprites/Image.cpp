@@ -13,9 +13,35 @@
 
 namespace engine {
 
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+
+// The decoder grows its buffer to what a chunk's length claims before it
+// sees whether the bytes are there, so a few damaged bytes can cost
+// gigabytes. A PNG is checked to hold every chunk it announces first.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;  // not a PNG: nothing to check
+    size_t at = 8;
+    while (size - at >= 12) {
+        const uint32_t length = bigEndian32(data + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
     if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) {
         log("Image: no data to decode");
+        return false;
+    }
+    if (!pngChunksFit(data, size)) {
+        log("Image: %zu bytes of PNG with a chunk running past the end", size);
         return false;
     }
     int w = 0, h = 0, channels = 0;
