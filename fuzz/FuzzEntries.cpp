@@ -40,18 +40,18 @@ namespace {
 std::string inputName;
 
 [[noreturn]] void checkFailed(const char* what, const char* file, int line) {
-    std::fprintf(stderr, "fuzz check failed: %s (%s:%d)%s%s\n", what, file, line, inputName.empty() ? "" : " on ",
-                 inputName.c_str());
+    std::fprintf(stderr, "fuzz check failed: %s (%s:%d)%s%s\n", what, file, line,
+                 inputName.empty() ? "" : " on ", inputName.c_str());
     std::abort();
 }
 
 // A broken promise of a reader is a finding like a crash: stop loudly so the
 // fuzzer keeps the input.
-#define FUZZ_CHECK(cond)                                                                   \
-    do {                                                                                   \
-        if (!(cond)) {                                                                     \
-            checkFailed(#cond, __FILE__, __LINE__);                                      \
-        }                                                                                  \
+#define FUZZ_CHECK(cond)                            \
+    do {                                            \
+        if (!(cond)) {                              \
+            checkFailed(#cond, __FILE__, __LINE__); \
+        }                                           \
     } while (0)
 
 // What every entry shares: a quiet log, a director with the game's screen,
@@ -70,7 +70,8 @@ struct Context {
         if (!engine::Director::getInstanceIfCreated()) {
             engine::Director* director = engine::Director::getInstance();
             director->setOpenGLView(std::make_unique<engine::GLView>("fuzz", engine::Size(640, 1136)));
-            director->getOpenGLView()->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::FixedWidth);
+            director->getOpenGLView()->setDesignResolutionSize(320, 568,
+                                                               engine::ResolutionPolicy::FixedWidth);
             director->setContentScaleFactor(2.0f);
             ownsDirector = true;
         }
@@ -162,9 +163,11 @@ int fuzzOnePlist(const uint8_t* data, size_t size) {
     const engine::ValueMap map = files->getValueMapFromData(text, size);
     const engine::ValueVector vector = files->getValueVectorFromData(text, size);
     // Both front doors agree with the parser on what the root is.
-    if (!map.empty()) FUZZ_CHECK(root.getType() == engine::Value::Type::Map && root.asValueMap().size() == map.size());
+    if (!map.empty())
+        FUZZ_CHECK(root.getType() == engine::Value::Type::Map && root.asValueMap().size() == map.size());
     if (!vector.empty()) {
-        FUZZ_CHECK(root.getType() == engine::Value::Type::Vector && root.asValueVector().size() == vector.size());
+        FUZZ_CHECK(root.getType() == engine::Value::Type::Vector &&
+                   root.asValueVector().size() == vector.size());
     }
     FUZZ_CHECK(map.empty() || vector.empty());
     return 0;
@@ -292,7 +295,8 @@ int fuzzOneDataHelper(const uint8_t* data, size_t size) {
     FUZZ_CHECK(levels == 0 || levels >= size_t(DataHelper::kLevelCount));
     FUZZ_CHECK(levels == 0 || helper->getSpeeds().size() == size_t(LevelModel::kSpeedCount));
     for (int stage = -1; stage <= DataHelper::kStageCount; ++stage) {
-        for (int match = -1; match <= DataHelper::kMatchesPerStage; ++match) (void)helper->getEnemyIdBy(stage, match);
+        for (int match = -1; match <= DataHelper::kMatchesPerStage; ++match)
+            (void)helper->getEnemyIdBy(stage, match);
     }
     for (int position = -1; position <= DataHelper::kLevelCount; ++position) {
         const LevelModel level = helper->getLevelModelAt(position);
@@ -312,8 +316,8 @@ int fuzzOneBMFont(const uint8_t* data, size_t size) {
     c.write("font.fnt", data, size);
     engine::BMFontConfiguration::purgeCache();
 
-    engine::RefPtr<engine::Label> label =
-        engine::Label::createWithBMFont(c.path("font.fnt"), "0123456789 +-,.\nScore 1,234", engine::TextHAlignment::CENTER);
+    engine::RefPtr<engine::Label> label = engine::Label::createWithBMFont(
+        c.path("font.fnt"), "0123456789 +-,.\nScore 1,234", engine::TextHAlignment::CENTER);
     if (!label) return 0;
     engine::RefPtr<engine::Node> root = engine::Node::create();
     root->addChild(label);
@@ -334,7 +338,8 @@ int fuzzOneParticle(const uint8_t* data, size_t size) {
     c.write("particle.plist", data, size);
     c.reseed();
 
-    engine::RefPtr<engine::ParticleSystemQuad> system = engine::ParticleSystemQuad::create(c.path("particle.plist"));
+    engine::RefPtr<engine::ParticleSystemQuad> system =
+        engine::ParticleSystemQuad::create(c.path("particle.plist"));
     if (!system) return 0;
     engine::RefPtr<engine::Node> root = engine::Node::create();
     root->addChild(system);

@@ -21,9 +21,12 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"plist", fuzz::fuzzOnePlist},           {"atlas", fuzz::fuzzOneAtlas},
-    {"png", fuzz::fuzzOnePng},               {"userdefault", fuzz::fuzzOneUserDefault},
-    {"datahelper", fuzz::fuzzOneDataHelper}, {"bmfont", fuzz::fuzzOneBMFont},
+    {"plist", fuzz::fuzzOnePlist},
+    {"atlas", fuzz::fuzzOneAtlas},
+    {"png", fuzz::fuzzOnePng},
+    {"userdefault", fuzz::fuzzOneUserDefault},
+    {"datahelper", fuzz::fuzzOneDataHelper},
+    {"bmfont", fuzz::fuzzOneBMFont},
     {"particle", fuzz::fuzzOneParticle},
 };
 
@@ -66,6 +69,8 @@ TEST_P(FuzzRegressionTest, EverySavedInputReadsWithoutFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzRegressionTest, ::testing::ValuesIn(kTargets),
-                         [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Target>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
