@@ -3,6 +3,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -11,12 +13,48 @@
 
 namespace engine {
 
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+
+// The decoder grows its buffer to what a chunk's length claims before it
+// sees whether the bytes are there, so a few damaged bytes can cost
+// gigabytes. A PNG is checked to hold every chunk it announces first.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;  // not a PNG: nothing to check
+    size_t at = 8;
+    while (size - at >= 12) {
+        const uint32_t length = bigEndian32(data + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
     if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) {
         log("Image: no data to decode");
         return false;
     }
+    if (!pngChunksFit(data, size)) {
+        log("Image: %zu bytes of PNG with a chunk running past the end", size);
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
+    // The header is read first: a few bytes can claim a picture of gigabytes,
+    // and no texture the game could draw is larger than this.
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+        log("Image: cannot decode %zu bytes (%s)", size, stbi_failure_reason());
+        return false;
+    }
+    if (w > kMaxSide || h > kMaxSide) {
+        log("Image: %dx%d is larger than %dx%d", w, h, kMaxSide, kMaxSide);
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
         log("Image: cannot decode %zu bytes", size);
@@ -34,6 +72,13 @@ bool Image::initWithImageFile(const std::string& fullPath) {
     FILE* f = fopen(fullPath.c_str(), "rb");
     if (!f) {
         log("Image: cannot open %s", fullPath.c_str());
+        return false;
+    }
+    // A data file can name any path; a device or a pipe would be read forever.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        fclose(f);
+        log("Image: %s is not a regular file", fullPath.c_str());
         return false;
     }
     std::vector<uint8_t> bytes;

@@ -12,6 +12,9 @@ namespace engine {
 
 class Image : public Ref {
 public:
+    // Pictures wider or taller than this are refused before they are decoded.
+    static constexpr int kMaxSide = 8192;
+
     static RefPtr<Image> create() { return RefPtr<Image>(new Image()); }
 
     // Straight-alpha RGBA8, rows top to bottom. Answers false (and logs) on

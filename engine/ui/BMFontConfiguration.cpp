@@ -1,6 +1,8 @@
 #include "engine/ui/BMFontConfiguration.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <sstream>
 
@@ -48,9 +50,12 @@ std::unordered_map<std::string, std::string> attributes(const std::string& line,
     return out;
 }
 
+// Numbers past int range are clamped: atoi's answer for them is undefined.
 int intOf(const std::unordered_map<std::string, std::string>& attrs, const char* key) {
     auto it = attrs.find(key);
-    return it == attrs.end() ? 0 : std::atoi(it->second.c_str());
+    if (it == attrs.end()) return 0;
+    const long long v = std::strtoll(it->second.c_str(), nullptr, 10);
+    return int(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string directoryOf(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -255,7 +256,8 @@ void Label::layoutBMFont() {
 
     // Advance of a run of code points in points, kerning included.
     auto advanceOf = [&](const std::vector<uint32_t>& run) {
-        int px = 0;
+        // Wide: a font file's advances and kernings can be any int.
+        int64_t px = 0;
         uint32_t prev = 0;
         for (uint32_t cp : run) {
             const BMFontConfiguration::Glyph* g = font.glyph(cp);
