@@ -1,0 +1,377 @@
+// Match layer: the end of a match, its popup, the gem rewards, the diamond
+// tutorial, the gem chance and the rewarded video.
+#include <cstdio>
+
+#include "DataHelper.h"
+#include "EnemySprite.h"
+#include "GameKeys.h"
+#include "GameLayer.h"
+#include "GameScene.h"
+#include "MatchButton.h"
+#include "PlayerSprite.h"
+#include "PrivateUserDefault.h"
+#include "SoundManager.h"
+#include "Utils/AnimateCreator.h"
+#include "Utils/GameViewHelper.h"
+#include "bridge/NativeInterface.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Animate.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+
+using engine::CallFunc;
+using engine::DelayTime;
+using engine::RefPtr;
+using engine::Sequence;
+using engine::Size;
+using engine::Sprite;
+using engine::Vec2;
+
+namespace {
+constexpr int kGemChanceCost = 20;
+constexpr int kVideoBonus = 5;
+constexpr int kTutorialBonus = 20;
+constexpr float kMovieButtonPlayTime = 180.0f;
+constexpr const char* kGemFont = "main_font_plus-export.fnt";
+constexpr const char* kVideoCompleted = "Video_Completed";
+
+Size winSize() { return engine::Director::getInstance()->getWinSize(); }
+
+void playSound(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
+
+GameLayer::SelectItemLayerFactory& selectItemLayerFactory() {
+    static GameLayer::SelectItemLayerFactory factory;
+    return factory;
+}
+
+std::string number(const char* pattern, int n) {
+    char text[32];
+    snprintf(text, sizeof text, pattern, n);
+    return text;
+}
+
+RefPtr<Sprite> tutorialPanel(const char* textFrame, const Vec2& position) {
+    auto panel = Sprite::createWithSpriteFrameName("main_tutorial_back.png");
+    panel->setPosition(position);
+    auto text = Sprite::createWithSpriteFrameName(textFrame);
+    text->setPosition(panel->getContentSize().width * 0.5f, panel->getContentSize().height * 0.5f);
+    panel->addChild(text);
+    return panel;
+}
+}  // namespace
+
+void GameLayer::setSelectItemLayerFactory(SelectItemLayerFactory factory) {
+    selectItemLayerFactory() = std::move(factory);
+}
+
+void GameLayer::gameWin() {
+    SoundManager::getInstance()->stopBackgroundMusic();
+    playSound("SE_Crowds2.mp3");
+    playerSprite_->playAnimationWin();
+    // The pitcher falls over.
+    enemySprite_->setAnchorPoint(Vec2(0.25f, 0.5f));
+    enemySprite_->setRotation(-90);
+    isStageCleared_ = (DataHelper::getInstance()->getCurrentMatch() + 1) % DataHelper::kMatchesPerStage == 0;
+    stopAllActions();
+    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] {
+                                   showPopup(true);
+                                   DataHelper::getInstance()->nextMatch();
+                               })));
+}
+
+void GameLayer::gameLose() {
+    isStageCleared_ = false;
+    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { showPopup(false); })));
+}
+
+void GameLayer::showPopup(bool win) {
+    const Size w = winSize();
+    const float sy = GameViewHelper::scaleRatio().y;
+    playSound("SE_popup.mp3");
+    if (GameScene* scene = getGameScene()) {
+        if (engine::Label* hitLabel = scene->getHitLabel()) {
+            hitLabel->stopAllActions();
+            hitLabel->setVisible(false);
+        }
+    }
+    playerSprite_->hideEffect();
+    enemySprite_->hideEffect();
+
+    auto popup = Sprite::createWithSpriteFrameName("main_popup_frame.png");
+    popup->setAnchorPoint(Vec2(0.5f, 0));
+    popup->setPosition(0.5f * w.width, 0.5f * w.height * sy);
+    addChild(popup, kZPopup);
+    popup_ = popup;
+    rewardToCount_ = 0;
+    counted_ = 0;
+    shownGemCount_ = PrivateUserDefault::getNumberGem();
+    isPopupWin_ = win;
+    const Size p = popup->getContentSize();
+
+    auto logo = Sprite::createWithSpriteFrameName(win ? "main_popup_logo_win.png" : "main_popup_logo_lose.png");
+    logo->setAnchorPoint(Vec2(0.5f, 1));
+    logo->setPosition(0.5f * p.width, p.height - 20);
+    popup->addChild(logo, 1);
+
+    const char* badgeFrame = "main_popup_1get.png";
+    rewardToCount_ = 1;
+    if (win) {
+        const float ratio =
+            hitCount_ > 0 ? static_cast<float>(perfectHitCount_) / static_cast<float>(hitCount_) : 0.0f;
+        const bool fewPerfect = ratio <= 1.0f / 3.0f;
+        badgeFrame = fewPerfect ? "main_popup_3get.png" : "main_popup_5get.png";
+        rewardToCount_ = fewPerfect ? 3 : 5;
+    }
+    auto badge = Sprite::createWithSpriteFrameName(badgeFrame);
+    badge->setAnchorPoint(Vec2(0.5f, 1));
+    badge->setPosition(0.5f * p.width, logo->getBoundingBox().getMinY());
+    popup->addChild(badge, 1);
+
+    auto group = engine::Node::create();
+    auto icon = Sprite::createWithSpriteFrameName("main_popup_icon_diamond.png");
+    icon->setAnchorPoint(Vec2(0.5f, 0.65f));
+    icon->setPosition(0, 0);
+    group->addChild(icon, 1);
+    auto gemLabel = engine::Label::createWithBMFont(kGemFont, std::to_string(shownGemCount_));
+    if (gemLabel) {
+        gemLabel->setColor(engine::Color3B::black());
+        gemLabel->setAnchorPoint(Vec2(0, 0.5f));
+        gemLabel->setPosition(icon->getBoundingBox().getMaxX() + 5, 0);
+        group->addChild(gemLabel, 1);
+        gemLabel_ = gemLabel;
+    }
+    const float groupRight = gemLabel ? gemLabel->getBoundingBox().getMaxX() : icon->getBoundingBox().getMaxX();
+    group->setContentSize(Size(groupRight - icon->getBoundingBox().getMinX(), icon->getContentSize().height));
+    group->setAnchorPoint(Vec2(0.5f, 0.5f));
+    group->setPosition(0.5f * p.width, 0.4f * p.height);
+    popup->addChild(group, 1);
+
+    auto bonusLabel = engine::Label::createWithBMFont(kGemFont, "+5");
+    if (bonusLabel) {
+        bonusLabel->setOpacity(0);
+        bonusLabel->setAnchorPoint(Vec2(0, 0.5f));
+        const engine::Rect groupBox = group->getBoundingBox();
+        bonusLabel->setPosition(groupBox.getMaxX() + 5, groupBox.getMinY());
+        // Invisible at opacity 0; a video bonus makes it opaque so the blink shows.
+        bonusLabel->runAction(engine::RepeatForever::create(Sequence::create(
+            engine::Show::create(), DelayTime::create(0.2f), engine::Hide::create(), DelayTime::create(0.2f))));
+        popup->addChild(bonusLabel, 1);
+        bonusLabel_ = bonusLabel;
+    }
+
+    auto close = makeButton("main_popup_btn_close.png", "main_popup_btn_close.png",
+                            [this](engine::Ref* sender) { nextTouched(sender); });
+    close->setAnchorPoint(Vec2(0.5f, 0));
+    close->setPosition(0.5f * p.width, 10);
+
+    auto movieNormal = Sprite::createWithSpriteFrameName("main_popup_btn_movie_1.png");
+    if (auto animation = AnimateCreator::createAnimation("main_popup_btn_movie_%d.png", 1, 2, 0.2f))
+        movieNormal->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+    auto movieSelected = Sprite::createWithSpriteFrameName("main_popup_btn_movie_1.png");
+    movieSelected->setColor(engine::Color3B(166, 166, 166));
+    auto movie = engine::MenuItemSprite::create(movieNormal, movieSelected,
+                                                [this](engine::Ref* sender) { videoTouched(sender); });
+    movie->setAnchorPoint(Vec2(0, 0));
+    movie->setPosition(close->getBoundingBox().getMaxX() + 5, 10);
+    movie->setVisible(false);
+    movieButton_ = movie;
+
+    auto menu = engine::Menu::create(close.get(), movie.get());
+    menu->setPosition(0, 0);
+    menu->setEnabled(false);
+    popup->addChild(menu, 1);
+    popupMenu_ = menu;
+
+    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
+                                   schedule([this](float dt) { animationGem(dt); }, 0.1f, "animationGem");
+                               })));
+
+    DataHelper* data = DataHelper::getInstance();
+    if (data->getTotalTimer() >= kMovieButtonPlayTime) {
+        data->setTotalTimer(0);
+        movieButton_->setVisible(true);
+    }
+    engine::UserDefault::getInstance()->setFloatForKey(GameKeys::kTotalTimer, data->getTotalTimer());
+}
+
+void GameLayer::startCountUp(int reward, float delay) {
+    rewardToCount_ = reward;
+    counted_ = 0;
+    shownGemCount_ = PrivateUserDefault::getNumberGem();
+    auto start = [this] { schedule([this](float dt) { animationGem(dt); }, 0.1f, "animationGem"); };
+    if (delay <= 0)
+        start();
+    else
+        runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(start)));
+}
+
+void GameLayer::animationGem(float) {
+    if (counted_ < rewardToCount_) {
+        ++counted_;
+        playSound("SE_countup.mp3");
+        ++shownGemCount_;
+        if (gemLabel_) gemLabel_->setString(std::to_string(shownGemCount_));
+        return;
+    }
+    if (gemLabel_) gemLabel_->setString(std::to_string(shownGemCount_));
+    PrivateUserDefault::setNumberGem(shownGemCount_);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (isPopupWin_ && !store->getBoolForKey(GameKeys::kIsTutDiamond, false)) {
+        showTutDiamond();
+        store->setBoolForKey(GameKeys::kIsTutDiamond, true);
+    } else if (shownGemCount_ < kGemChanceCost) {
+        if (popupMenu_) popupMenu_->setEnabled(true);
+    } else {
+        showSelectGem();
+    }
+    unschedule("animationGem");
+}
+
+void GameLayer::showTutDiamond() {
+    const Size w = winSize();
+    const float sy = GameViewHelper::scaleRatio().y;
+    const Vec2 start(1.5f * w.width, 0.5f * w.height * sy);
+    const Vec2 shown(0.5f * w.width, 0.5f * w.height * sy);
+    auto panel1 = tutorialPanel("main_tutorial_text_5.png", start);
+    auto panel2 = tutorialPanel("main_tutorial_text_6.png", start);
+    addChild(panel1, kZTutorialPanels);
+    addChild(panel2, kZTutorialPanels);
+    tutorialPanel1_ = panel1;
+    tutorialPanel2_ = panel2;
+    panel1->runAction(Sequence::create(engine::MoveTo::create(0.5f, shown), DelayTime::create(0.5f),
+                                       CallFunc::create([this] { panel1Waiting_ = true; })));
+}
+
+// Taps on a decided match step through the diamond tutorial.
+void GameLayer::driveDiamondTutorial() {
+    if (panel1Waiting_) {
+        panel1Waiting_ = false;
+        if (tutorialPanel1_) tutorialPanel1_->removeFromParent();
+        tutorialPanel1_ = nullptr;
+        if (!tutorialPanel2_) return;
+        const Size w = winSize();
+        const Vec2 shown(0.5f * w.width, 0.5f * w.height * GameViewHelper::scaleRatio().y);
+        tutorialPanel2_->runAction(Sequence::create(engine::MoveTo::create(0.5f, shown), DelayTime::create(0.5f),
+                                                    CallFunc::create([this] { panel2Waiting_ = true; })));
+    } else if (panel2Waiting_) {
+        panel2Waiting_ = false;
+        if (tutorialPanel2_) tutorialPanel2_->removeFromParent();
+        tutorialPanel2_ = nullptr;
+        startCountUp(kTutorialBonus, 0.5f);
+    }
+}
+
+void GameLayer::showSelectGem() {
+    playSound("SE_sc_chance.mp3");
+    PrivateUserDefault::setNumberGem(PrivateUserDefault::getNumberGem() - kGemChanceCost);
+    if (!popup_) return;
+    const Size p = popup_->getContentSize();
+    auto chance = Sprite::createWithSpriteFrameName("main_popup_sc_chance.png");
+    chance->setPosition(2 * p.width, 0.5f * p.height);
+    popup_->addChild(chance, 2);
+    chance->runAction(Sequence::create(
+        engine::MoveTo::create(0.5f, Vec2(0.5f * p.width, 0.5f * p.height)), DelayTime::create(0.25f),
+        engine::Hide::create(), DelayTime::create(0.25f), engine::Show::create(), DelayTime::create(2.0f),
+        CallFunc::create([this] {
+            RefPtr<engine::Node> overlay = selectItemLayerFactory() ? selectItemLayerFactory()() : nullptr;
+            if (overlay) {
+                overlay->setAnchorPoint(Vec2(0, 0));
+                overlay->setPosition(0, 0);
+                addChild(overlay, kZSelectItem);
+            } else {
+                engine::log("GameLayer: no item chance overlay to open");
+            }
+            if (popupMenu_) popupMenu_->setEnabled(true);
+            if (gemLabel_) gemLabel_->setString(std::to_string(PrivateUserDefault::getNumberGem()));
+        }),
+        engine::RemoveSelf::create()));
+}
+
+void GameLayer::nextTouched(engine::Ref*) {
+    playSound("SE_Button2.mp3");
+    if (GameScene* scene = getGameScene()) scene->gameEnd(isStageCleared_);
+}
+
+void GameLayer::videoTouched(engine::Ref*) {
+    playSound("SE_Button2.mp3");
+    if (popupMenu_) popupMenu_->setEnabled(false);
+    const Size w = winSize();
+    auto dialog = Sprite::createWithSpriteFrameName("movie_popup_back.png");
+    dialog->setAnchorPoint(Vec2(0.5f, 0));
+    dialog->setPosition(0.5f * w.width, 0.5f * w.height);
+    addChild(dialog, kTagVideoDialog, kTagVideoDialog);
+
+    auto yes = makeButton("movie_popup_btn_yes.png", "movie_popup_btn_yes.png",
+                          [this](engine::Ref* sender) { yesTouched(sender); });
+    auto no = makeButton("movie_popup_btn_no.png", "movie_popup_btn_no.png",
+                         [this](engine::Ref* sender) { noTouched(sender); });
+    auto menu = engine::Menu::create(yes.get(), no.get());
+    menu->alignItemsHorizontallyWithPadding(20);
+    menu->setAnchorPoint(Vec2(0.5f, 0.5f));
+    menu->setPosition(0.5f * dialog->getContentSize().width, yes->getContentSize().height * 0.5f + 5);
+    dialog->addChild(menu);
+}
+
+void GameLayer::yesTouched(engine::Ref*) {
+    playSound("SE_Button2.mp3");
+    auto listener = engine::EventListenerCustom::create(kVideoCompleted, [this](engine::EventCustom* event) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+        void* data = event->getUserData();
+        if (!data) return;
+        const bool completed = static_cast<engine::Value*>(data)->asBool();
+        engine::log("%s result:%s", "GameLayer::onVideoCompleted", completed ? "true" : "false");
+        if (completed) onRewardVideoComplete();
+    });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    if (showVideoAd()) return;
+    SoundManager::getInstance()->resumeBackgroundMusic();
+    if (!getIsConnected())
+        engine::messageBox("インターネットに接続できませんでした。", "接続を確認してお試しください。");
+    else
+        engine::messageBox("動画を表示できませんでした。", "時間を置いて再度お試しください。");
+}
+
+bool GameLayer::showVideoAd() {
+    if (!getIsConnected()) return false;
+    if (getIncentiveVideoAdType() == "S" && isEnableShowVideoAdStir()) {
+        SoundManager::getInstance()->pauseBackgroundMusic();
+        return showVideoAdStir();
+    }
+    return false;
+}
+
+void GameLayer::noTouched(engine::Ref*) {
+    playSound("SE_Button2.mp3");
+    if (popupMenu_) popupMenu_->setEnabled(true);
+    removeChildByTag(kTagVideoDialog, true);
+}
+
+void GameLayer::onRewardVideoComplete() {
+    SoundManager::getInstance()->resumeBackgroundMusic();
+    if (movieButton_) movieButton_->setVisible(false);
+    setGemBonus(kVideoBonus);
+    removeChildByTag(kTagVideoDialog, true);
+}
+
+void GameLayer::setGemBonus(int bonus) {
+    if (bonusLabel_) {
+        bonusLabel_->setString(number("+%d", bonus));
+        bonusLabel_->setOpacity(255);
+    }
+    if (!popupMenu_) return;
+    popupMenu_->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this, bonus] {
+                                               if (bonusLabel_) bonusLabel_->setOpacity(0);
+                                               startCountUp(bonus, 0);
+                                           })));
+}
