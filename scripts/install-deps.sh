@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   fonts-sawarabi-gothic fonts-dejavu-core
+  libcairo2-dev libfreetype-dev
   lame sox
   xvfb xauth
 )

@@ -1,5 +1,7 @@
 #include "MatchWorld.h"
 
+#include <iostream>
+
 #include "PrivateUserDefault.h"
 #include "Utils/GameViewHelper.h"
 #include "engine/core/Layer.h"
@@ -109,7 +111,7 @@ MatchWorld::MatchWorld() {
     SoundManager::destroyInstance();
     GameViewHelper::resetCachesForTesting();
     engine::MessageBox::clearRecorded();
-    engine::FileUtils::getInstance()->addSearchPath(STROVELLE_TEST_DATA_DIR "/../../resources/fonts");
+    engine::FileUtils::getInstance()->addSearchPath(STROVELLE_RESOURCES_DIR "/fonts");
     registerFrames();
 
     harness.setRandom(
@@ -152,6 +154,9 @@ MatchWorld::MatchWorld() {
 }
 
 MatchWorld::~MatchWorld() {
+    // A failing match is easier to read with its log.
+    if (HasFailure())
+        for (const std::string& line : logs.lines) std::cerr << line << "\n";
     GameScene::setTitleSceneFactory(nullptr);
     GameScene::setClearSceneFactory(nullptr);
     GameScene::setPauseLayerFactory(nullptr);
