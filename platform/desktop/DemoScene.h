@@ -25,6 +25,9 @@ private:
 
     void addBackground();
     void addSprites();
+    void addLabels();
+    void addMenu();
+    void addParticles();
 
     engine::Size size_;
 };

@@ -21,6 +21,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/ModalMessageBox.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
@@ -174,6 +175,7 @@ void DesktopRunner::installEngine() {
     audio->setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
     // The engine already said why; the game then plays on in silence.
     if (!audio->isAvailable()) audio->setBackend(std::make_unique<engine::NullAudioBackend>());
+    engine::ModalMessageBox::install();
     // The store commits what a frame wrote once the frame is done.
     director->addFrameEndHook([] { engine::UserDefault::endOfFrame(); });
 }
@@ -264,6 +266,7 @@ void DesktopRunner::shutDown() {
     if (!sdlStarted_) return;
     // Settings reach the disk before anything else can go wrong.
     engine::UserDefault::destroyInstance();
+    engine::ModalMessageBox::uninstall();
     app_ = nullptr;
     demo_.reset();
     bridge::resetApplication();
