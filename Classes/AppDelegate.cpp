@@ -6,8 +6,10 @@
 #include "ClearLayer.h"
 #include "DataHelper.h"
 #include "GameKeys.h"
+#include "GameLayer.h"
 #include "GameScene.h"
 #include "PauseLayer.h"
+#include "SelectItemLayer.h"
 #include "SoundManager.h"
 #include "TitleLayer.h"
 #include "Utils/TimerHelper.h"
@@ -61,6 +63,7 @@ void AppDelegate::registerScreens() {
     GameScene::setPauseLayerFactory([](PauseDelegate* delegate, bool loadingMode) -> engine::RefPtr<engine::Node> {
         return PauseLayer::create(delegate, loadingMode);
     });
+    GameLayer::setSelectItemLayerFactory([]() -> engine::RefPtr<engine::Node> { return SelectItemLayer::create(); });
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
