@@ -51,7 +51,7 @@ uint32_t BalanceReport::trialSeed(uint32_t base, int match, int preset, int tria
 }
 
 BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int match, const PlayerPreset& preset,
-                                                    uint32_t seed) {
+                                                    uint32_t seed, EventLog* log) {
     TrialResult result;
     DataHelper* data = DataHelper::getInstance();
     const int stage = match / DataHelper::kMatchesPerStage;
@@ -75,7 +75,7 @@ BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int matc
     // The player's own errors come from another stream than the game's draws.
     PlayerModel model(preset, seed ^ 0x5bd1e995u);
     EventLog silent;
-    MatchBot bot(harness, model, silent);
+    MatchBot bot(harness, model, log ? *log : silent);
     bot.begin(scene.get());
     for (int frame = 0; frame < kFrameLimit && !bot.decided(); ++frame) {
         harness.step();

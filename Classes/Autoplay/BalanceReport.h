@@ -9,6 +9,7 @@
 
 #include "Autoplay/PlayerModel.h"
 
+class EventLog;
 class HeadlessGame;
 
 class BalanceReport {
@@ -34,8 +35,10 @@ public:
 
     // Plays every trial; false when a worker failed or the game did not start.
     bool run();
-    // One match (0..29) played once in an already launched game.
-    static TrialResult playTrial(HeadlessGame& game, int match, const PlayerPreset& preset, uint32_t seed);
+    // One match (0..29) played once in an already launched game; its pitches,
+    // taps and hits go to the log when one is given.
+    static TrialResult playTrial(HeadlessGame& game, int match, const PlayerPreset& preset, uint32_t seed,
+                                 EventLog* log = nullptr);
     // The seed of one trial: fixed by the base seed, the match, the preset and the trial.
     static uint32_t trialSeed(uint32_t base, int match, int preset, int trial);
 
