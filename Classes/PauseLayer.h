@@ -3,6 +3,7 @@
 // the chosen stage's group behind a spinner, then enables its play button;
 // pause mode is the in-match menu (resume, back to title, more apps).
 // Presses are reported through PauseDelegate.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ public:
     static constexpr int kMatchSheetCount = 11;
 
     static engine::RefPtr<PauseLayer> create(PauseDelegate* delegate, bool loadingMode);
+    // A bare null means no delegate (it would fit both other forms).
+    static engine::RefPtr<PauseLayer> create(std::nullptr_t, bool loadingMode) {
+        return create(static_cast<PauseDelegate*>(nullptr), loadingMode);
+    }
     // No delegate; the play button runs `callback` instead.
     static engine::RefPtr<PauseLayer> create(const CompletionCallback& callback, bool loadingMode);
     bool initWithDelegate(PauseDelegate* delegate, bool loadingMode);

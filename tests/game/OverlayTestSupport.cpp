@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DataHelper.h"
 #include "SoundManager.h"
 #include "Utils/GameViewHelper.h"
 #include "engine/audio/AudioEngine.h"

@@ -359,7 +359,7 @@ TEST(PauseLayerShippedArt, LoadsTheLastStagesTwoSheetsAndBuildsThePauseMenu) {
     RefPtr<engine::Scene> scene = engine::Scene::create();
     harness.runScene(scene);
     DataHelper::getInstance()->setStageSelected(5);
-    RefPtr<PauseLayer> layer = PauseLayer::create(static_cast<PauseDelegate*>(nullptr), true);
+    RefPtr<PauseLayer> layer = PauseLayer::create(nullptr, true);
     ASSERT_TRUE(layer);
     scene->addChild(layer, 12, 12);
     engine::TextureCache* textures = harness.director()->getTextureCache();
