@@ -6,10 +6,8 @@
 #include "ClearLayer.h"
 #include "DataHelper.h"
 #include "GameKeys.h"
-#include "GameLayer.h"
 #include "GameScene.h"
 #include "PauseLayer.h"
-#include "SelectItemLayer.h"
 #include "SoundManager.h"
 #include "TitleLayer.h"
 #include "Utils/TimerHelper.h"
@@ -63,7 +61,6 @@ void AppDelegate::registerScreens() {
     GameScene::setPauseLayerFactory([](PauseDelegate* delegate, bool loadingMode) -> engine::RefPtr<engine::Node> {
         return PauseLayer::create(delegate, loadingMode);
     });
-    GameLayer::setSelectItemLayerFactory([]() -> engine::RefPtr<engine::Node> { return SelectItemLayer::create(); });
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
