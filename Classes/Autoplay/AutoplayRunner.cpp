@@ -132,15 +132,16 @@ private:
         bot_.begin(scene);
         GameLayer* layer = scene->getGameLayer();
         if (log_.enabled()) {
-            log_.write(EventLog::Record("match_start")
-                           .add("number", matchesDone_ + 1)
-                           .add("stage", stage_)
-                           .add("match", d->getMatchByStage(stage_))
-                           .add("pitcher", d->getEnemyId())
-                           .add("hitPoints", layer && layer->getEnemySprite() ? layer->getEnemySprite()->getHP() : 0)
-                           .addRaw("items", itemsInForce())
-                           .add("tutorial", d->getIsShowTutorial())
-                           .add("gems", gemsBefore_));
+            log_.write(
+                EventLog::Record("match_start")
+                    .add("number", matchesDone_ + 1)
+                    .add("stage", stage_)
+                    .add("match", d->getMatchByStage(stage_))
+                    .add("pitcher", d->getEnemyId())
+                    .add("hitPoints", layer && layer->getEnemySprite() ? layer->getEnemySprite()->getHP() : 0)
+                    .addRaw("items", itemsInForce())
+                    .add("tutorial", d->getIsShowTutorial())
+                    .add("gems", gemsBefore_));
         }
         matchInStage_ = d->getMatchByStage(stage_);
     }
@@ -169,7 +170,8 @@ private:
 
         // The item chance, then the way out once the popup has settled.
         if (ScreenBot::visibleSprite(layer, "main_sc_frame.png")) {
-            const auto all = ScreenBot::buttons(layer, {"main_sc_1_1.png", "main_sc_2_1.png", "main_sc_3_1.png"});
+            const auto all =
+                ScreenBot::buttons(layer, {"main_sc_1_1.png", "main_sc_2_1.png", "main_sc_3_1.png"});
             screens_.want(ScreenBot::find(all, "main_sc_2_1.png"));
             return;
         }
@@ -210,13 +212,15 @@ private:
                            .addRaw("stages", progressJson())
                            .add("unlocked", d->getStageUnlocked())
                            .add("selected", d->getStageSelected())
-                           .add("gameWon", engine::UserDefault::getInstance()->getBoolForKey(GameKeys::kIsWinGame, false)));
+                           .add("gameWon", engine::UserDefault::getInstance()->getBoolForKey(
+                                               GameKeys::kIsWinGame, false)));
         } else {
             char line[200];
-            std::snprintf(line, sizeof line,
-                          "match %3d  stage %d match %d  %-4s  pitches %2d  hits %2d (perfect %2d)  gems %d -> %d\n",
-                          matchesDone_, stage_ + 1, matchInStage_ + 1, won ? "win" : "loss", bot_.pitches(),
-                          layer->getHitCount(), layer->getPerfectHitCount(), gemsBefore_, gemsAfter);
+            std::snprintf(
+                line, sizeof line,
+                "match %3d  stage %d match %d  %-4s  pitches %2d  hits %2d (perfect %2d)  gems %d -> %d\n",
+                matchesDone_, stage_ + 1, matchInStage_ + 1, won ? "win" : "loss", bot_.pitches(),
+                layer->getHitCount(), layer->getPerfectHitCount(), gemsBefore_, gemsAfter);
             out_ << line;
         }
     }
@@ -243,7 +247,8 @@ private:
             screens_.want(loading->pressable ? loading : nullptr);
             return;
         }
-        for (const char* f : {"ending_btn_nextstage.png", "ending_btn_stageselect.png", "main_select2_popup_btn_no.png"})
+        for (const char* f :
+             {"ending_btn_nextstage.png", "ending_btn_stageselect.png", "main_select2_popup_btn_no.png"})
             if (const ScreenBot::Button* b = ScreenBot::find(all, f)) {
                 screens_.want(b);
                 return;
@@ -265,7 +270,8 @@ private:
             return;
         }
         for (int s = DataHelper::kStageCount; s >= 1; --s)
-            if (const ScreenBot::Button* b = ScreenBot::find(all, "main_select_btn_stage_" + std::to_string(s) + ".png")) {
+            if (const ScreenBot::Button* b =
+                    ScreenBot::find(all, "main_select_btn_stage_" + std::to_string(s) + ".png")) {
                 screens_.want(b);
                 return;
             }

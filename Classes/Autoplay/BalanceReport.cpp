@@ -92,10 +92,12 @@ BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int matc
 }
 
 bool BalanceReport::runCells(const std::vector<size_t>& cells, int worker, int outFd) {
-    const fs::path scratch = options_.scratchDir.empty() ? fs::temp_directory_path() : fs::path(options_.scratchDir);
+    const fs::path scratch =
+        options_.scratchDir.empty() ? fs::temp_directory_path() : fs::path(options_.scratchDir);
     std::error_code ec;
     fs::create_directories(scratch, ec);
-    const fs::path store = scratch / ("balance-" + std::to_string(::getpid()) + "-" + std::to_string(worker) + ".sqlite");
+    const fs::path store =
+        scratch / ("balance-" + std::to_string(::getpid()) + "-" + std::to_string(worker) + ".sqlite");
     fs::remove(store, ec);
     bool ok = true;
     {
@@ -118,8 +120,8 @@ bool BalanceReport::runCells(const std::vector<size_t>& cells, int worker, int o
                 wins_[cell] = won;
                 played_[cell] = options_.trials;
             } else {
-                const std::string line =
-                    std::to_string(cell) + " " + std::to_string(won) + " " + std::to_string(options_.trials) + "\n";
+                const std::string line = std::to_string(cell) + " " + std::to_string(won) + " " +
+                                         std::to_string(options_.trials) + "\n";
                 if (::write(outFd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ok = false;
             }
         }
@@ -265,15 +267,16 @@ std::string BalanceReport::svg() const {
     std::ostringstream out;
     out.setf(std::ios::fixed);
     out.precision(1);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 "
-        << w << " " << h << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+        << "\" viewBox=\"0 0 " << w << " " << h << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     out << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     out << "<text x=\"" << left << "\" y=\"22\" font-size=\"15\">Win rate by match (" << options_.trials
         << " trials per match and player)</text>\n";
     for (int r = 0; r <= 100; r += 25) {
         out << "<line x1=\"" << left << "\" y1=\"" << y(r) << "\" x2=\"" << left + plotW << "\" y2=\"" << y(r)
             << "\" stroke=\"#ddd\"/>\n";
-        out << "<text x=\"" << left - 8 << "\" y=\"" << y(r) + 4 << "\" text-anchor=\"end\">" << r << "%</text>\n";
+        out << "<text x=\"" << left - 8 << "\" y=\"" << y(r) + 4 << "\" text-anchor=\"end\">" << r
+            << "%</text>\n";
     }
     // Stage boundaries and names.
     for (int s = 0; s < DataHelper::kStageCount; ++s) {
@@ -287,18 +290,20 @@ std::string BalanceReport::svg() const {
             << top + plotH + 36 << "\" text-anchor=\"middle\">stage " << s + 1 << "</text>\n";
     }
     for (int m = 0; m < kMatches; ++m)
-        out << "<text x=\"" << x(m) << "\" y=\"" << top + plotH + 16 << "\" text-anchor=\"middle\" font-size=\"9\">"
-            << m % DataHelper::kMatchesPerStage + 1 << "</text>\n";
+        out << "<text x=\"" << x(m) << "\" y=\"" << top + plotH + 16
+            << "\" text-anchor=\"middle\" font-size=\"9\">" << m % DataHelper::kMatchesPerStage + 1
+            << "</text>\n";
     out << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << plotW << "\" height=\"" << plotH
         << "\" fill=\"none\" stroke=\"#444\"/>\n";
     for (size_t p = 0; p < options_.presets.size(); ++p) {
         const char* colour = kColours[p % (sizeof kColours / sizeof kColours[0])];
         out << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
-        for (int m = 0; m < kMatches; ++m) out << (m ? " " : "") << x(m) << "," << y(winRate(m, static_cast<int>(p)));
+        for (int m = 0; m < kMatches; ++m)
+            out << (m ? " " : "") << x(m) << "," << y(winRate(m, static_cast<int>(p)));
         out << "\"/>\n";
         const double ly = top + 10 + 20.0 * static_cast<double>(p);
-        out << "<line x1=\"" << left + plotW + 15 << "\" y1=\"" << ly << "\" x2=\"" << left + plotW + 40 << "\" y2=\""
-            << ly << "\" stroke=\"" << colour << "\" stroke-width=\"2\"/>\n";
+        out << "<line x1=\"" << left + plotW + 15 << "\" y1=\"" << ly << "\" x2=\"" << left + plotW + 40
+            << "\" y2=\"" << ly << "\" stroke=\"" << colour << "\" stroke-width=\"2\"/>\n";
         out << "<text x=\"" << left + plotW + 46 << "\" y=\"" << ly + 4 << "\">" << options_.presets[p].name
             << "</text>\n";
     }

@@ -54,7 +54,9 @@ public:
     const Options& options() const { return options_; }
 
 private:
-    size_t index(int match, int preset) const { return static_cast<size_t>(match) * options_.presets.size() + preset; }
+    size_t index(int match, int preset) const {
+        return static_cast<size_t>(match) * options_.presets.size() + preset;
+    }
     bool runCells(const std::vector<size_t>& cells, int worker, int outFd);
     bool runForked();
 

@@ -65,7 +65,8 @@ void HeadlessGame::loadStageSheets(int stage) {
     sheetGroup_ = group;
     auto* frames = engine::SpriteFrameCache::getInstance();
     // As the loading overlay does: one group in memory at a time.
-    for (int k = 1; k <= 11; ++k) frames->removeSpriteFramesFromFile("main_gameimage_" + std::to_string(k) + ".plist");
+    for (int k = 1; k <= 11; ++k)
+        frames->removeSpriteFramesFromFile("main_gameimage_" + std::to_string(k) + ".plist");
     for (int k = 0; k < sheetCount[group]; ++k)
         frames->addSpriteFramesWithFile("main_gameimage_" + std::to_string(firstSheet[group] + k) + ".plist");
 }

@@ -29,7 +29,8 @@ engine::Sprite* visiblePanel(engine::Node* parent) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
         if (!sprite || !sprite->isVisible() || sprite->getSpriteFrame() != frame) continue;
         const engine::Size size = sprite->getContentSize();
-        const engine::Vec2 centre = sprite->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        const engine::Vec2 centre =
+            sprite->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
         if (centre.x >= 0 && centre.x <= win.width && centre.y >= 0 && centre.y <= win.height) return sprite;
     }
     return nullptr;

@@ -38,7 +38,8 @@ engine::Vec2 ScreenBot::centreOf(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
 }
 
-std::vector<ScreenBot::Button> ScreenBot::buttons(engine::Node* root, const std::vector<std::string>& frames) {
+std::vector<ScreenBot::Button> ScreenBot::buttons(engine::Node* root,
+                                                  const std::vector<std::string>& frames) {
     std::vector<Button> out;
     if (!root) return out;
     std::unordered_map<engine::SpriteFrame*, const std::string*> wanted;
@@ -49,7 +50,8 @@ std::vector<ScreenBot::Button> ScreenBot::buttons(engine::Node* root, const std:
     return out;
 }
 
-const ScreenBot::Button* ScreenBot::find(const std::vector<Button>& all, const std::string& frame, bool pressableOnly) {
+const ScreenBot::Button* ScreenBot::find(const std::vector<Button>& all, const std::string& frame,
+                                         bool pressableOnly) {
     for (const Button& b : all)
         if (b.frame == frame && (b.pressable || !pressableOnly)) return &b;
     return nullptr;

@@ -30,7 +30,8 @@ public:
 
     // Every on-screen, visible button under root showing one of the frames.
     static std::vector<Button> buttons(engine::Node* root, const std::vector<std::string>& frames);
-    static const Button* find(const std::vector<Button>& all, const std::string& frame, bool pressableOnly = true);
+    static const Button* find(const std::vector<Button>& all, const std::string& frame,
+                              bool pressableOnly = true);
     // A visible sprite showing the frame under root, or null.
     static engine::Sprite* visibleSprite(engine::Node* root, const std::string& frame);
     static engine::Vec2 centreOf(const engine::Node* node);

@@ -21,7 +21,9 @@ std::string dataDir(const RunnerOptions& options) {
 }
 }  // namespace
 
-bool wantsAutoplay(const RunnerOptions& options) { return !options.autoplayPreset.empty() || options.balance; }
+bool wantsAutoplay(const RunnerOptions& options) {
+    return !options.autoplayPreset.empty() || options.balance;
+}
 
 int runAutoplayCommand(const RunnerOptions& options) {
     const std::string resources =

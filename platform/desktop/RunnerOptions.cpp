@@ -98,15 +98,20 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
                 return fail("--host must be 'jvm' or 'none', got '" + text + "'");
             }
         } else if (arg == "--autoplay") {
-            if (!takeValue(o.autoplayPreset)) return fail("--autoplay needs a player: perfect, expert, casual or novice");
-            if (o.autoplayPreset != "perfect" && o.autoplayPreset != "expert" && o.autoplayPreset != "casual" &&
-                o.autoplayPreset != "novice")
-                return fail("--autoplay must be perfect, expert, casual or novice, got '" + o.autoplayPreset + "'");
+            if (!takeValue(o.autoplayPreset))
+                return fail("--autoplay needs a player: perfect, expert, casual or novice");
+            if (o.autoplayPreset != "perfect" && o.autoplayPreset != "expert" &&
+                o.autoplayPreset != "casual" && o.autoplayPreset != "novice")
+                return fail("--autoplay must be perfect, expert, casual or novice, got '" + o.autoplayPreset +
+                            "'");
         } else if (arg == "--matches" || arg == "--trials" || arg == "--jobs") {
             std::string text;
             int n = 0;
-            if (!takeValue(text) || !parsePositive(text, n)) return fail(arg + " needs a whole number, at least 1");
-            (arg == "--matches" ? o.autoplayMatches : arg == "--trials" ? o.balanceTrials : o.balanceJobs) = n;
+            if (!takeValue(text) || !parsePositive(text, n))
+                return fail(arg + " needs a whole number, at least 1");
+            (arg == "--matches"  ? o.autoplayMatches
+             : arg == "--trials" ? o.balanceTrials
+                                 : o.balanceJobs) = n;
         } else if (arg == "--seed") {
             std::string text;
             unsigned long long seed = 0;

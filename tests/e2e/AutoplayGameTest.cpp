@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "AutoplayJson.h"
 #include "Autoplay/BalanceReport.h"
 #include "Autoplay/EventLog.h"
 #include "Autoplay/HeadlessGame.h"
 #include "Autoplay/PlayerModel.h"
+#include "AutoplayJson.h"
 
 #ifndef STROVELLE_RUNNER_PATH
 #error "the e2e tests need the runner's path (platform/desktop/CMakeLists.txt defines it)"
@@ -77,8 +77,9 @@ protected:
     static void SetUpTestSuite() {
         // CTest runs each test of the suite in its own process, side by side.
         dir_ = new fs::path(scratch("perfect_six_" + std::to_string(::getpid())));
-        status_ = runRunner(*dir_, "--autoplay perfect --matches 6 --seed 4 --data-dir '" + (*dir_ / "data").string() +
-                                       "' --log '" + (*dir_ / "log.jsonl").string() + "'");
+        status_ = runRunner(*dir_, "--autoplay perfect --matches 6 --seed 4 --data-dir '" +
+                                       (*dir_ / "data").string() + "' --log '" +
+                                       (*dir_ / "log.jsonl").string() + "'");
         events_ = new std::vector<Json>(parseLog(*dir_ / "log.jsonl"));
     }
     static void TearDownTestSuite() {
@@ -127,12 +128,19 @@ TEST_F(AutoplayRunTest, EveryLogLineIsAnEventWithItsFields) {
     using K = Json::Kind;
     const std::map<std::string, std::map<std::string, K>> fields = {
         {"match_start",
-         {{"stage", K::Number}, {"match", K::Number}, {"pitcher", K::Number}, {"hitPoints", K::Number},
-          {"items", K::Array}, {"gems", K::Number}}},
+         {{"stage", K::Number},
+          {"match", K::Number},
+          {"pitcher", K::Number},
+          {"hitPoints", K::Number},
+          {"items", K::Array},
+          {"gems", K::Number}}},
         {"pitch", {{"path", K::Number}, {"flightTime", K::Number}}},
         {"tap", {{"frame", K::Number}, {"height", K::Number}, {"zone", K::Number}}},
         {"hit",
-         {{"distance", K::Number}, {"readout", K::Number}, {"damage", K::Number}, {"direction", K::Number},
+         {{"distance", K::Number},
+          {"readout", K::Number},
+          {"damage", K::Number},
+          {"direction", K::Number},
           {"perfect", K::Bool}}},
         {"result",
          {{"win", K::Bool}, {"gemsBefore", K::Number}, {"gemsAfter", K::Number}, {"reward", K::Number}}},
@@ -164,8 +172,8 @@ TEST(AutoplayCommandTest, SameSeedReplaysTheSameGame) {
     for (int run = 0; run < 2; ++run) {
         const fs::path data = dir / ("data" + std::to_string(run));
         const fs::path log = dir / ("log" + std::to_string(run) + ".jsonl");
-        ASSERT_EQ(runRunner(dir, "--autoplay casual --matches 3 --seed 11 --data-dir '" + data.string() + "' --log '" +
-                                     log.string() + "'"),
+        ASSERT_EQ(runRunner(dir, "--autoplay casual --matches 3 --seed 11 --data-dir '" + data.string() +
+                                     "' --log '" + log.string() + "'"),
                   0);
         logs[run] = readAll(log);
     }
@@ -176,7 +184,9 @@ TEST(AutoplayCommandTest, SameSeedReplaysTheSameGame) {
 TEST(AutoplayCommandTest, SummaryWithoutALogAndBadArgumentsRefused) {
     const fs::path dir = scratch("summary");
     std::string out;
-    ASSERT_EQ(runRunner(dir, "--autoplay expert --matches 2 --data-dir '" + (dir / "data").string() + "'", &out), 0);
+    ASSERT_EQ(
+        runRunner(dir, "--autoplay expert --matches 2 --data-dir '" + (dir / "data").string() + "'", &out),
+        0);
     EXPECT_NE(out.find("match   1  stage 1 match 1"), std::string::npos) << out;
     EXPECT_NE(out.find("match   2"), std::string::npos) << out;
     EXPECT_NE(out.find("win rate"), std::string::npos) << out;
@@ -189,8 +199,10 @@ TEST(AutoplayCommandTest, SummaryWithoutALogAndBadArgumentsRefused) {
 TEST(AutoplayCommandTest, BalanceReportWritesATableCsvAndChart) {
     const fs::path dir = scratch("balance");
     std::string out;
-    ASSERT_EQ(runRunner(dir, "--balance --trials 2 --jobs 4 --balance-out '" + (dir / "report").string() + "'", &out),
-              0)
+    ASSERT_EQ(
+        runRunner(dir, "--balance --trials 2 --jobs 4 --balance-out '" + (dir / "report").string() + "'",
+                  &out),
+        0)
         << readAll(dir / "stderr.txt");
     const auto csv = lines(readAll(dir / "report" / "balance.csv"));
     ASSERT_EQ(csv.size(), 31u);
@@ -211,7 +223,8 @@ TEST(AutoplayCommandTest, BalanceReportWritesATableCsvAndChart) {
     const std::string svg = readAll(dir / "report" / "balance.svg");
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     size_t polylines = 0;
-    for (size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++polylines;
+    for (size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
+        ++polylines;
     EXPECT_EQ(polylines, 4u);
     // The printed table: a header and one line per match.
     EXPECT_EQ(lines(out).size(), 31u) << out;

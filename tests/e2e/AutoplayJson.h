@@ -59,18 +59,31 @@ private:
             }
             if (++p >= s.size()) return false;
             switch (s[p]) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u':
                     if (p + 4 >= s.size()) return false;
                     out += static_cast<char>(std::strtol(s.substr(p + 1, 4).c_str(), nullptr, 16));
                     p += 4;
                     break;
-                default: return false;
+                default:
+                    return false;
             }
         }
         return false;

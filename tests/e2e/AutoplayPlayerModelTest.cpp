@@ -34,10 +34,10 @@ TEST(AutoplayPlayerModelTest, TapsOnTheFrameTheTimingErrorPutsItOn) {
         float perFrame;
         float expectedOffsetFrames;  // frames after the aim is passed
     } cases[] = {
-        {0, 5, 0},        // on time: the frame nearest the aim
-        {0, 17, 0},       // a fast ball, still the nearest frame
-        {50, 5, 3},       // 50 ms late = 3 frames
-        {-50, 5, -3},     // early by as much
+        {0, 5, 0},     // on time: the frame nearest the aim
+        {0, 17, 0},    // a fast ball, still the nearest frame
+        {50, 5, 3},    // 50 ms late = 3 frames
+        {-50, 5, -3},  // early by as much
         {-100, 10, -6},
     };
     for (const auto& c : cases) {
@@ -56,7 +56,8 @@ TEST(AutoplayPlayerModelTest, NoSwingWithoutADownwardBallOrWhileHolding) {
     // tutorial's stop): no time of passing can be read from it.
     PlayerModel still(PlayerModel::presetNamed("perfect").value(), 1);
     const float stop = 226;  // inside the band (213 to 227), above the aim (220)
-    for (float y = stop + 35 * 5; y >= stop; y -= 5) EXPECT_FALSE(still.observe(true, engine::Vec2(160, y), kH)) << y;
+    for (float y = stop + 35 * 5; y >= stop; y -= 5)
+        EXPECT_FALSE(still.observe(true, engine::Vec2(160, y), kH)) << y;
     for (int f = 0; f < 120; ++f) EXPECT_FALSE(still.observe(true, engine::Vec2(160, stop), kH));
 
     // A rising ball.
