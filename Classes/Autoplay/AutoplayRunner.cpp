@@ -59,8 +59,7 @@ class Player {
 public:
     Player(HeadlessGame& game, const PlayerPreset& preset, uint32_t seed, EventLog& log, std::ostream& out,
            int matches)
-        : game_(game),
-          harness_(game.harness()),
+        : harness_(game.harness()),
           model_(preset, seed),
           log_(log),
           out_(out),
@@ -290,7 +289,6 @@ private:
         return nullptr;
     }
 
-    HeadlessGame& game_;
     engine::Harness& harness_;
     PlayerModel model_;
     EventLog& log_;
