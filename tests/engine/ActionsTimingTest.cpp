@@ -307,4 +307,48 @@ TEST_F(ActionsTiming, PausedNodeHoldsItsActionsAndResumesWhereItLeftOff) {
     EXPECT_EQ(fired, std::vector<int>{90});
 }
 
+TEST_F(ActionsTiming, SchedulesMadeInsideAnActionStartCountingOnTheNextFrame) {
+    // The same one-second timer and per-frame step, made at frame 30 either by a
+    // sequence's call-back or by a timed call-back: both must count from frame 31.
+    struct Counter : Node {
+        std::vector<int>* frames = nullptr;
+        const int* frame = nullptr;
+        void update(float) override { frames->push_back(*frame); }
+    };
+    struct MakerCase {
+        const char* name;
+        std::function<void(Node*, const std::function<void()>&)> makeAt30;
+    };
+    const MakerCase makers[] = {
+        {"action", [](Node* n, const std::function<void()>& make) {
+             n->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create(make)));
+         }},
+        {"schedule", [](Node* n, const std::function<void()>& make) {
+             n->scheduleOnce([make](float) { make(); }, 0.5f, "maker");
+         }},
+    };
+    for (const auto& maker : makers) {
+        SCOPED_TRACE(maker.name);
+        RefPtr<Counter> counter(new Counter());
+        std::vector<int> updates, fired;
+        counter->frames = &updates;
+        counter->frame = &frame;
+        scene->addChild(counter);
+        int madeAt = -1;
+        atFrameZero([&] {
+            maker.makeAt30(counter, [&] {
+                madeAt = frame;
+                counter->scheduleUpdate();
+                counter->scheduleOnce([&](float) { fired.push_back(frame); }, 1.0f, "second");
+            });
+        });
+        runFrames(100);
+        EXPECT_EQ(madeAt, 30);
+        EXPECT_EQ(fired, std::vector<int>{90});
+        ASSERT_FALSE(updates.empty());
+        EXPECT_EQ(updates.front(), 31);
+        counter->removeFromParent();
+    }
+}
+
 }  // namespace
