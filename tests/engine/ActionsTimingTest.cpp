@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -348,6 +349,45 @@ TEST_F(ActionsTiming, SchedulesMadeInsideAnActionStartCountingOnTheNextFrame) {
         ASSERT_FALSE(updates.empty());
         EXPECT_EQ(updates.front(), 31);
         counter->removeFromParent();
+    }
+}
+
+TEST_F(ActionsTiming, NodeFreedWithoutCleanupMidStepTakesNoFurtherStep) {
+    // Taking a node out without clean-up (to re-parent it) frees it when nothing
+    // else holds it; the containers running on it must not step it afterwards.
+    using Wrap = std::function<RefPtr<FiniteTimeAction>(FiniteTimeAction* drop, FiniteTimeAction* move)>;
+    struct ContainerCase {
+        const char* name;
+        Wrap wrap;
+    };
+    const ContainerCase cases[] = {
+        {"sequence", [](FiniteTimeAction* drop, FiniteTimeAction* move) {
+             return RefPtr<FiniteTimeAction>(Sequence::create(drop, move));
+         }},
+        {"spawn", [](FiniteTimeAction* drop, FiniteTimeAction* move) {
+             return RefPtr<FiniteTimeAction>(Spawn::create(drop, move));
+         }},
+        {"repeat", [](FiniteTimeAction* drop, FiniteTimeAction* move) {
+             return RefPtr<FiniteTimeAction>(Repeat::create(Sequence::create(drop, move), 3));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t before = Node::liveNodeCount();
+        std::vector<int> after;
+        atFrameZero([&] {
+            RefPtr<Node> effect = Node::create();
+            scene->addChild(effect);
+            Node* raw = effect.get();
+            RefPtr<FiniteTimeAction> body =
+                c.wrap(keep(CallFunc::create([this, raw] { scene->removeChild(raw, false); })),
+                       keep(MoveBy::create(0.5f, Vec2(10, 0))));
+            raw->runAction(Sequence::create(body, note(after)));
+        });
+        runFrames(40);
+        EXPECT_EQ(Node::liveNodeCount(), before);
+        EXPECT_TRUE(after.empty());
+        EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0u);
     }
 }
 
