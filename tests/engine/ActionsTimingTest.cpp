@@ -321,10 +321,12 @@ TEST_F(ActionsTiming, SchedulesMadeInsideAnActionStartCountingOnTheNextFrame) {
         std::function<void(Node*, const std::function<void()>&)> makeAt30;
     };
     const MakerCase makers[] = {
-        {"action", [](Node* n, const std::function<void()>& make) {
+        {"action",
+         [](Node* n, const std::function<void()>& make) {
              n->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create(make)));
          }},
-        {"schedule", [](Node* n, const std::function<void()>& make) {
+        {"schedule",
+         [](Node* n, const std::function<void()>& make) {
              n->scheduleOnce([make](float) { make(); }, 0.5f, "maker");
          }},
     };
@@ -355,19 +357,21 @@ TEST_F(ActionsTiming, SchedulesMadeInsideAnActionStartCountingOnTheNextFrame) {
 TEST_F(ActionsTiming, NodeFreedWithoutCleanupMidStepTakesNoFurtherStep) {
     // Taking a node out without clean-up (to re-parent it) frees it when nothing
     // else holds it; the containers running on it must not step it afterwards.
-    using Wrap = std::function<RefPtr<FiniteTimeAction>(FiniteTimeAction* drop, FiniteTimeAction* move)>;
+    // Wraps the call-back that drops the node and a move after it.
+    using Wrap = std::function<RefPtr<FiniteTimeAction>(FiniteTimeAction*, FiniteTimeAction*)>;
     struct ContainerCase {
         const char* name;
         Wrap wrap;
     };
     const ContainerCase cases[] = {
-        {"sequence", [](FiniteTimeAction* drop, FiniteTimeAction* move) {
+        {"sequence",
+         [](FiniteTimeAction* drop, FiniteTimeAction* move) {
              return RefPtr<FiniteTimeAction>(Sequence::create(drop, move));
          }},
-        {"spawn", [](FiniteTimeAction* drop, FiniteTimeAction* move) {
-             return RefPtr<FiniteTimeAction>(Spawn::create(drop, move));
-         }},
-        {"repeat", [](FiniteTimeAction* drop, FiniteTimeAction* move) {
+        {"spawn", [](FiniteTimeAction* drop,
+                     FiniteTimeAction* move) { return RefPtr<FiniteTimeAction>(Spawn::create(drop, move)); }},
+        {"repeat",
+         [](FiniteTimeAction* drop, FiniteTimeAction* move) {
              return RefPtr<FiniteTimeAction>(Repeat::create(Sequence::create(drop, move), 3));
          }},
     };
