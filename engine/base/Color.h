@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// a * b / 255, rounded: one byte scaled by another (a colour by an opacity or a tint).
+constexpr uint8_t scaleByte(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
     constexpr Color3B() = default;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/base/Color.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -115,9 +116,9 @@ void Image::premultiplyAlpha() {
         unsigned a = data_[i + 3];
         if (a == 255) continue;
         // Rounded, so a half-transparent white stays 128 rather than drifting to 127.
-        data_[i] = static_cast<uint8_t>((data_[i] * a + 127) / 255);
-        data_[i + 1] = static_cast<uint8_t>((data_[i + 1] * a + 127) / 255);
-        data_[i + 2] = static_cast<uint8_t>((data_[i + 2] * a + 127) / 255);
+        data_[i] = scaleByte(data_[i], a);
+        data_[i + 1] = scaleByte(data_[i + 1], a);
+        data_[i + 2] = scaleByte(data_[i + 2], a);
     }
     premultiplied_ = true;
 }

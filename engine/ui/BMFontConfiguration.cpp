@@ -58,11 +58,6 @@ int intOf(const std::unordered_map<std::string, std::string>& attrs, const char*
     return int(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std::string& text,
@@ -128,7 +123,7 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::getOrLoad(const 
     }
     const std::string text = files->getStringFromFile(fullPath);
     if (text.empty()) return nullptr;  // FileUtils has logged why
-    auto config = parse(text, directoryOf(fullPath), fntFile);
+    auto config = parse(text, FileUtils::directoryOf(fullPath), fntFile);
     if (!config) return nullptr;
     std::lock_guard<std::mutex> lock(cacheMutex);
     cache()[fullPath] = config;

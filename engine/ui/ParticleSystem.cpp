@@ -53,11 +53,6 @@ Color4F colorOf(const ValueMap& map, const std::string& prefix) {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 ParticleSystem::~ParticleSystem() = default;
@@ -84,7 +79,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     }
     ValueMap dictionary = files->getValueMapFromFile(fullPath);
     if (dictionary.empty()) return false;  // FileUtils has logged why
-    return initWithDictionary(dictionary, directoryOf(fullPath));
+    return initWithDictionary(dictionary, FileUtils::directoryOf(fullPath));
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& textureDir) {
