@@ -2,6 +2,8 @@
 // the camera and the pitch cycle.
 #include "GameLayer.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "BallSprite.h"
@@ -180,16 +182,20 @@ void GameLayer::buildBallPark(int stage) {
     Sprite* field = place(format("main_back_%d_2.png", set), Vec2(0.5f, 0), Vec2(c.x, 0));
     const engine::Rect fieldBox = field->getBoundingBox();
     fieldOverhang_ = win.width - fieldBox.size.width;
-    place(format("main_back_%d_1.png", set), Vec2(1, 0.5f), Vec2(fieldBox.getMinX() + 1, c.y));
+    // On windows taller than 568 points the scaled field is shorter than the
+    // window: the stands and side pieces meet the field itself, or a dark seam
+    // shows whenever the camera follows a hit.
+    const float fieldTop = fieldBox.getMaxY() - 1;
+    place(format("main_back_%d_1.png", set), Vec2(1, 0.5f), Vec2(fieldBox.getMinX() + 1, fieldBox.getMidY()));
     place(format("main_back_%d_3.png", set), Vec2(0, 0), Vec2(fieldBox.getMaxX() - 1, 0));
 
     const bool still = set == 4;
     const char* left = still ? "main_back_%d_4.png" : "main_back_%d_4_1.png";
     const char* centre = still ? "main_back_%d_5.png" : "main_back_%d_5_1.png";
     const char* right = still ? "main_back_%d_6.png" : "main_back_%d_6_1.png";
-    leftStand_ = place(format(left, set), Vec2(1, 0), Vec2(fieldBox.getMinX() + 1, win.height - 1));
-    centreStand_ = place(format(centre, set), Vec2(0.5f, 0), Vec2(c.x, win.height - 1));
-    rightStand_ = place(format(right, set), Vec2(0, 0), Vec2(fieldBox.getMaxX() - 1, win.height - 1));
+    leftStand_ = place(format(left, set), Vec2(1, 0), Vec2(fieldBox.getMinX() + 1, fieldTop));
+    centreStand_ = place(format(centre, set), Vec2(0.5f, 0), Vec2(c.x, fieldTop));
+    rightStand_ = place(format(right, set), Vec2(0, 0), Vec2(fieldBox.getMaxX() - 1, fieldTop));
 
     if (!still) {
         const struct {
@@ -350,7 +356,9 @@ void GameLayer::moveCamera(const Vec2& point) {
     const double dx = static_cast<double>(point.x) - win.width / 2.0;
     const float dy = point.y - win.height / 2;
     const double limit = win.width - 1.5 * fieldOverhang_;
-    if (dy > win.height || dx < -limit || dx > limit) return;
+    // Never above the stands' top edge, where nothing is drawn.
+    const float top = centreStand_ ? centreStand_->getBoundingBox().getMaxY() - win.height : win.height;
+    if (dy > std::min(win.height, top) || dx < -limit || dx > limit) return;
     camera_->setCenter(engine::Vec3(static_cast<float>(dx), dy, 0));
     camera_->setEye(static_cast<float>(dx), dy, 1);
 }

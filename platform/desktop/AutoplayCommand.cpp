@@ -40,7 +40,7 @@ int runAutoplayCommand(const RunnerOptions& options) {
     if (options.balance) {
         AutoplayRunner::BalanceOptions b;
         b.trials = options.balanceTrials;
-        b.seed = options.autoplaySeed;
+        b.seed = options.seed.value_or(1u);
         b.jobs = options.balanceJobs;
         b.outDir = options.balanceOut;
         b.resourcesDir = resources;
@@ -51,7 +51,7 @@ int runAutoplayCommand(const RunnerOptions& options) {
     AutoplayRunner::Options a;
     a.preset = options.autoplayPreset;
     a.matches = options.autoplayMatches;
-    a.seed = options.autoplaySeed;
+    a.seed = options.seed.value_or(1u);
     a.logPath = options.autoplayLog;
     a.resourcesDir = resources;
     a.storePath = (fs::path(data) / "UserDefault.sqlite").string();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <system_error>
 
 #include "DemoApplication.h"
@@ -22,9 +24,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/ModalMessageBox.h"
+#include "engine/platform/RandomSource.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/sprites/TextureCache.h"
 
 namespace desktop {
 
@@ -35,6 +39,10 @@ namespace {
 constexpr float kFixedFrameTime = 1.0f / 60.0f;
 // A stall (a debugger, a dragged window) must not fling the game forward.
 constexpr double kMaxFrameTime = 0.1;
+// Scripted touches keep clear of the mouse (0) and the fingers (1 and up).
+constexpr int kFirstScriptedTouchId = 1000;
+// A picture that takes longer than this to decode is taken as lost.
+constexpr Uint64 kMaxLoadWaitMs = 10000;
 
 void printError(const std::string& line) { std::fprintf(stderr, "strovelle: %s\n", line.c_str()); }
 
@@ -100,6 +108,7 @@ int DesktopRunner::run() {
     sdlStarted_ = true;
     if (!openWindow()) return 1;
     installEngine();
+    installSeed();
     if (!launchApplication()) return 1;
     if (options_.frames) {
         if (!runFixedFrames(*options_.frames)) return 1;
@@ -197,6 +206,7 @@ void DesktopRunner::runRealTime() {
     engine::Director* director = engine::Director::getInstance();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    int frame = 0;
     while (!quit_) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handleEvent(event);
@@ -217,6 +227,7 @@ void DesktopRunner::runRealTime() {
             continue;
         }
         last = now;
+        applyScriptedTaps(++frame);
         director->mainLoop(float(std::min(elapsed, kMaxFrameTime)));
         window_->swap();
     }
@@ -224,41 +235,99 @@ void DesktopRunner::runRealTime() {
 
 bool DesktopRunner::runFixedFrames(int frames) {
     engine::Director* director = engine::Director::getInstance();
-    std::string shotPath;
-    bool shotDone = false, shotSaved = false;
+    struct Shot {
+        int frame;
+        std::string path;
+        bool done = false, saved = false;
+    };
+    // Shared with the capture call-backs, which may outlive a failed run's loop.
+    auto shots = std::make_shared<std::vector<Shot>>();
     if (!options_.screenshotPath.empty()) {
-        const fs::path path = fs::absolute(options_.screenshotPath);
-        std::error_code ec;
-        if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-        shotPath = path.string();
+        std::vector<int> at = options_.screenshotFrames;
+        if (at.empty()) at.push_back(frames);
+        for (int frame : at) {
+            const fs::path path =
+                fs::absolute(screenshotFileForFrame(options_.screenshotPath, frame, at.size() > 1));
+            std::error_code ec;
+            if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+            shots->push_back(Shot{frame, path.string()});
+        }
     }
-    for (int i = 0; i < frames && !quit_; ++i) {
+    size_t nextShot = 0;
+    for (int frame = 1; frame <= frames && !quit_; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handleEvent(event);
-        if (!shotPath.empty() && i == frames - 1) {
+        finishPendingLoads();
+        applyScriptedTaps(frame);
+        while (nextShot < shots->size() && (*shots)[nextShot].frame == frame) {
             engine::captureScreen(
-                [&](bool saved, const std::string&) {
-                    shotDone = true;
-                    shotSaved = saved;
+                [shots, nextShot](bool saved, const std::string&) {
+                    (*shots)[nextShot].done = true;
+                    (*shots)[nextShot].saved = saved;
                 },
-                shotPath);
+                (*shots)[nextShot].path);
+            ++nextShot;
         }
         director->mainLoop(kFixedFrameTime);
         window_->swap();
     }
-    if (shotPath.empty()) return true;
+    if (shots->empty()) return true;
     // The capture reports at the start of a later frame; run just that part.
     const bool wasAnimating = director->isAnimating();
     director->stopAnimation();
     director->mainLoop(0);
     if (wasAnimating) director->startAnimation();
-    if (!shotDone || !shotSaved) {
-        printError("the screenshot " + shotPath + " was not written" +
-                   (shotDone ? "" : " (no frame was drawn)"));
-        return false;
+    bool allSaved = true;
+    for (const Shot& shot : *shots) {
+        if (!shot.done || !shot.saved) {
+            printError("the screenshot " + shot.path + " was not written" +
+                       (shot.done ? "" : " (no frame was drawn)"));
+            allSaved = false;
+        } else {
+            std::printf("wrote %s\n", shot.path.c_str());
+        }
     }
-    std::printf("wrote %s\n", shotPath.c_str());
-    return true;
+    return allSaved;
+}
+
+void DesktopRunner::finishPendingLoads() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::TextureCache* textures = director->getTextureCache();
+    if (!textures || textures->getPendingAsyncCount() == 0) return;
+    // Only the loads' completions run here: no game time passes, nothing is drawn.
+    const bool wasAnimating = director->isAnimating();
+    director->stopAnimation();
+    const Uint64 deadline = SDL_GetTicks64() + kMaxLoadWaitMs;
+    while (textures->getPendingAsyncCount() > 0 && SDL_GetTicks64() < deadline) {
+        director->mainLoop(0);
+        if (textures->getPendingAsyncCount() > 0) SDL_Delay(1);
+    }
+    if (wasAnimating) director->startAnimation();
+}
+
+void DesktopRunner::installSeed() {
+    if (!options_.seed) return;
+    auto generator = std::make_shared<std::mt19937>(*options_.seed);
+    engine::setRandomSourceForTesting([generator] { return uint32_t((*generator)()); },
+                                      // Non-negative and below 2^31, as lrand48 answers.
+                                      [generator] { return long((*generator)() >> 1); });
+}
+
+void DesktopRunner::applyScriptedTaps(int frame) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    // A tap is held for one frame, as a quick finger is.
+    for (const auto& [id, point] : heldScriptedTaps_) view->handleTouchEnd(id, point);
+    heldScriptedTaps_.clear();
+    const std::vector<ScriptedTap>& taps = options_.taps;
+    while (nextScriptedTap_ < taps.size() && taps[nextScriptedTap_].frame <= frame) {
+        const ScriptedTap& tap = taps[nextScriptedTap_++];
+        if (tap.frame < frame) continue;  // a frame the loop never ran, as in the background
+        const int id = kFirstScriptedTouchId + int(heldScriptedTaps_.size());
+        const engine::Vec2 point(tap.x, tap.y);
+        view->handleTouchBegin(id, point);
+        heldScriptedTaps_.emplace_back(id, point);
+    }
 }
 
 void DesktopRunner::shutDown() {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RunnerOptions.h"
 #include "WindowLifecycle.h"
@@ -41,6 +42,13 @@ private:
     bool runFixedFrames(int frames);
     void shutDown();
 
+    // The scripted run: a fixed random seed and taps at given frames.
+    void installSeed();
+    void applyScriptedTaps(int frame);
+    // Fixed-frame runs finish the worker's texture loads between frames, so
+    // what a script sees does not depend on how fast this machine decodes.
+    void finishPendingLoads();
+
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void applyLifecycle(WindowLifecycle::Signal signal);
@@ -66,6 +74,10 @@ private:
     std::map<int, engine::Vec2> activeTouches_;
     std::map<SDL_FingerID, int> fingerIds_;
     bool mouseDown_ = false;
+
+    size_t nextScriptedTap_ = 0;
+    // Scripted touches pressed on the previous frame: id and design point.
+    std::vector<std::pair<int, engine::Vec2>> heldScriptedTaps_;
 };
 
 }  // namespace desktop

@@ -1,10 +1,19 @@
 #pragma once
 // The runner's command line: what to show, where, and for how long.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace desktop {
+
+// A tap of the script: pressed before frame `frame` (counted from 1) runs and
+// released before the next one, at a point in design points (origin bottom-left).
+struct ScriptedTap {
+    int frame = 0;
+    float x = 0;
+    float y = 0;
+};
 
 enum class HostChoice {
     Default,  // the Java host when a JVM starts, else none
@@ -17,7 +26,13 @@ struct RunnerOptions {
     int windowHeight = 640;
     bool headless = false;
     bool demo = false;
+    // A file, or with screenshotFrames a folder or a name pattern holding one %d.
     std::string screenshotPath;
+    // Frames (counted from 1, ascending, no repeats) that get a screenshot each.
+    std::vector<int> screenshotFrames;
+    std::vector<ScriptedTap> taps;
+    // Replaces the self-seeding random sources so a scripted run replays exactly.
+    std::optional<uint32_t> seed;
     // Fixed-step frames to run before quitting; unset runs until the window closes.
     std::optional<int> frames;
     std::string dataDir;
@@ -28,7 +43,6 @@ struct RunnerOptions {
     // Automatic play: a preset player through the screens, or the balance report.
     std::string autoplayPreset;
     int autoplayMatches = 1;
-    unsigned autoplaySeed = 1;
     std::string autoplayLog;
     bool balance = false;
     int balanceTrials = 200;
@@ -42,6 +56,8 @@ struct ParseResult {
 };
 
 ParseResult parseRunnerOptions(const std::vector<std::string>& args);
+// Where the screenshot of `frame` goes for a --screenshot value.
+std::string screenshotFileForFrame(const std::string& pathOrPattern, int frame, bool severalFrames);
 std::string runnerUsage(const std::string& program);
 
 }  // namespace desktop

@@ -45,7 +45,8 @@ TEST_F(DesktopHostTest, RewardedVideoIsReadyAndCompletesWithTheReward) {
     std::vector<bool>& completed = listen("Video_Completed");
     EXPECT_TRUE(getIsConnected());
     EXPECT_TRUE(isEnableShowVideoAdStir());
-    EXPECT_EQ(getIncentiveVideoAdType(), "desktop");
+    // The game only shows videos of this network; anything else is "no video".
+    EXPECT_EQ(getIncentiveVideoAdType(), "S");
     EXPECT_TRUE(showVideoAdStir());
     harness_->advance(0.12f);
     EXPECT_THAT(completed, ElementsAre(true));

@@ -5,6 +5,8 @@
 
 #include "GameKeys.h"
 #include "MatchWorld.h"
+#include "Utils/GameViewHelper.h"
+#include "engine/actions/ActionCamera.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -58,6 +60,44 @@ TEST_P(RealArtMatchTest, PerfectHitThenAnUnhitPitchOnTheShippedArt) {
         stepUntil([this] { return layer()->getPopupMenu() && layer()->getPopupMenu()->isEnabled(); }));
 
     EXPECT_EQ(linesContaining("no sprite frame named"), 0u);
+}
+
+// The ball park's pieces must meet on any phone: the camera shows every seam
+// when it follows a hit, and a gap there is a black line across the field.
+TEST_P(RealArtMatchTest, BallParkPiecesMeetOnTallAndShortWindows) {
+    const struct {
+        float w, h;
+    } frames[] = {{640, 1136}, {720, 1280}, {1080, 2340}, {640, 960}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(testing::Message() << f.w << "x" << f.h);
+        harness.view()->setFrameSize(engine::Size(f.w, f.h));
+        GameViewHelper::resetCachesForTesting();
+        ASSERT_TRUE(openMatch());
+        std::vector<engine::Rect> pieces;
+        for (const auto& child : layer()->getChildren())
+            if (child->getLocalZOrder() == GameLayer::kZField && dynamic_cast<engine::Sprite*>(child.get()))
+                pieces.push_back(child->getBoundingBox());
+        ASSERT_EQ(pieces.size(), 6u);
+        // Built in order: field, left side, right side, then the three stands.
+        const engine::Rect& field = pieces[0];
+        for (size_t i = 1; i < 3; ++i) {
+            EXPECT_LE(pieces[i].getMinY(), field.getMinY() + 0.01f) << "side " << i;
+            EXPECT_GE(pieces[i].getMaxY(), field.getMaxY() - 0.01f) << "side " << i;
+        }
+        for (size_t i = 3; i < 6; ++i) EXPECT_LE(pieces[i].getMinY(), field.getMaxY()) << "stand " << i;
+        // Side by side, too: no column between the field and a side piece or stand.
+        EXPECT_GE(pieces[1].getMaxX(), field.getMinX());
+        EXPECT_LE(pieces[2].getMinX(), field.getMaxX());
+        EXPECT_GE(pieces[3].getMaxX(), pieces[4].getMinX());
+        EXPECT_LE(pieces[5].getMinX(), pieces[4].getMaxX());
+        // A ball flying straight up takes the camera no higher than the stands reach.
+        const float h = harness.director()->getWinSize().height;
+        for (float y = h * 0.5f; y <= h * 2; y += 0.25f) {
+            layer()->moveCamera(engine::Vec2(160, y));
+            ASSERT_LE(layer()->getCamera()->getCenter().y + h, pieces[4].getMaxY() + 0.01f) << y;
+        }
+        EXPECT_GT(layer()->getCamera()->getCenter().y + h, pieces[4].getMaxY() - 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, RealArtMatchTest, ::testing::Values(0, 2, 4, 5));

@@ -15,7 +15,8 @@ public final class IncentiveManager {
 
     public static boolean isEnableShowVideoAdStir() { return true; }
 
-    public static String getIncentiveVideoAdType() { return "desktop"; }
+    // The one video network the game serves.
+    public static String getIncentiveVideoAdType() { return "S"; }
 
     public static native void videoAdCompleted(boolean completed);
 }
