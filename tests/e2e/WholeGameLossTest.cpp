@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ std::vector<engine::Vec2> platePositions(engine::Node* detail) {
 struct LossCase {
     int stage;
 };
+std::ostream& operator<<(std::ostream& out, const LossCase& c) { return out << "stage " << c.stage; }
 
 class WholeGameLossTest : public ::testing::TestWithParam<LossCase> {};
 
