@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -58,14 +59,15 @@ std::string progressJson() {
 class Player {
 public:
     Player(HeadlessGame& game, const PlayerPreset& preset, uint32_t seed, EventLog& log, std::ostream& out,
-           int matches)
+           int matches, std::function<void()> watch = nullptr)
         : harness_(game.harness()),
           model_(preset, seed),
           log_(log),
           out_(out),
           matchesWanted_(matches),
           bot_(harness_, model_, log),
-          screens_(harness_) {}
+          screens_(harness_),
+          watch_(std::move(watch)) {}
 
     bool play() {
         power_ = PrivateUserDefault::getNumberPower();
@@ -79,6 +81,7 @@ public:
             }
             const int before = matchesDone_;
             frame();
+            if (watch_) watch_();
             if (matchesDone_ != before) framesThisMatch = 0;
         }
         return true;
@@ -296,6 +299,7 @@ private:
     int matchesWanted_;
     MatchBot bot_;
     ScreenBot screens_;
+    std::function<void()> watch_;
     GameScene* matchScene_ = nullptr;
     int matchesDone_ = 0;
     int stage_ = 0;
@@ -335,6 +339,14 @@ int AutoplayRunner::runAutoplay(const Options& options, std::ostream& out) {
     const bool ok = player.play();
     if (!log.enabled()) player.printTable();
     return ok ? 0 : 1;
+}
+
+bool AutoplayRunner::playMatches(HeadlessGame& game, const PlayerPreset& preset, uint32_t seed, EventLog& log,
+                                 int matches, const std::function<void()>& watch) {
+    std::ostringstream unused;
+    // The summary lines are for the command line; callers read the log.
+    Player player(game, preset, seed, log, unused, matches, watch);
+    return player.play();
 }
 
 int AutoplayRunner::runBalance(const BalanceOptions& options, std::ostream& out) {

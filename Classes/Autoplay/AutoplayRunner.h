@@ -3,8 +3,13 @@
 // store through the real screens (--autoplay), and the balance report that
 // plays every match straight in the match scene (--balance).
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+
+class EventLog;
+class HeadlessGame;
+struct PlayerPreset;
 
 class AutoplayRunner {
 public:
@@ -29,4 +34,10 @@ public:
     // Exit statuses: 0 done, 1 the game did not start or got stuck, 2 bad options.
     static int runAutoplay(const Options& options, std::ostream& out);
     static int runBalance(const BalanceOptions& options, std::ostream& out);
+    // Plays matches through the screens of a launched game, from whatever
+    // screen runs, and stops with the last one's popup open (its close button
+    // not pressed). `watch` sees every frame after it was stepped. False when
+    // a match got stuck.
+    static bool playMatches(HeadlessGame& game, const PlayerPreset& preset, uint32_t seed, EventLog& log,
+                            int matches, const std::function<void()>& watch = nullptr);
 };
