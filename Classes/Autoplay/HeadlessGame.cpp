@@ -30,7 +30,10 @@ HeadlessGame::HeadlessGame(const Options& options) {
     if (!root.empty() && root.back() != '/') root += '/';
     files->setDefaultResourceRootPath(root);
     if (!options.writableDir.empty()) files->setWritablePath(options.writableDir + "/");
-    harness_ = std::make_unique<engine::Harness>();
+    engine::Harness::Options screen;
+    // A stage's sheets arrive on the same frame on any machine: replays match.
+    screen.finishLoadsBetweenFrames = true;
+    harness_ = std::make_unique<engine::Harness>(screen);
     GameViewHelper::resetCachesForTesting();
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     SoundManager::destroyInstance();

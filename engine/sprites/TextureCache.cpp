@@ -1,5 +1,7 @@
 #include "engine/sprites/TextureCache.h"
 
+#include <chrono>
+
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -84,6 +86,7 @@ void TextureCache::workerLoop() {
             if (quit_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            busy_ = true;
         }
         RefPtr<Image> image;
         if (job.decode) {
@@ -103,7 +106,18 @@ void TextureCache::workerLoop() {
             std::shared_ptr<TextureCache*> cache = self.lock();
             if (cache && *cache) (*cache)->finishAsync(id, std::move(decoded));
         });
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            busy_ = false;
+        }
+        idle_.notify_all();
     }
+}
+
+bool TextureCache::waitForDecodes(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                          [this] { return quit_ || (jobs_.empty() && !busy_); });
 }
 
 void TextureCache::finishAsync(uint64_t id, RefPtr<Image> image) {

@@ -54,6 +54,10 @@ public:
     size_t getTextureCount() const { return textures_.size(); }
     // Async requests whose call-back has not run yet.
     size_t getPendingAsyncCount() const { return pending_.size(); }
+    // Blocks until the worker has decoded every request made so far (their
+    // call-backs then run at the start of the next frame); false on timeout.
+    // Headless runs use it so a load finishes on the same frame on any machine.
+    bool waitForDecodes(int timeoutMs);
     // Stops the worker (pending requests are dropped); the destructor does this too.
     void waitForQuit();
 
@@ -87,7 +91,9 @@ private:
     // Shared with the worker.
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<Job> jobs_;
+    bool busy_ = false;
     bool quit_ = false;
     std::thread worker_;
 };

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Renderer.h"
+#include "engine/sprites/TextureCache.h"
 
 namespace engine {
 
@@ -21,6 +23,7 @@ Harness::Harness(const Options& options) {
     d->setOpenGLView(std::move(view));
     d->setContentScaleFactor(options.contentScale);
     d->setAnimationInterval(kFrameTime);
+    finishLoadsBetweenFrames_ = options.finishLoadsBetweenFrames;
 }
 
 Harness::~Harness() {
@@ -42,7 +45,14 @@ void Harness::runScene(Scene* scene) {
 }
 
 void Harness::step(int frames) {
-    for (int i = 0; i < frames; ++i) director()->mainLoop(kFrameTime);
+    for (int i = 0; i < frames; ++i) {
+        if (finishLoadsBetweenFrames_) {
+            TextureCache* textures = director()->getTextureCache();
+            if (textures->getPendingAsyncCount() > 0 && !textures->waitForDecodes(kLoadWaitMs))
+                log("Harness: texture loads still running after %d ms", kLoadWaitMs);
+        }
+        director()->mainLoop(kFrameTime);
+    }
 }
 
 int Harness::framesFor(float seconds) {

@@ -25,6 +25,10 @@ public:
         Size designSize{320, 480};
         ResolutionPolicy policy = ResolutionPolicy::FixedWidth;
         float contentScale = 2.0f;
+        // Before each frame, wait for the texture loader to finish what was
+        // asked of it, so loads complete on the same frame however fast the
+        // machine decodes (automatic play and replays rely on it).
+        bool finishLoadsBetweenFrames = false;
     };
 
     Harness();
@@ -62,6 +66,10 @@ public:
     const std::vector<NullRenderBackend::RecordedBatch>& lastFrame() const;
     // Quads of the last frame, over all batches.
     size_t lastFrameQuadCount() const;
+
+private:
+    static constexpr int kLoadWaitMs = 20000;
+    bool finishLoadsBetweenFrames_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -8,6 +9,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/platform/WallClock.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;
@@ -77,4 +79,24 @@ TEST(Harness, StepUntilWaitsForWorkPostedFromAnotherThread) {
     int frames = 0;
     EXPECT_FALSE(h.stepUntil([&] { return ++frames > 100; }, 5));
     EXPECT_EQ(h.director()->getTotalFrames(), 6u);
+}
+
+TEST(HarnessLoads, FinishingLoadsBetweenFramesCompletesThemOnTheNextFrame) {
+    // Decoding this picture takes far longer than a frame of an empty scene,
+    // so without the wait the call-back would come many frames later.
+    const std::string path = std::string(STROVELLE_TEST_DATA_DIR) + "/sprites/large.png";
+    engine::Harness::Options options;
+    options.finishLoadsBetweenFrames = true;
+    engine::Harness harness(options);
+    std::vector<int> loadedOnFrame;
+    int frame = 0;
+    auto* textures = harness.director()->getTextureCache();
+    for (int i = 0; i < 3; ++i) {
+        textures->addImageAsync(path, [&](engine::Texture2D* texture) {
+            EXPECT_NE(texture, nullptr);
+            loadedOnFrame.push_back(frame);
+        });
+    }
+    for (frame = 1; frame <= 3; ++frame) harness.step();
+    EXPECT_EQ(loadedOnFrame, (std::vector<int>{1, 1, 1}));
 }
