@@ -76,7 +76,8 @@ public:
         while (matchesDone_ < matchesWanted_) {
             harness_.step();
             if (++framesThisMatch > kFramesPerMatchLimit) {
-                engine::log("autoplay: no match ended in %d frames; giving up", kFramesPerMatchLimit);
+                // The run's own failure, so it goes to stderr even with the game's log silenced.
+                std::fprintf(stderr, "autoplay: no match ended in %d frames; giving up\n", kFramesPerMatchLimit);
                 return false;
             }
             const int before = matchesDone_;

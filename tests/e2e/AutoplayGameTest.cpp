@@ -124,7 +124,7 @@ TEST_F(AutoplayRunTest, PerfectPlayerWinsTheFirstMatchOfAFreshInstallTutorialInc
 }
 
 TEST_F(AutoplayRunTest, EveryLogLineIsAnEventWithItsFields) {
-    ASSERT_EQ(status_, 0);
+    ASSERT_EQ(status_, 0) << readAll(*dir_ / "stderr.txt");
     using K = Json::Kind;
     const std::map<std::string, std::map<std::string, K>> fields = {
         {"match_start",
