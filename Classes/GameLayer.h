@@ -182,7 +182,6 @@ private:
     void outcome();
     void loseOnPitch(bool early);
     void playStrikeSound();
-    void fallBackToCheckpoint();
     void showRating(const char* frame, float scale, engine::Node* parent);
     // Share of the gauge a hit of `damage` takes, in percent.
     float damagePercent(int damage) const;

@@ -182,7 +182,8 @@ void GameLayer::loseOnPitch(bool early) {
                                DelayTime::create(0.1f), CallFunc::create([this] { playStrikeSound(); })));
     isGameOver_ = true;
     showRating(early ? "main_ef_fast.png" : "main_ef_slow.png", 2.25f, this);
-    fallBackToCheckpoint();
+    // The stage falls back to its checkpoint.
+    DataHelper::getInstance()->loseMatch();
     gameLose();
 }
 
@@ -193,14 +194,6 @@ void GameLayer::playStrikeSound() {
     char file[64];
     snprintf(file, sizeof file, "SE_StrikeGameSet%d.mp3", n);
     playSound(file);
-}
-
-void GameLayer::fallBackToCheckpoint() {
-    DataHelper* data = DataHelper::getInstance();
-    const int stage = data->getStageSelected();
-    const int saved = data->getIndexSavedByStage(stage);
-    data->setMatchByStage(saved, stage);
-    data->saveTempSavedByStage(saved, stage);
 }
 
 void GameLayer::showRating(const char* frame, float scale, engine::Node* parent) {

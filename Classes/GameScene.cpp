@@ -43,6 +43,10 @@ GameScene::TitleSceneFactory& titleSceneFactory() {
     return factory;
 }
 
+// Shares of the gauge are summed in float: a run of hits that takes exactly
+// the pitcher's hit points can leave a residue of a few millionths.
+constexpr float kEmptyGauge = 0.001f;
+
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 RefPtr<engine::Scene> makeTitleScene() {
@@ -330,7 +334,7 @@ void GameScene::setPercent(float p) {
     percentNow_ = gaugeBar_ ? gaugeBar_->getPercentage() : 0;
     percentTarget_ = percentNow_ - p;
     schedule([this](float dt) { animationPercentSchedule(dt); }, 0.00001f, "animationPercentSchedule");
-    if (percentTarget_ <= 0) {
+    if (percentTarget_ <= kEmptyGauge) {
         percentTarget_ = 0;
         GameLayer* layer = getGameLayer();
         if (layer) layer->setIsGameOver(true);
@@ -351,4 +355,4 @@ void GameScene::animationPercentSchedule(float) {
     unschedule("animationPercentSchedule");
 }
 
-bool GameScene::isWin(float p) const { return gaugeBar_ && gaugeBar_->getPercentage() - p <= 0; }
+bool GameScene::isWin(float p) const { return gaugeBar_ && gaugeBar_->getPercentage() - p <= kEmptyGauge; }

@@ -7,26 +7,38 @@
 namespace bridge {
 
 namespace {
-std::mutex entryMutex;
-ApplicationFactory applicationFactory;
-std::shared_ptr<void> application;
+// Built on first use: the game registers its factory from a static
+// initialiser of another file, which may run before this file's own.
+struct EntryState {
+    std::mutex mutex;
+    ApplicationFactory factory;
+    std::shared_ptr<void> application;
+};
+
+EntryState& entry() {
+    static EntryState state;
+    return state;
+}
 }  // namespace
 
 void setApplicationFactory(ApplicationFactory factory) {
-    std::lock_guard<std::mutex> lock(entryMutex);
-    applicationFactory = std::move(factory);
+    EntryState& e = entry();
+    std::lock_guard<std::mutex> lock(e.mutex);
+    e.factory = std::move(factory);
 }
 
 std::shared_ptr<void> getApplication() {
-    std::lock_guard<std::mutex> lock(entryMutex);
-    return application;
+    EntryState& e = entry();
+    std::lock_guard<std::mutex> lock(e.mutex);
+    return e.application;
 }
 
 void resetApplication() {
+    EntryState& e = entry();
     std::shared_ptr<void> old;
     {
-        std::lock_guard<std::mutex> lock(entryMutex);
-        old.swap(application);
+        std::lock_guard<std::mutex> lock(e.mutex);
+        old.swap(e.application);
     }
 }
 
@@ -34,12 +46,12 @@ void resetApplication() {
 
 bool strovelleAppInit() {
     engine::logWithTag("main", "application init");
-    using namespace bridge;
-    ApplicationFactory factory;
+    bridge::EntryState& e = bridge::entry();
+    bridge::ApplicationFactory factory;
     {
-        std::lock_guard<std::mutex> lock(entryMutex);
-        if (application) return true;
-        factory = applicationFactory;
+        std::lock_guard<std::mutex> lock(e.mutex);
+        if (e.application) return true;
+        factory = e.factory;
     }
     if (!factory) {
         engine::logWithTag("main", "no application factory registered");
@@ -47,7 +59,7 @@ bool strovelleAppInit() {
     }
     // Built outside the lock: the application's constructor may use the bridge.
     std::shared_ptr<void> created = factory();
-    std::lock_guard<std::mutex> lock(entryMutex);
-    if (!application) application = std::move(created);
-    return application != nullptr;
+    std::lock_guard<std::mutex> lock(e.mutex);
+    if (!e.application) e.application = std::move(created);
+    return e.application != nullptr;
 }

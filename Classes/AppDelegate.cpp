@@ -1,0 +1,135 @@
+#include "AppDelegate.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "ClearLayer.h"
+#include "DataHelper.h"
+#include "GameKeys.h"
+#include "GameScene.h"
+#include "PauseLayer.h"
+#include "SoundManager.h"
+#include "TitleLayer.h"
+#include "Utils/TimerHelper.h"
+#include "bridge/AppEntry.h"
+#include "bridge/NativeInterface.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/GLView.h"
+#include "engine/sprites/SpriteFrameCache.h"
+
+namespace {
+const char* const kMusic[] = {"BGM_Result.mp3", "BGM_InGame2.mp3", "BGM_Title.mp3"};
+const char* const kEffects[] = {
+    "SE_Enter.mp3",          "SE_Jump.mp3",           "SE_Coin.mp3",           "SE_Bat_Metal.mp3",
+    "SE_Crowds1.mp3",        "SE_Crowds2.mp3",        "SE_PlayBall1.mp3",      "SE_StrikeGameSet1.mp3",
+    "SE_StrikeGameSet2.mp3", "SE_StrikeGameSet3.mp3", "SE_Swing.mp3",          "SE_Throw.mp3",
+    "SE_Hit.mp3",            "SE_Button2.mp3",        "SE_countup.mp3",        "SE_ITEMef.mp3",
+    "SE_ITEMget.mp3",        "SE_popup.mp3",          "SE_sc_chance.mp3",      "SE_sc1.mp3",
+    "SE_sc2.mp3",
+};
+const char* const kSheets[] = {
+    "main_gameimage_12.plist",     "main_gameimage_enemy.plist", "main_gameimage_select_1.plist",
+    "main_gameimage_select_2.plist", "title_gameimage.plist",    "ending_gameimage.plist",
+    "ending_gameimage_cutin.plist",
+};
+
+// A match that has started and is not over is the one state that stays frozen.
+GameScene* runningMatch() {
+    auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    if (scene && scene->getIsGameStart() && !scene->getIsGameOver()) return scene;
+    return nullptr;
+}
+
+// The host's glue creates the application through the bridge's entry point.
+const bool registered = [] {
+    bridge::setApplicationFactory([] { return std::shared_ptr<void>(std::make_shared<AppDelegate>()); });
+    return true;
+}();
+}  // namespace
+
+void AppDelegate::registerScreens() {
+    GameScene::setTitleSceneFactory([](bool atSelect, bool atDetail) -> engine::RefPtr<engine::Scene> {
+        return TitleLayer::createScene(atSelect, atDetail);
+    });
+    GameScene::setClearSceneFactory([](GameMode mode, long long score, bool stageClear) {
+        return ClearLayer::sceneWithResult(mode, score, stageClear);
+    });
+    GameScene::setPauseLayerFactory([](PauseDelegate* delegate, bool loadingMode) -> engine::RefPtr<engine::Node> {
+        return PauseLayer::create(delegate, loadingMode);
+    });
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    (void)registered;
+    registerScreens();
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView()) director->setOpenGLView(std::make_unique<engine::GLView>("Game"));
+    engine::GLView* view = director->getOpenGLView();
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+
+    const engine::Size frame = view->getFrameSize();
+    if (frame.width < frame.height) {
+        view->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::FixedWidth);
+        director->setContentScaleFactor(960.0f / 480.0f);
+    } else {
+        view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FixedWidth);
+        director->setContentScaleFactor(640.0f / 320.0f);
+    }
+
+    engine::FileUtils::getInstance()->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
+
+    const engine::Size win = director->getWinSize();
+    engine::log("windowSize %f x %f", win.width, win.height);
+    setWindowSize(win.width, win.height);
+
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    if (audio && audio->isAvailable()) {
+        for (const char* music : kMusic) audio->preloadBackgroundMusic(music);
+        for (const char* effect : kEffects) audio->preloadEffect(effect);
+    }
+
+    if (engine::SpriteFrameCache* frames = director->getSpriteFrameCache())
+        for (const char* sheet : kSheets) frames->addSpriteFramesWithFile(sheet);
+
+    engine::RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
+    if (title) director->runWithScene(title.get());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director* director = engine::Director::getInstance();
+    if (GameScene* match = runningMatch()) match->pauseGame(false);
+    director->pause();
+    director->stopAnimation();
+    SoundManager::getInstance()->pauseAll();
+
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setFloatForKey(GameKeys::kTotalTimer, DataHelper::getInstance()->getTotalTimer());
+    store->setIntegerForKey(GameKeys::kTimeOff, TimerHelper::getTimeInSecond());
+    // The process may be killed while away.
+    store->flush();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director* director = engine::Director::getInstance();
+    if (runningMatch()) {
+        // The player resumes a started match from its pause menu.
+        director->pause();
+    } else {
+        director->resume();
+        SoundManager::getInstance()->resumeAll();
+    }
+    director->startAnimation();
+
+    const int32_t now = TimerHelper::getTimeInSecond();
+    engine::log("---- ON TIME %d", now);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int64_t away = static_cast<int64_t>(now) - store->getIntegerForKey(GameKeys::kTimeOff, 0);
+    if (away > kLongAbsenceSeconds) store->setFloatForKey(GameKeys::kTotalTimer, kFullTimer);
+    DataHelper::getInstance()->setTotalTimer(store->getFloatForKey(GameKeys::kTotalTimer, 0.0f));
+}

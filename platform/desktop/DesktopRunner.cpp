@@ -1,0 +1,431 @@
+#include "DesktopRunner.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "DemoApplication.h"
+#include "DesktopWindow.h"
+#include "bridge/AppEntry.h"
+#include "bridge/DesktopJvm.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/ModalMessageBox.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFixedFrameTime = 1.0f / 60.0f;
+// A stall (a debugger, a dragged window) must not fling the game forward.
+constexpr double kMaxFrameTime = 0.1;
+
+void printError(const std::string& line) { std::fprintf(stderr, "strovelle: %s\n", line.c_str()); }
+
+std::string executableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+// The content folder of a built tree, else one shipped next to the binary.
+std::string defaultResourcesDir() {
+    if (isDirectory(STROVELLE_RESOURCES_DIR)) return STROVELLE_RESOURCES_DIR;
+    const std::string dir = executableDir();
+    for (const std::string& candidate : {dir + "/resources", dir + "/../share/strovelle/resources"}) {
+        if (isDirectory(candidate)) return candidate;
+    }
+    return STROVELLE_RESOURCES_DIR;
+}
+
+bool hasDisplay() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    // A driver named explicitly (offscreen, kmsdrm) needs no display server.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+void printNoDisplay(const std::string& why) {
+    printError("no display to open a window on (" + why +
+               "); run with --headless --screenshot out.png, or under xvfb-run -a");
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(RunnerOptions options) : options_(std::move(options)) {}
+
+DesktopRunner::~DesktopRunner() { shutDown(); }
+
+int DesktopRunner::run() {
+    if (options_.headless) {
+        // Only when the caller chose nothing: a test may pick its own drivers.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    } else if (!hasDisplay()) {
+        printNoDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
+        return 1;
+    }
+    if (!setUpFolders() || !startHost()) return 1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (options_.headless) {
+            printError(std::string("SDL video does not start: ") + SDL_GetError());
+        } else {
+            printNoDisplay(SDL_GetError());
+        }
+        return 1;
+    }
+    sdlStarted_ = true;
+    if (!openWindow()) return 1;
+    installEngine();
+    if (!launchApplication()) return 1;
+    if (options_.frames) {
+        if (!runFixedFrames(*options_.frames)) return 1;
+    } else {
+        runRealTime();
+    }
+    shutDown();
+    return 0;
+}
+
+bool DesktopRunner::setUpFolders() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string resources = options_.resourcesDir.empty() ? defaultResourcesDir() : options_.resourcesDir;
+    if (!isDirectory(resources)) {
+        printError("the resources folder '" + resources + "' does not exist");
+        return false;
+    }
+    files->setDefaultResourceRootPath(fs::absolute(resources).string());
+    if (!options_.dataDir.empty()) {
+        std::error_code ec;
+        const fs::path dir = fs::absolute(options_.dataDir);
+        fs::create_directories(dir, ec);
+        if (!isDirectory(dir.string())) {
+            printError("the data folder '" + options_.dataDir + "' cannot be created");
+            return false;
+        }
+        files->setWritablePath(dir.string());
+        engine::UserDefault::setStoreFilePath((dir / "UserDefault.sqlite").string());
+    }
+    return true;
+}
+
+bool DesktopRunner::startHost() {
+    if (options_.host == HostChoice::None) return true;
+#ifdef STROVELLE_DESKTOP_HOST_JAR
+    const std::string jar = STROVELLE_DESKTOP_HOST_JAR;
+#else
+    const std::string jar;
+#endif
+    std::error_code ec;
+    const bool jarFound = !jar.empty() && fs::exists(jar, ec);
+    if (jarFound && bridge::startDesktopJvm(jar, false)) return true;
+    if (options_.host == HostChoice::Jvm) {
+        printError(jarFound ? "the Java host does not start (see the log above); run with --host none"
+                            : "the Java desktop host jar is not built; run with --host none");
+        return false;
+    }
+    engine::log("runner: running without a Java host; host calls answer neutral values");
+    return true;
+}
+
+bool DesktopRunner::openWindow() {
+    std::string error;
+    window_ = DesktopWindow::create(options_.windowWidth, options_.windowHeight, !options_.headless, &error);
+    if (!window_) {
+        printError("no OpenGL window: " + error);
+        return false;
+    }
+    return true;
+}
+
+void DesktopRunner::installEngine() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(std::make_unique<engine::GLView>("Game", window_->getDrawableSize()));
+    if (auto backend = engine::GLRenderBackend::create()) {
+        director->getRenderer()->setBackend(std::move(backend));
+    } else {
+        // Still runs (and answers touches) without pictures, as the null backend draws nothing.
+        engine::log("runner: the GL backend does not start; nothing will be drawn");
+    }
+    director->setAnimationInterval(1.0 / 60.0);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
+    // The engine already said why; the game then plays on in silence.
+    if (!audio->isAvailable()) audio->setBackend(std::make_unique<engine::NullAudioBackend>());
+    engine::ModalMessageBox::install();
+    // The store commits what a frame wrote once the frame is done.
+    director->addFrameEndHook([] { engine::UserDefault::endOfFrame(); });
+}
+
+bool DesktopRunner::launchApplication() {
+    if (!options_.demo && strovelleAppInit()) app_ = engine::Application::getInstance();
+    if (!app_) {
+        if (!options_.demo) engine::log("runner: no game application registered; showing the demo scene");
+        demo_ = std::make_unique<DemoApplication>();
+        app_ = demo_.get();
+    }
+    if (!app_->applicationDidFinishLaunching()) {
+        printError("the application did not finish launching");
+        return false;
+    }
+    return true;
+}
+
+void DesktopRunner::runRealTime() {
+    engine::Director* director = engine::Director::getInstance();
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quit_) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handleEvent(event);
+        if (quit_) break;
+        if (!director->isAnimating()) {
+            // Nothing is drawn in the background; only host call-backs and loads finish.
+            director->mainLoop(0);
+            SDL_WaitEventTimeout(nullptr, 50);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = double(now - last) / double(frequency);
+        const double interval = director->getAnimationInterval();
+        if (elapsed < interval) {
+            const Uint32 waitMs = Uint32((interval - elapsed) * 1000.0);
+            if (waitMs > 0) SDL_Delay(waitMs);
+            continue;
+        }
+        last = now;
+        director->mainLoop(float(std::min(elapsed, kMaxFrameTime)));
+        window_->swap();
+    }
+}
+
+bool DesktopRunner::runFixedFrames(int frames) {
+    engine::Director* director = engine::Director::getInstance();
+    std::string shotPath;
+    bool shotDone = false, shotSaved = false;
+    if (!options_.screenshotPath.empty()) {
+        const fs::path path = fs::absolute(options_.screenshotPath);
+        std::error_code ec;
+        if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+        shotPath = path.string();
+    }
+    for (int i = 0; i < frames && !quit_; ++i) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handleEvent(event);
+        if (!shotPath.empty() && i == frames - 1) {
+            engine::captureScreen(
+                [&](bool saved, const std::string&) {
+                    shotDone = true;
+                    shotSaved = saved;
+                },
+                shotPath);
+        }
+        director->mainLoop(kFixedFrameTime);
+        window_->swap();
+    }
+    if (shotPath.empty()) return true;
+    // The capture reports at the start of a later frame; run just that part.
+    const bool wasAnimating = director->isAnimating();
+    director->stopAnimation();
+    director->mainLoop(0);
+    if (wasAnimating) director->startAnimation();
+    if (!shotDone || !shotSaved) {
+        printError("the screenshot " + shotPath + " was not written" +
+                   (shotDone ? "" : " (no frame was drawn)"));
+        return false;
+    }
+    std::printf("wrote %s\n", shotPath.c_str());
+    return true;
+}
+
+void DesktopRunner::shutDown() {
+    if (!sdlStarted_) return;
+    // Settings reach the disk before anything else can go wrong.
+    engine::UserDefault::destroyInstance();
+    engine::ModalMessageBox::uninstall();
+    app_ = nullptr;
+    demo_.reset();
+    bridge::resetApplication();
+    // GL objects are released while their context is still current.
+    engine::Director::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+    window_.reset();
+    SDL_Quit();
+    sdlStarted_ = false;
+}
+
+void DesktopRunner::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID == window_->getWindowId()) handleWindowEvent(event.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            applyLifecycle(WindowLifecycle::Signal::Hidden);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            applyLifecycle(WindowLifecycle::Signal::Shown);
+            break;
+        case SDL_KEYDOWN:
+            if (!event.key.repeat &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+                if (auto* view = engine::Director::getInstance()->getOpenGLView()) view->handleBackKey();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touch screens also send mouse events; the finger events cover them.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            touchBegin(0, window_->windowToPixels(float(event.button.x), float(event.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            touchMove(0, window_->windowToPixels(float(event.motion.x), float(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = false;
+            touchEnd(0, window_->windowToPixels(float(event.button.x), float(event.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+            touchBegin(touchIdForFinger(event.tfinger.fingerId), fingerToPixels(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERMOTION: {
+            auto it = fingerIds_.find(event.tfinger.fingerId);
+            if (it != fingerIds_.end()) touchMove(it->second, fingerToPixels(event.tfinger.x, event.tfinger.y));
+            break;
+        }
+        case SDL_FINGERUP: {
+            auto it = fingerIds_.find(event.tfinger.fingerId);
+            if (it == fingerIds_.end()) break;
+            const int id = it->second;
+            fingerIds_.erase(it);
+            touchEnd(id, fingerToPixels(event.tfinger.x, event.tfinger.y));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void DesktopRunner::handleWindowEvent(const SDL_WindowEvent& event) {
+    using Signal = WindowLifecycle::Signal;
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        resizeFrame();
+        return;
+    }
+    // Headless windows have no user; nothing can hide them or take their focus.
+    if (options_.headless) return;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            applyLifecycle(Signal::FocusLost);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            applyLifecycle(Signal::FocusGained);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            applyLifecycle(Signal::Hidden);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            applyLifecycle(Signal::Shown);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopRunner::applyLifecycle(WindowLifecycle::Signal signal) {
+    const WindowLifecycle::Change change = lifecycle_.apply(signal);
+    if (!app_ || change == WindowLifecycle::Change::None) return;
+    if (change == WindowLifecycle::Change::ToBackground) {
+        // Fingers on the glass when the window goes are lifted for good.
+        cancelTouches();
+        app_->applicationDidEnterBackground();
+    } else {
+        app_->applicationWillEnterForeground();
+    }
+}
+
+void DesktopRunner::resizeFrame() {
+    if (auto* view = engine::Director::getInstance()->getOpenGLView()) {
+        // The frame is in drawable pixels; the view reapplies its resolution policy.
+        const engine::Size pixels = window_->getDrawableSize();
+        if (pixels.width > 0 && pixels.height > 0) view->setFrameSize(pixels);
+    }
+}
+
+engine::Vec2 DesktopRunner::fingerToPixels(float x, float y) const {
+    const engine::Size pixels = window_->getDrawableSize();
+    return engine::Vec2(x * pixels.width, y * pixels.height);
+}
+
+int DesktopRunner::touchIdForFinger(SDL_FingerID finger) {
+    auto it = fingerIds_.find(finger);
+    if (it != fingerIds_.end()) return it->second;
+    // The mouse is touch 0; fingers take the lowest free id above it.
+    int id = 1;
+    while (activeTouches_.count(id)) ++id;
+    fingerIds_[finger] = id;
+    return id;
+}
+
+void DesktopRunner::touchBegin(int id, engine::Vec2 pixels) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    activeTouches_[id] = pixels;
+    view->handleTouchBegin(id, view->frameToDesign(pixels));
+}
+
+void DesktopRunner::touchMove(int id, engine::Vec2 pixels) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    auto it = activeTouches_.find(id);
+    if (!view || it == activeTouches_.end()) return;
+    it->second = pixels;
+    view->handleTouchMove(id, view->frameToDesign(pixels));
+}
+
+void DesktopRunner::touchEnd(int id, engine::Vec2 pixels) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view || !activeTouches_.erase(id)) return;
+    view->handleTouchEnd(id, view->frameToDesign(pixels));
+}
+
+void DesktopRunner::cancelTouches() {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    std::map<int, engine::Vec2> touches;
+    touches.swap(activeTouches_);
+    fingerIds_.clear();
+    mouseDown_ = false;
+    if (!view) return;
+    for (const auto& [id, pixels] : touches) view->handleTouchCancel(id, view->frameToDesign(pixels));
+}
+
+}  // namespace desktop

@@ -1,0 +1,71 @@
+#pragma once
+// Runs the game on the desktop: settings and content folders, the Java host,
+// the window and GL backend, the application's launch, and the frame loop
+// that turns SDL events into touches, the back key and lifecycle moments.
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "RunnerOptions.h"
+#include "WindowLifecycle.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Application;
+}
+
+namespace desktop {
+
+class DesktopWindow;
+
+class DesktopRunner {
+public:
+    explicit DesktopRunner(RunnerOptions options);
+    ~DesktopRunner();
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+
+    // The process's exit status: 0 after a normal quit, 1 when something
+    // the run needs could not be set up.
+    int run();
+
+private:
+    bool setUpFolders();
+    bool startHost();
+    bool openWindow();
+    void installEngine();
+    bool launchApplication();
+    void runRealTime();
+    bool runFixedFrames(int frames);
+    void shutDown();
+
+    void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    void applyLifecycle(WindowLifecycle::Signal signal);
+    void cancelTouches();
+    void touchBegin(int id, engine::Vec2 pixels);
+    void touchMove(int id, engine::Vec2 pixels);
+    void touchEnd(int id, engine::Vec2 pixels);
+    int touchIdForFinger(SDL_FingerID finger);
+    engine::Vec2 fingerToPixels(float x, float y) const;
+    void resizeFrame();
+
+    RunnerOptions options_;
+    bool sdlStarted_ = false;
+    std::unique_ptr<DesktopWindow> window_;
+    // The built-in demo when the game registered no application.
+    std::unique_ptr<engine::Application> demo_;
+    engine::Application* app_ = nullptr;
+    bool quit_ = false;
+
+    WindowLifecycle lifecycle_;
+
+    // Touch id -> last position in frame pixels, so a lost focus can cancel them.
+    std::map<int, engine::Vec2> activeTouches_;
+    std::map<SDL_FingerID, int> fingerIds_;
+    bool mouseDown_ = false;
+};
+
+}  // namespace desktop
