@@ -200,7 +200,8 @@ void GameLayer::buildBallPark(int stage) {
             char pattern[64];
             snprintf(pattern, sizeof pattern, "main_back_%d_%d_%%d.png", set, st.piece);
             auto animation = AnimateCreator::createAnimation(pattern, 1, 2, 0.2f);
-            if (animation) st.stand->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+            if (animation)
+                st.stand->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
         }
         return;
     }
@@ -220,7 +221,8 @@ void GameLayer::buildCatcherAndOutfield(int stage) {
     const Size win = winSize();
     const Vec2 c(win.width / 2, win.height / 2);
     const float s = GameViewHelper::scaleRatio().y;
-    const int id = stage >= kLastStageIndex ? kCatcherIdFromLastStage : DataHelper::getInstance()->getEnemyId();
+    const int id =
+        stage >= kLastStageIndex ? kCatcherIdFromLastStage : DataHelper::getInstance()->getEnemyId();
 
     auto catcher = frameSprite(format("main_enemy_%d_catcher.png", id));
     catcher->setAnchorPoint(Vec2(0.5f, 0.75f));
@@ -237,13 +239,27 @@ void GameLayer::buildCatcherAndOutfield(int stage) {
         const float fw = fielder->getContentSize().width;
         Vec2 position;
         switch (k) {
-            case 1: position = Vec2(o - c.x + 0.035f * fw, 0.71f * h); break;
-            case 2: position = Vec2(1.5f * w - o - 0.035f * fw, 0.71f * h); break;
-            case 3: position = Vec2(o - c.x + 0.035f * fw, 1.2f * h); break;
-            case 4: position = Vec2(1.5f * w - o, 1.2f * h); break;
-            case 5: position = Vec2(0.15f * w, 1.05f * h); break;
-            case 6: position = Vec2(0.85f * w, 1.05f * h); break;
-            default: position = Vec2(0.55f * w, 1.425f * h); break;
+            case 1:
+                position = Vec2(o - c.x + 0.035f * fw, 0.71f * h);
+                break;
+            case 2:
+                position = Vec2(1.5f * w - o - 0.035f * fw, 0.71f * h);
+                break;
+            case 3:
+                position = Vec2(o - c.x + 0.035f * fw, 1.2f * h);
+                break;
+            case 4:
+                position = Vec2(1.5f * w - o, 1.2f * h);
+                break;
+            case 5:
+                position = Vec2(0.15f * w, 1.05f * h);
+                break;
+            case 6:
+                position = Vec2(0.85f * w, 1.05f * h);
+                break;
+            default:
+                position = Vec2(0.55f * w, 1.425f * h);
+                break;
         }
         fielder->setAnchorPoint(Vec2(0.5f, 0));
         fielder->setScale(s);
@@ -254,7 +270,9 @@ void GameLayer::buildCatcherAndOutfield(int stage) {
 
 GameScene* GameLayer::getGameScene() const { return dynamic_cast<GameScene*>(getParent()); }
 
-InputLayer* GameLayer::getInputLayer() const { return dynamic_cast<InputLayer*>(getChildByTag(kTagInputLayer)); }
+InputLayer* GameLayer::getInputLayer() const {
+    return dynamic_cast<InputLayer*>(getChildByTag(kTagInputLayer));
+}
 
 void GameLayer::onEnter() {
     Node::onEnter();

@@ -65,7 +65,7 @@ public:
     // Distance, readout, damage and direction for a tap in `zone` with the ball at y.
     static HitValues hitValuesFor(int zone, float y, float h);
 
-    // The item chance overlay is another screen's; it registers how to make it.
+    // The item chance overlay; a registered factory (tests) replaces the game's SelectItemLayer.
     using SelectItemLayerFactory = std::function<engine::RefPtr<engine::Node>()>;
     static void setSelectItemLayerFactory(SelectItemLayerFactory factory);
 

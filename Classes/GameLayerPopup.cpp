@@ -7,12 +7,13 @@
 #include "GameKeys.h"
 #include "GameLayer.h"
 #include "GameScene.h"
-#include "MatchButton.h"
 #include "PlayerSprite.h"
 #include "PrivateUserDefault.h"
+#include "SelectItemLayer.h"
 #include "SoundManager.h"
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
+#include "Utils/MenuItemSpriteFrame.h"
 #include "bridge/NativeInterface.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -46,6 +47,14 @@ constexpr const char* kGemFont = "main_font_plus-export.fnt";
 constexpr const char* kVideoCompleted = "Video_Completed";
 
 Size winSize() { return engine::Director::getInstance()->getWinSize(); }
+
+// Every button of the match tints grey while pressed.
+engine::RefPtr<MenuItemSpriteFrame> greyButton(const char* normal, const char* selected,
+                                               const engine::MenuItem::Callback& callback) {
+    auto button = MenuItemSpriteFrame::create(normal, selected, callback);
+    button->setSelectedColor(engine::Color3B(166, 166, 166));
+    return button;
+}
 
 void playSound(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
 
@@ -118,7 +127,8 @@ void GameLayer::showPopup(bool win) {
     isPopupWin_ = win;
     const Size p = popup->getContentSize();
 
-    auto logo = Sprite::createWithSpriteFrameName(win ? "main_popup_logo_win.png" : "main_popup_logo_lose.png");
+    auto logo =
+        Sprite::createWithSpriteFrameName(win ? "main_popup_logo_win.png" : "main_popup_logo_lose.png");
     logo->setAnchorPoint(Vec2(0.5f, 1));
     logo->setPosition(0.5f * p.width, p.height - 20);
     popup->addChild(logo, 1);
@@ -150,7 +160,8 @@ void GameLayer::showPopup(bool win) {
         group->addChild(gemLabel, 1);
         gemLabel_ = gemLabel;
     }
-    const float groupRight = gemLabel ? gemLabel->getBoundingBox().getMaxX() : icon->getBoundingBox().getMaxX();
+    const float groupRight =
+        gemLabel ? gemLabel->getBoundingBox().getMaxX() : icon->getBoundingBox().getMaxX();
     group->setContentSize(Size(groupRight - icon->getBoundingBox().getMinX(), icon->getContentSize().height));
     group->setAnchorPoint(Vec2(0.5f, 0.5f));
     group->setPosition(0.5f * p.width, 0.4f * p.height);
@@ -163,13 +174,14 @@ void GameLayer::showPopup(bool win) {
         const engine::Rect groupBox = group->getBoundingBox();
         bonusLabel->setPosition(groupBox.getMaxX() + 5, groupBox.getMinY());
         // Invisible at opacity 0; a video bonus makes it opaque so the blink shows.
-        bonusLabel->runAction(engine::RepeatForever::create(Sequence::create(
-            engine::Show::create(), DelayTime::create(0.2f), engine::Hide::create(), DelayTime::create(0.2f))));
+        bonusLabel->runAction(
+            engine::RepeatForever::create(Sequence::create(engine::Show::create(), DelayTime::create(0.2f),
+                                                           engine::Hide::create(), DelayTime::create(0.2f))));
         popup->addChild(bonusLabel, 1);
         bonusLabel_ = bonusLabel;
     }
 
-    auto close = makeButton("main_popup_btn_close.png", "main_popup_btn_close.png",
+    auto close = greyButton("main_popup_btn_close.png", "main_popup_btn_close.png",
                             [this](engine::Ref* sender) { nextTouched(sender); });
     close->setAnchorPoint(Vec2(0.5f, 0));
     close->setPosition(0.5f * p.width, 10);
@@ -261,7 +273,8 @@ void GameLayer::driveDiamondTutorial() {
         if (!tutorialPanel2_) return;
         const Size w = winSize();
         const Vec2 shown(0.5f * w.width, 0.5f * w.height * GameViewHelper::scaleRatio().y);
-        tutorialPanel2_->runAction(Sequence::create(engine::MoveTo::create(0.5f, shown), DelayTime::create(0.5f),
+        tutorialPanel2_->runAction(Sequence::create(engine::MoveTo::create(0.5f, shown),
+                                                    DelayTime::create(0.5f),
                                                     CallFunc::create([this] { panel2Waiting_ = true; })));
     } else if (panel2Waiting_) {
         panel2Waiting_ = false;
@@ -283,7 +296,9 @@ void GameLayer::showSelectGem() {
         engine::MoveTo::create(0.5f, Vec2(0.5f * p.width, 0.5f * p.height)), DelayTime::create(0.25f),
         engine::Hide::create(), DelayTime::create(0.25f), engine::Show::create(), DelayTime::create(2.0f),
         CallFunc::create([this] {
-            RefPtr<engine::Node> overlay = selectItemLayerFactory() ? selectItemLayerFactory()() : nullptr;
+            RefPtr<engine::Node> overlay = selectItemLayerFactory()
+                                               ? selectItemLayerFactory()()
+                                               : RefPtr<engine::Node>(SelectItemLayer::create());
             if (overlay) {
                 overlay->setAnchorPoint(Vec2(0, 0));
                 overlay->setPosition(0, 0);
@@ -311,9 +326,9 @@ void GameLayer::videoTouched(engine::Ref*) {
     dialog->setPosition(0.5f * w.width, 0.5f * w.height);
     addChild(dialog, kTagVideoDialog, kTagVideoDialog);
 
-    auto yes = makeButton("movie_popup_btn_yes.png", "movie_popup_btn_yes.png",
+    auto yes = greyButton("movie_popup_btn_yes.png", "movie_popup_btn_yes.png",
                           [this](engine::Ref* sender) { yesTouched(sender); });
-    auto no = makeButton("movie_popup_btn_no.png", "movie_popup_btn_no.png",
+    auto no = greyButton("movie_popup_btn_no.png", "movie_popup_btn_no.png",
                          [this](engine::Ref* sender) { noTouched(sender); });
     auto menu = engine::Menu::create(yes.get(), no.get());
     menu->alignItemsHorizontallyWithPadding(20);
@@ -332,7 +347,8 @@ void GameLayer::yesTouched(engine::Ref*) {
         engine::log("%s result:%s", "GameLayer::onVideoCompleted", completed ? "true" : "false");
         if (completed) onRewardVideoComplete();
     });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 
     if (showVideoAd()) return;
     SoundManager::getInstance()->resumeBackgroundMusic();

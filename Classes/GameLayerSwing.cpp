@@ -38,7 +38,10 @@ struct ZoneRow {
 
 // The values rise towards the perfect zone from both sides.
 constexpr ZoneRow kHitTable[] = {
-    {GameLayer::kZoneLate, 0, {115, 43, 1, 3}, {{115, 43, 1, 3}, {120, 48, 1, 3}, {125, 75, 2, 3}, {130, 78, 2, 3}}},
+    {GameLayer::kZoneLate,
+     0,
+     {115, 43, 1, 3},
+     {{115, 43, 1, 3}, {120, 48, 1, 3}, {125, 75, 2, 3}, {130, 78, 2, 3}}},
     {GameLayer::kZoneLittleLate,
      1,
      {135, 81, 2, 3},
@@ -51,7 +54,10 @@ constexpr ZoneRow kHitTable[] = {
      3,
      {145, 109, 3, 1},
      {{150, 113, 3, 1}, {145, 109, 3, 1}, {140, 105, 3, 1}, {135, 81, 2, 1}}},
-    {GameLayer::kZoneEarly, 4, {115, 43, 1, 1}, {{130, 78, 2, 1}, {125, 75, 2, 1}, {120, 48, 1, 1}, {115, 43, 1, 1}}},
+    {GameLayer::kZoneEarly,
+     4,
+     {115, 43, 1, 1},
+     {{130, 78, 2, 1}, {125, 75, 2, 1}, {120, 48, 1, 1}, {115, 43, 1, 1}}},
 };
 }  // namespace
 
@@ -214,7 +220,8 @@ void GameLayer::outcome() {
     isSwing_ = false;
     playSound("SE_Bat_Metal.mp3");
     if (crowdCheer_)
-        runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([] { playSound("SE_Crowds1.mp3"); })));
+        runAction(
+            Sequence::create(DelayTime::create(0.1f), CallFunc::create([] { playSound("SE_Crowds1.mp3"); })));
 
     GameScene* scene = getGameScene();
     engine::Node* ratingParent = scene ? static_cast<engine::Node*>(scene) : this;

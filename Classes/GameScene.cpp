@@ -6,9 +6,10 @@
 #include "GameKeys.h"
 #include "GameLayer.h"
 #include "InputLayer.h"
-#include "MatchButton.h"
+#include "PauseLayer.h"
 #include "SoundManager.h"
 #include "Utils/GameViewHelper.h"
+#include "Utils/MenuItemSpriteFrame.h"
 #include "bridge/NativeInterface.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -46,6 +47,14 @@ GameScene::TitleSceneFactory& titleSceneFactory() {
 // Shares of the gauge are summed in float: a run of hits that takes exactly
 // the pitcher's hit points can leave a residue of a few millionths.
 constexpr float kEmptyGauge = 0.001f;
+
+// Every button of the match tints grey while pressed.
+engine::RefPtr<MenuItemSpriteFrame> greyButton(const char* normal, const char* selected,
+                                               const engine::MenuItem::Callback& callback) {
+    auto button = MenuItemSpriteFrame::create(normal, selected, callback);
+    button->setSelectedColor(engine::Color3B(166, 166, 166));
+    return button;
+}
 
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
@@ -86,7 +95,8 @@ bool GameScene::initWithGameMode(GameMode mode) {
     addChild(gaugeFrame, kTagGaugeFrame, kTagGaugeFrame);
     const Size frameSize = gaugeFrame->getContentSize();
 
-    auto bar = engine::ProgressTimer::create(Sprite::createWithSpriteFrameName("main_frame_gauge_percent.png"));
+    auto bar =
+        engine::ProgressTimer::create(Sprite::createWithSpriteFrameName("main_frame_gauge_percent.png"));
     if (!bar) return false;
     bar->setType(engine::ProgressTimer::Type::BAR);
     bar->setBarChangeRate(Vec2(1, 0));
@@ -118,7 +128,7 @@ bool GameScene::initWithGameMode(GameMode mode) {
     addChild(hitLabel, kTagLabels, kTagLabels);
     hitLabel_ = hitLabel;
 
-    auto pauseButton = makeButton("main_frame_pause.png", "main_frame_pause.png",
+    auto pauseButton = greyButton("main_frame_pause.png", "main_frame_pause.png",
                                   [this](engine::Ref* sender) { pauseTouched(sender); });
     pauseButton->setAnchorPoint(Vec2(1, 1));
     pauseButton->setPosition(win.width - 10, win.height - 5);
@@ -151,7 +161,9 @@ InputLayer* GameScene::getInputLayer() const {
     return layer ? layer->getInputLayer() : nullptr;
 }
 
-engine::Menu* GameScene::getPauseMenu() const { return dynamic_cast<engine::Menu*>(getChildByTag(kTagPauseMenu)); }
+engine::Menu* GameScene::getPauseMenu() const {
+    return dynamic_cast<engine::Menu*>(getChildByTag(kTagPauseMenu));
+}
 
 void GameScene::onEnter() {
     Scene::onEnter();
@@ -190,8 +202,9 @@ void GameScene::addTutorialPanel(const char* textFrame) {
     panel->addChild(text);
 
     isTutMove_ = false;
-    panel->runAction(Sequence::create(engine::MoveTo::create(0.375f, Vec2(win.width * 0.5f, win.height * 0.65f)),
-                                      DelayTime::create(0.5f), CallFunc::create([this] { isTutMove_ = true; })));
+    panel->runAction(
+        Sequence::create(engine::MoveTo::create(0.375f, Vec2(win.width * 0.5f, win.height * 0.65f)),
+                         DelayTime::create(0.5f), CallFunc::create([this] { isTutMove_ = true; })));
 }
 
 void GameScene::gameTapStart() { addTutorialPanel("main_tutorial_text_1.png"); }
@@ -234,14 +247,16 @@ void GameScene::gameStart() {
     if (DataHelper::getInstance()->getIsShowTutorial()) {
         SoundManager::getInstance()->playSound("SE_PlayBall1.mp3", false, 1.0f, 0.0f, 1.0f);
         runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
-                                       SoundManager::getInstance()->playBackgroundMusic("BGM_InGame2.mp3", true);
+                                       SoundManager::getInstance()->playBackgroundMusic("BGM_InGame2.mp3",
+                                                                                        true);
                                    })));
         engine::UserDefault::getInstance()->setBoolForKey(GameKeys::kIsFirstTut, false);
     }
     setPauseMenuEnabled(true);
     runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
                                    scheduleUpdate();
-                                   schedule([this](float dt) { clockUpdate(dt); }, 1.0f / 60.0f, "clockUpdate");
+                                   schedule([this](float dt) { clockUpdate(dt); }, 1.0f / 60.0f,
+                                            "clockUpdate");
                                    if (GameLayer* layer = getGameLayer()) layer->gameStart();
                                    isGameStart_ = true;
                                })));
@@ -284,7 +299,9 @@ void GameScene::pauseTouched(engine::Ref*) {
 void GameScene::pauseGame(bool loadingMode) {
     onSceneEnter(4);
     if (!getChildByTag(kTagPauseLayer)) {
-        RefPtr<engine::Node> pauseLayer = pauseLayerFactory() ? pauseLayerFactory()(this, loadingMode) : nullptr;
+        RefPtr<engine::Node> pauseLayer = pauseLayerFactory()
+                                              ? pauseLayerFactory()(this, loadingMode)
+                                              : RefPtr<engine::Node>(PauseLayer::create(this, loadingMode));
         if (pauseLayer)
             addChild(pauseLayer, kTagPauseLayer, kTagPauseLayer);
         else

@@ -34,7 +34,8 @@ public:
     static constexpr int kTagPauseLayer = 303;
 
     // The screens the match leads to are built by other parts of the game,
-    // which register how to make them; tests register stand-ins.
+    // which register how to make them; tests register stand-ins. Without a
+    // registered pause menu the game's own PauseLayer is used.
     using PauseLayerFactory = std::function<engine::RefPtr<engine::Node>(PauseDelegate*, bool loadingMode)>;
     using ClearSceneFactory = std::function<engine::RefPtr<engine::Scene>(GameMode, long long score, bool)>;
     using TitleSceneFactory = std::function<engine::RefPtr<engine::Scene>(bool, bool)>;

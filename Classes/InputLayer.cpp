@@ -27,7 +27,7 @@ bool InputLayer::init() {
     listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
-                                                                                                    this);
+                                                                                                  this);
     return true;
 }
 

@@ -61,10 +61,10 @@ TEST_P(ZoneBoundTest, HeightOnASharedBoundTakesTheUpperZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, ZoneBoundTest,
-                         ::testing::Values(ZoneBoundCase{0.51f, 0}, ZoneBoundCase{0.5f, 1}, ZoneBoundCase{0.45f, 1},
-                                           ZoneBoundCase{0.4f, 2}, ZoneBoundCase{0.375f, 3},
-                                           ZoneBoundCase{0.325f, 5}, ZoneBoundCase{0.275f, 4},
-                                           ZoneBoundCase{0.27f, 6}));
+                         ::testing::Values(ZoneBoundCase{0.51f, 0}, ZoneBoundCase{0.5f, 1},
+                                           ZoneBoundCase{0.45f, 1}, ZoneBoundCase{0.4f, 2},
+                                           ZoneBoundCase{0.375f, 3}, ZoneBoundCase{0.325f, 5},
+                                           ZoneBoundCase{0.275f, 4}, ZoneBoundCase{0.27f, 6}));
 
 TEST(HitValues, QuarterEdgesGoToTheLowerQuarterAndAMovedBallFallsBackToTheZoneDefault) {
     const float h = 568;
@@ -141,8 +141,10 @@ TEST_F(MatchWorld, HitThatLeavesHitPointsDrainsTheGaugeWhenTheBallLandsThenThrow
     EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
 
     // The distance counts up by 2 a frame to the hit's 170 m.
+    auto metres = [this] { return std::stoi(scene_->getDistanceLabel()->getString()); };
+    const int before = metres();
     harness.step(3);
-    EXPECT_EQ(scene_->getDistanceLabel()->getString(), "6m");
+    EXPECT_EQ(metres(), before + 6);
     ASSERT_TRUE(stepUntil([&] { return bar->getPercentage() < 100; }));
     EXPECT_FLOAT_EQ(bar->getPercentage(), 95);
     EXPECT_EQ(scene_->getHitLabel()->getString(), "-204");

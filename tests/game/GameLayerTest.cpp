@@ -5,6 +5,7 @@
 #include "OutfieldSprite.h"
 #include "PlayerSprite.h"
 #include "engine/actions/ActionCamera.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ class GameLayerTest : public MatchWorld {
 protected:
     int countOutfielders() const {
         int n = 0;
-        for (const auto& child : layer()->getChildren()) n += dynamic_cast<OutfieldSprite*>(child.get()) != nullptr;
+        for (const auto& child : layer()->getChildren())
+            n += dynamic_cast<OutfieldSprite*>(child.get()) != nullptr;
         return n;
     }
 };
@@ -27,17 +29,20 @@ TEST_F(GameLayerTest, BallParkFollowsTheStagesPictureSet) {
         DataHelper::getInstance()->setStageSelected(c.stage);
         ASSERT_TRUE(openMatch()) << "stage " << c.stage;
         const std::string set = std::to_string(c.set);
-        EXPECT_NE(childShowing(layer(), "main_back_" + set + "_2.png", GameLayer::kZField), nullptr) << c.stage;
+        EXPECT_NE(childShowing(layer(), "main_back_" + set + "_2.png", GameLayer::kZField), nullptr)
+            << c.stage;
         const bool still = c.set == 4;
-        EXPECT_NE(childShowing(layer(), "main_back_" + set + (still ? "_5.png" : "_5_1.png"), GameLayer::kZField),
-                  nullptr)
+        EXPECT_NE(
+            childShowing(layer(), "main_back_" + set + (still ? "_5.png" : "_5_1.png"), GameLayer::kZField),
+            nullptr)
             << c.stage;
         EXPECT_NE(childShowing(layer(), "main_enemy_" + std::to_string(c.catcherId) + "_catcher.png",
                                GameLayer::kZCatcher),
                   nullptr)
             << c.stage;
         int clouds = 0;
-        for (const auto& child : layer()->getChildren()) clouds += child->getLocalZOrder() == GameLayer::kZClouds;
+        for (const auto& child : layer()->getChildren())
+            clouds += child->getLocalZOrder() == GameLayer::kZClouds;
         EXPECT_EQ(clouds, still ? 2 : 0) << c.stage;
         EXPECT_EQ(countOutfielders(), 7) << c.stage;
     }
@@ -88,8 +93,10 @@ TEST_F(GameLayerTest, ItemsChosenBeforeTheMatchShowTheirEffectsAfterASecond) {
 TEST_F(GameLayerTest, CatcherTakesAnUnhitBallBelowTheZones) {
     ASSERT_TRUE(startMatch());
     const float catcherY = layer()->getCatcher()->getPositionY();
-    ASSERT_TRUE(stepUntil([this] { return layer()->getIsStartSession() && !ball()->isVisible() &&
-                                          ball()->getPositionY() < 0.275f * kWinH; }));
+    ASSERT_TRUE(stepUntil([this] {
+        return layer()->getIsStartSession() && !ball()->isVisible() &&
+               ball()->getPositionY() < 0.275f * kWinH;
+    }));
     EXPECT_GT(ball()->getPositionY(), -50.0f);
     // The mitt gives by getRandInt(4, 8), here 4 points.
     harness.advance(0.2f);
@@ -115,13 +122,40 @@ TEST_F(GameLayerTest, CameraFollowsACentreHitUpwardsAndComesBack) {
     EXPECT_EQ(layer()->getCamera()->getCenter(), engine::Vec3(0, 0, 0));
 }
 
+TEST_F(GameLayerTest, DecoyPitchReleasesItsBallsOnceAsTheBallComesDown) {
+    std::vector<int> paths(LevelModel::kPathCount, 0);
+    paths[5] = 99;
+    setLevels(10, paths);
+    auto decoys = [this] {
+        engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("main_ball.png");
+        int n = 0;
+        for (const auto& child : layer()->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+            n += sprite && sprite->getSpriteFrame() == frame &&
+                 sprite->getLocalZOrder() == GameLayer::kZEffects;
+        }
+        return n;
+    };
+    ASSERT_TRUE(startMatch());
+    EXPECT_EQ(layer()->getPathTypeNow(), 6);
+    EXPECT_EQ(decoys(), 0);
+    ASSERT_TRUE(
+        stepUntil([this] { return ball()->isVisible() && ball()->getPositionY() < 0.5f * kWinH + 40; }));
+    EXPECT_EQ(decoys(), 35);
+    EXPECT_FALSE(ball()->getIsEffectBalls());
+    harness.advance(1.0f);
+    EXPECT_EQ(decoys(), 35);
+}
+
 TEST_F(GameLayerTest, CameraStaysPutForPointsOutsideItsLimits) {
     ASSERT_TRUE(openMatch());
     layer()->moveCamera(engine::Vec2(200, 400));
     const engine::Vec3 at(40, 400 - kWinH / 2, 0);
     EXPECT_EQ(layer()->getCamera()->getCenter(), at);
     // Too high, too far left, too far right (the fixture's field is as wide as the window).
-    for (engine::Vec2 p : {engine::Vec2(160, 1.6f * kWinH), engine::Vec2(-161, 300), engine::Vec2(481, 300)}) {
+    for (engine::Vec2 p :
+         {engine::Vec2(160, 1.6f * kWinH), engine::Vec2(-161, 300), engine::Vec2(481, 300)}) {
         layer()->moveCamera(p);
         EXPECT_EQ(layer()->getCamera()->getCenter(), at);
     }

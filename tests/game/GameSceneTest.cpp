@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "MatchWorld.h"
+#include "PauseLayer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ProgressTimer.h"
@@ -147,14 +148,19 @@ TEST_F(GameSceneTest, TitleFromThePauseMenuLeavesAPausedMatch) {
     EXPECT_EQ(sceneShown()->getName(), "title");
 }
 
-TEST_F(GameSceneTest, MissingScreensAreLoggedAndTheMatchStays) {
-    GameScene::setTitleSceneFactory(nullptr);
+TEST_F(GameSceneTest, WithoutARegisteredPauseMenuTheGamesOwnOpens) {
     GameScene::setPauseLayerFactory(nullptr);
     ASSERT_TRUE(startMatch());
     scene_->pauseGame(false);
-    EXPECT_EQ(scene_->getChildByTag(GameScene::kTagPauseLayer), nullptr);
-    EXPECT_EQ(linesContaining("no pause menu"), 1u);
-    scene_->restartTouched();
+    auto* pause = dynamic_cast<PauseLayer*>(scene_->getChildByTag(GameScene::kTagPauseLayer));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->getDelegate(), scene_.get());
+    EXPECT_FALSE(pause->isLoadingMode());
+}
+
+TEST_F(GameSceneTest, MissingTitleSceneIsLoggedAndTheMatchStays) {
+    GameScene::setTitleSceneFactory(nullptr);
+    ASSERT_TRUE(startMatch());
     scene_->gameEnd(false);
     harness.step(2);
     EXPECT_EQ(runningScene(), scene_.get());

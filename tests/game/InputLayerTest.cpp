@@ -26,9 +26,12 @@ public:
 
     static std::string name(InputLayer::TouchStatus s) {
         switch (s) {
-            case InputLayer::TouchStatus::Left: return "left";
-            case InputLayer::TouchStatus::Right: return "right";
-            default: return "none";
+            case InputLayer::TouchStatus::Left:
+                return "left";
+            case InputLayer::TouchStatus::Right:
+                return "right";
+            default:
+                return "none";
         }
     }
     std::vector<std::string> calls;
@@ -63,8 +66,8 @@ TEST_F(InputLayerTest, DuringPlayTouchesAreForwardedWithHalfOfTheWindowAndMoveme
     // The next touch's first move is measured from the last move of the previous one.
     harness.touchDown(Vec2(210, 60));
     harness.touchMove(Vec2(215, 70));
-    EXPECT_EQ(take(), (std::vector<std::string>{"began", "status right", "change right", "move", "status right",
-                                                "moved 15,10"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"began", "status right", "change right", "move",
+                                                "status right", "moved 15,10"}));
     harness.touchUp(Vec2(215, 70));
 }
 

@@ -22,7 +22,9 @@ namespace {
 
 class MatchPlayTest : public MatchWorld {
 protected:
-    void skipDiamondTutorial() { engine::UserDefault::getInstance()->setBoolForKey(GameKeys::kIsTutDiamond, true); }
+    void skipDiamondTutorial() {
+        engine::UserDefault::getInstance()->setBoolForKey(GameKeys::kIsTutDiamond, true);
+    }
     engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
     engine::MenuItem* closeButton() {
         return static_cast<engine::MenuItem*>(layer()->getPopupMenu()->getChildren().front().get());
@@ -247,7 +249,8 @@ TEST_F(MatchPlayTest, MovieButtonShowsOnlyAfterThreeMinutesOfPlay) {
             return false;
         }));
         EXPECT_EQ(layer()->getMovieButton()->isVisible(), c.shown) << c.timer;
-        EXPECT_NEAR(engine::UserDefault::getInstance()->getFloatForKey(GameKeys::kTotalTimer, -1), c.stored, 0.02f)
+        EXPECT_NEAR(engine::UserDefault::getInstance()->getFloatForKey(GameKeys::kTotalTimer, -1), c.stored,
+                    0.02f)
             << c.timer;
     }
 }

@@ -34,21 +34,36 @@ std::string fmt(const char* pattern, int a, int b) {
 // Sizes in points, close to the real art's.
 std::vector<FrameSize> matchFrames() {
     std::vector<FrameSize> f = {
-        {"main_frame_gauge_empty.png", 150, 20},  {"main_frame_gauge_percent.png", 120, 10},
-        {"main_frame_pause.png", 30, 30},         {"main_tutorial_back.png", 280, 120},
-        {"main_frame_gauge_tutorial.png", 156, 26}, {"main_tutorial_finger.png", 40, 40},
-        {"main_ball.png", 12, 12},                {"main_ball_shadow.png", 12, 4},
-        {"main_player_win.png", 60, 120},         {"main_player_lose.png", 60, 120},
-        {"main_back_4_cloud.png", 80, 40},        {"main_ef_perfect.png", 60, 20},
-        {"main_ef_nice.png", 60, 20},             {"main_ef_slow.png", 60, 20},
-        {"main_ef_fast.png", 60, 20},             {"main_effect_hit.png", 30, 30},
-        {"main_popup_frame.png", 260, 240},       {"main_popup_logo_win.png", 200, 50},
-        {"main_popup_logo_lose.png", 200, 50},    {"main_popup_5get.png", 120, 30},
-        {"main_popup_3get.png", 120, 30},         {"main_popup_1get.png", 120, 30},
-        {"main_popup_icon_diamond.png", 30, 30},  {"main_popup_btn_close.png", 100, 40},
-        {"main_popup_btn_movie_1.png", 60, 40},   {"main_popup_btn_movie_2.png", 60, 40},
-        {"main_popup_sc_chance.png", 200, 80},    {"movie_popup_back.png", 260, 160},
-        {"movie_popup_btn_yes.png", 80, 40},      {"movie_popup_btn_no.png", 80, 40},
+        {"main_frame_gauge_empty.png", 150, 20},
+        {"main_frame_gauge_percent.png", 120, 10},
+        {"main_frame_pause.png", 30, 30},
+        {"main_tutorial_back.png", 280, 120},
+        {"main_frame_gauge_tutorial.png", 156, 26},
+        {"main_tutorial_finger.png", 40, 40},
+        {"main_ball.png", 12, 12},
+        {"main_ball_shadow.png", 12, 4},
+        {"main_player_win.png", 60, 120},
+        {"main_player_lose.png", 60, 120},
+        {"main_back_4_cloud.png", 80, 40},
+        {"main_ef_perfect.png", 60, 20},
+        {"main_ef_nice.png", 60, 20},
+        {"main_ef_slow.png", 60, 20},
+        {"main_ef_fast.png", 60, 20},
+        {"main_effect_hit.png", 30, 30},
+        {"main_popup_frame.png", 260, 240},
+        {"main_popup_logo_win.png", 200, 50},
+        {"main_popup_logo_lose.png", 200, 50},
+        {"main_popup_5get.png", 120, 30},
+        {"main_popup_3get.png", 120, 30},
+        {"main_popup_1get.png", 120, 30},
+        {"main_popup_icon_diamond.png", 30, 30},
+        {"main_popup_btn_close.png", 100, 40},
+        {"main_popup_btn_movie_1.png", 60, 40},
+        {"main_popup_btn_movie_2.png", 60, 40},
+        {"main_popup_sc_chance.png", 200, 80},
+        {"movie_popup_back.png", 260, 160},
+        {"movie_popup_btn_yes.png", 80, 40},
+        {"movie_popup_btn_no.png", 80, 40},
     };
     for (int i = 1; i <= 6; ++i) f.push_back({fmt("main_tutorial_text_%d.png", i), 200, 60});
     for (int i = 1; i <= 6; ++i) f.push_back({fmt("main_league_name_%d.png", i), 30, 10});
@@ -93,8 +108,9 @@ void registerFrames() {
     const float scale = engine::Director::getInstance()->getContentScaleFactor();
     for (const FrameSize& f : matchFrames()) {
         // A trimmed frame: a few texels drawn, the untrimmed size gives the sprite its size.
-        auto frame = engine::SpriteFrame::create(texture, engine::Rect(0, 0, 4, 4), false, engine::Vec2::zero(),
-                                                 engine::Size(f.w * scale, f.h * scale));
+        auto frame =
+            engine::SpriteFrame::create(texture, engine::Rect(0, 0, 4, 4), false, engine::Vec2::zero(),
+                                        engine::Size(f.w * scale, f.h * scale));
         cache->addSpriteFrame(frame, f.name);
     }
 }
@@ -179,7 +195,9 @@ void MatchWorld::setLevels(int hp, std::vector<int> pathRate, std::vector<int> s
     DataHelper::getInstance()->setLevelModel(levels);
 }
 
-void MatchWorld::setSpeeds(std::vector<float> speeds) { DataHelper::getInstance()->setSpeeds(std::move(speeds)); }
+void MatchWorld::setSpeeds(std::vector<float> speeds) {
+    DataHelper::getInstance()->setSpeeds(std::move(speeds));
+}
 
 GameScene* MatchWorld::openMatch() {
     scene_ = GameScene::createWithGameMode(GameMode::Normal);
