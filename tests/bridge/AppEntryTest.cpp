@@ -38,6 +38,8 @@ TEST_F(AppEntryTest, InitLogsUnderMainAndCreatesTheApplicationOnce) {
 }
 
 TEST_F(AppEntryTest, InitWithoutARegisteredGameAnswersFalse) {
+    // The game registers its own factory when the library loads.
+    bridge::setApplicationFactory(nullptr);
     EXPECT_FALSE(strovelleAppInit());
     EXPECT_EQ(bridge::getApplication(), nullptr);
     EXPECT_TRUE(logged("main: no application factory registered"));

@@ -37,7 +37,7 @@ TEST_F(AppDelegateTest, LaunchPicksTheDesignByOrientationAndOpensTheTitle) {
         EXPECT_NEAR(view->getDesignResolutionSize().height, c.designHeight, 1.0f);
         EXPECT_FLOAT_EQ(harness->director()->getContentScaleFactor(), 2.0f);
         EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(),
-                  (std::vector<std::string>{"particle", "images", "data", "fonts", "sounds"}));
+                  (std::vector<std::string>{"particle/", "images/", "data/", "fonts/", "sounds/"}));
         char windowLine[64];
         std::snprintf(windowLine, sizeof(windowLine), "windowSize %f x ", c.designWidth);
         EXPECT_EQ(linesContaining(windowLine), 1u);

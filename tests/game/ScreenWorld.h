@@ -20,6 +20,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/MessageBox.h"
@@ -72,6 +74,11 @@ protected:
         SoundManager::destroyInstance();
         DataHelper::destroyInstance();
         AppDelegate::registerScreens();
+        // The sheets the launch step loads.
+        for (const char* sheet : {"main_gameimage_12.plist", "main_gameimage_enemy.plist",
+                                  "main_gameimage_select_1.plist", "main_gameimage_select_2.plist",
+                                  "title_gameimage.plist", "ending_gameimage.plist", "ending_gameimage_cutin.plist"})
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
 
     // start() and the launch step of the application: the title runs.

@@ -34,6 +34,7 @@ TEST_F(TitleLayerTest, SoundToggleShowsOffUnlessBothAreOnAndStoresBothSwitches) 
     for (const SoundCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "effects " << c.effectsOn << " music " << c.musicOn);
         start();
+        logs.lines.clear();
         SoundManager::getInstance()->setSoundEnable(c.effectsOn);
         SoundManager::getInstance()->setBackgroundMusicEnable(c.musicOn);
         show(TitleLayer::createScene(false, true).get());
