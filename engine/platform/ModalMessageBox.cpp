@@ -86,8 +86,8 @@ bool ModalMessageBox::initWithText(const std::string& title, const std::string& 
     if (!titleLabel || !messageLabel) return false;
     const float titleHeight = title.empty() ? 0 : titleLabel->getContentSize().height;
     const float messageHeight = messageLabel->getContentSize().height;
-    const float panelHeight =
-        kMargin + titleHeight + (title.empty() ? 0 : kMargin / 2) + messageHeight + kMargin + kButtonSize.height + kMargin;
+    const float panelHeight = kMargin + titleHeight + (title.empty() ? 0 : kMargin / 2) + messageHeight +
+                              kMargin + kButtonSize.height + kMargin;
 
     RefPtr<Texture2D> panelTexture = roundedRectTexture(Size(panelWidth, panelHeight), kCornerRadius, kPanel);
     RefPtr<Texture2D> buttonTexture = roundedRectTexture(kButtonSize, kButtonSize.height / 2, kButton);
@@ -147,7 +147,8 @@ void ModalMessageBox::onEnter() {
     Layer::onEnter();
     // A fixed priority, not the scene graph: the box must outrank listeners
     // the game registered with fixed priorities as well.
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener_, nextTouchPriority--);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener_,
+                                                                                     nextTouchPriority--);
 }
 
 void ModalMessageBox::onExit() {
@@ -172,7 +173,8 @@ ModalMessageBox* ModalMessageBox::show(const std::string& title, const std::stri
 }
 
 void ModalMessageBox::install() {
-    MessageBox::setPresenter([](const std::string& title, const std::string& message) { show(title, message); });
+    MessageBox::setPresenter(
+        [](const std::string& title, const std::string& message) { show(title, message); });
 }
 
 void ModalMessageBox::uninstall() { MessageBox::setPresenter(nullptr); }

@@ -20,7 +20,8 @@ bool DemoApplication::applicationDidFinishLaunching() {
     engine::GLView* view = director->getOpenGLView();
     const engine::Size frame = view->getFrameSize();
     const bool portrait = frame.width < frame.height;
-    view->setDesignResolutionSize(portrait ? 320 : 480, portrait ? 480 : 320, engine::ResolutionPolicy::FixedWidth);
+    view->setDesignResolutionSize(portrait ? 320 : 480, portrait ? 480 : 320,
+                                  engine::ResolutionPolicy::FixedWidth);
     director->setContentScaleFactor(2.0f);
     engine::FileUtils::getInstance()->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
 

@@ -1,12 +1,18 @@
 #include "DemoScene.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/actions/Actions.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/LayerColor.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -48,8 +54,30 @@ void DemoScene::addBackground() {
 }
 
 void DemoScene::addSprites() {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("main_gameimage_12.plist");
+    const bool atlas = frames->getSpriteFrameByName("main_ball.png") != nullptr;
+    if (!atlas) engine::log("DemoScene: the match atlas is missing; the ball is a star");
+
+    // The batter from the match atlas, swinging now and then.
+    if (atlas && frames->getSpriteFrameByName("main_player_stay_1.png")) {
+        auto batter = engine::Sprite::createWithSpriteFrameName("main_player_stay_1.png");
+        batter->setPosition(size_.width * 0.35f, size_.height * kFieldShare + 40);
+        addChild(batter, 6);
+        std::vector<engine::SpriteFrame*> swing;
+        for (int k = 1; k <= 4; ++k) {
+            if (auto* frame = frames->getSpriteFrameByName("main_player_swing_" + std::to_string(k) + ".png"))
+                swing.push_back(frame);
+        }
+        swing.push_back(frames->getSpriteFrameByName("main_player_stay_1.png"));
+        auto animation = engine::Animation::createWithSpriteFrames(swing, 0.06f);
+        batter->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::DelayTime::create(1.2f), engine::Animate::create(animation))));
+    }
+
     // A ball thrown in a loop: jump, spin and shrink into the distance.
-    auto ball = engine::Sprite::create("ending_particle.png");
+    auto ball = atlas ? engine::Sprite::createWithSpriteFrameName("main_ball.png")
+                      : engine::Sprite::create("ending_particle.png");
     if (!ball) {
         engine::log("DemoScene: the ball picture is missing");
         return;
@@ -57,7 +85,7 @@ void DemoScene::addSprites() {
     const Vec2 start(size_.width * 0.2f, size_.height * 0.4f);
     ball->setPosition(start);
     ball->setScale(0.8f);
-    addChild(ball, 5);
+    addChild(ball, 7);
     auto flight = engine::Spawn::create(
         engine::JumpTo::create(1.6f, Vec2(size_.width * 0.8f, size_.height * 0.4f), size_.height * 0.2f, 1),
         engine::RotateBy::create(1.6f, 720), engine::ScaleTo::create(1.6f, 0.4f));
@@ -109,14 +137,15 @@ void DemoScene::addMenu() {
         }
         return button;
     };
-    auto item = engine::MenuItemSprite::create(face(engine::Color4B(236, 120, 40, 255)),
-                                               face(engine::Color4B(166, 80, 26, 255)), [](engine::Ref*) {
-                                                   engine::AudioEngine::getInstance()->playEffect("SE_Button2.mp3");
-                                                   engine::messageBox("デモ", "ボタンが押されました。\nOKで閉じます。");
-                                               });
+    auto item = engine::MenuItemSprite::create(
+        face(engine::Color4B(236, 120, 40, 255)), face(engine::Color4B(166, 80, 26, 255)), [](engine::Ref*) {
+            engine::AudioEngine::getInstance()->playEffect("SE_Button2.mp3");
+            engine::messageBox("デモ", "ボタンが押されました。\nOKで閉じます。");
+        });
     if (!item) return;
     auto menu = engine::Menu::create(item.get());
-    menu->setPosition(size_.width / 2, size_.height * kFieldShare + 60);
+    // Low on the field, clear of the batter and above the still bottom band.
+    menu->setPosition(size_.width / 2, size_.height * kFieldShare * 0.2f);
     addChild(menu, 20);
 }
 

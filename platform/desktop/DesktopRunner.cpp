@@ -112,7 +112,8 @@ int DesktopRunner::run() {
 
 bool DesktopRunner::setUpFolders() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string resources = options_.resourcesDir.empty() ? defaultResourcesDir() : options_.resourcesDir;
+    const std::string resources =
+        options_.resourcesDir.empty() ? defaultResourcesDir() : options_.resourcesDir;
     if (!isDirectory(resources)) {
         printError("the resources folder '" + resources + "' does not exist");
         return false;
@@ -176,8 +177,6 @@ void DesktopRunner::installEngine() {
     // The engine already said why; the game then plays on in silence.
     if (!audio->isAvailable()) audio->setBackend(std::make_unique<engine::NullAudioBackend>());
     engine::ModalMessageBox::install();
-    // The store commits what a frame wrote once the frame is done.
-    director->addFrameEndHook([] { engine::UserDefault::endOfFrame(); });
 }
 
 bool DesktopRunner::launchApplication() {
@@ -314,11 +313,13 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
             touchEnd(0, window_->windowToPixels(float(event.button.x), float(event.button.y)));
             break;
         case SDL_FINGERDOWN:
-            touchBegin(touchIdForFinger(event.tfinger.fingerId), fingerToPixels(event.tfinger.x, event.tfinger.y));
+            touchBegin(touchIdForFinger(event.tfinger.fingerId),
+                       fingerToPixels(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERMOTION: {
             auto it = fingerIds_.find(event.tfinger.fingerId);
-            if (it != fingerIds_.end()) touchMove(it->second, fingerToPixels(event.tfinger.x, event.tfinger.y));
+            if (it != fingerIds_.end())
+                touchMove(it->second, fingerToPixels(event.tfinger.x, event.tfinger.y));
             break;
         }
         case SDL_FINGERUP: {

@@ -1,10 +1,41 @@
 #include "DesktopWindow.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
 #include "engine/base/Log.h"
 
 namespace desktop {
 
-std::unique_ptr<DesktopWindow> DesktopWindow::create(int width, int height, bool visible, std::string* error) {
+namespace {
+
+// Keeps the GL driver's libraries loaded until the process ends. Closing
+// the last context would unload them, and whatever the driver still holds
+// then shows up under LeakSanitizer as leaks of no known library, which the
+// suppressions for the driver can no longer match.
+void pinGraphicsDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (!name || !*name) return 0;
+            for (const char* part : {"mesa", "gallium", "_dri", "/dri/", "libLLVM"}) {
+                if (std::strstr(name, part)) {
+                    // NOLOAD only takes another reference; NODELETE makes it stick.
+                    dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::create(int width, int height, bool visible,
+                                                     std::string* error) {
     std::unique_ptr<DesktopWindow> window(new DesktopWindow());
     std::string esError;
     if (window->open(width, height, visible, true, &esError)) return window;
@@ -37,7 +68,8 @@ bool DesktopWindow::open(int width, int height, bool visible, bool gles, std::st
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow("Strovelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ =
+        SDL_CreateWindow("Strovelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         if (error) *error = std::string("no window: ") + SDL_GetError();
         return false;
@@ -49,6 +81,7 @@ bool DesktopWindow::open(int width, int height, bool visible, bool gles, std::st
         return false;
     }
     gles_ = gles;
+    pinGraphicsDriver();
     // Frames are paced by the runner; vsync only keeps them from tearing.
     if (visible) SDL_GL_SetSwapInterval(1);
     return true;

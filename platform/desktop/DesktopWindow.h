@@ -2,10 +2,10 @@
 // The runner's SDL window with its GL context: OpenGL ES 2.0 when the driver
 // has it, else a desktop compatibility context (which takes the engine's
 // GLSL ES 1.00 shaders too). Resizable and HiDPI-aware when shown.
+#include <SDL.h>
+
 #include <memory>
 #include <string>
-
-#include <SDL.h>
 
 #include "engine/base/Geometry.h"
 

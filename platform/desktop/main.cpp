@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::ParseResult parsed = desktop::parseRunnerOptions(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "strovelle: %s\n\n%s", parsed.error.c_str(), desktop::runnerUsage(program).c_str());
+        std::fprintf(stderr, "strovelle: %s\n\n%s", parsed.error.c_str(),
+                     desktop::runnerUsage(program).c_str());
         return 2;
     }
     if (parsed.options.help) {

@@ -43,16 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LifecycleCase{"ShowingTheFirstWindowChangesNothing", {Signal::Shown, Signal::FocusGained}, {}},
         LifecycleCase{"FocusLostAndRegained", {Signal::FocusLost, Signal::FocusGained}, {B, F}},
-        LifecycleCase{"MinimiseTakesTheFocusToo", {Signal::Hidden, Signal::FocusLost, Signal::Shown, Signal::FocusGained},
+        LifecycleCase{"MinimiseTakesTheFocusToo",
+                      {Signal::Hidden, Signal::FocusLost, Signal::Shown, Signal::FocusGained},
                       {B, F}},
-        LifecycleCase{"FocusGoesBeforeTheMinimise", {Signal::FocusLost, Signal::Hidden, Signal::FocusGained}, {B, F}},
-        LifecycleCase{"RestoredButNotYetFocusedStaysAway", {Signal::FocusLost, Signal::Hidden, Signal::Shown}, {B}},
+        LifecycleCase{
+            "FocusGoesBeforeTheMinimise", {Signal::FocusLost, Signal::Hidden, Signal::FocusGained}, {B, F}},
+        LifecycleCase{
+            "RestoredButNotYetFocusedStaysAway", {Signal::FocusLost, Signal::Hidden, Signal::Shown}, {B}},
         LifecycleCase{"RepeatedNewsIsOneChange",
-                      {Signal::FocusLost, Signal::FocusLost, Signal::FocusGained, Signal::FocusGained}, {B, F}},
+                      {Signal::FocusLost, Signal::FocusLost, Signal::FocusGained, Signal::FocusGained},
+                      {B, F}},
         LifecycleCase{"ClickingAHiddenWindowBringsItBack", {Signal::Hidden, Signal::FocusGained}, {B, F}},
         LifecycleCase{"SeveralTrips",
-                      {Signal::FocusLost, Signal::FocusGained, Signal::Hidden, Signal::Shown, Signal::FocusLost,
-                       Signal::FocusGained},
+                      {Signal::FocusLost, Signal::FocusGained, Signal::Hidden, Signal::Shown,
+                       Signal::FocusLost, Signal::FocusGained},
                       {B, F, B, F, B, F}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,8 +61,11 @@ protected:
     }
 
     // Environment changes: a value sets the variable, nullopt removes it.
+    // interruptWhenExists: once that file appears (and a moment later), the
+    // runner gets SIGTERM, as from a desktop session ending.
     RunResult run(const std::vector<std::string>& args,
-                  const std::map<std::string, std::optional<std::string>>& envChanges = {}) {
+                  const std::map<std::string, std::optional<std::string>>& envChanges = {},
+                  const fs::path& interruptWhenExists = {}) {
         std::map<std::string, std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
@@ -106,7 +109,17 @@ protected:
         // Generous: a sanitizer build starting a JVM is slow, a hung runner is not.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         int status = 0;
+        std::optional<std::chrono::steady_clock::time_point> interruptAt;
+        bool interrupted = false;
         while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (!interruptWhenExists.empty() && !interrupted) {
+                if (!interruptAt && fs::exists(interruptWhenExists))
+                    interruptAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+                if (interruptAt && std::chrono::steady_clock::now() > *interruptAt) {
+                    kill(pid, SIGTERM);
+                    interrupted = true;
+                }
+            }
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
@@ -126,7 +139,8 @@ protected:
 
 // Headless runs as the tests want them: no Java host, settings kept apart.
 std::vector<std::string> headless(std::vector<std::string> more, const fs::path& dir) {
-    std::vector<std::string> args{"--headless", "--demo", "--host", "none", "--data-dir", (dir / "data").string()};
+    std::vector<std::string> args{"--headless", "--demo",     "--host",
+                                  "none",       "--data-dir", (dir / "data").string()};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
@@ -141,6 +155,23 @@ std::string hex(uint32_t rgba) {
     char text[16];
     std::snprintf(text, sizeof text, "%08x", rgba);
     return text;
+}
+
+// The demo's launch counter as committed to the store file, or -1.
+int storedLaunchCount(const fs::path& store) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT CAST(value AS INTEGER) FROM settings WHERE key = 'demo_launch_count'",
+                               -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            count = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return count;
 }
 
 struct ShotCase {
@@ -168,13 +199,17 @@ TEST_P(RunnerScreenshotTest, HeadlessScreenshotShowsTheDemoScene) {
     // The sky's top band and the field's bottom band hold still.
     const int w = c.width, h = c.height;
     for (int x : {w / 10, w / 2, w * 9 / 10}) {
-        EXPECT_TRUE(near(image->pixelAt(x, h / 50), desktop::DemoScene::kSkyColor)) << x << ": " << hex(image->pixelAt(x, h / 50));
-        EXPECT_TRUE(near(image->pixelAt(x, h - 2), desktop::DemoScene::kFieldColor)) << x << ": " << hex(image->pixelAt(x, h - 2));
+        EXPECT_TRUE(near(image->pixelAt(x, h / 50), desktop::DemoScene::kSkyColor))
+            << x << ": " << hex(image->pixelAt(x, h / 50));
+        EXPECT_TRUE(near(image->pixelAt(x, h - 2), desktop::DemoScene::kFieldColor))
+            << x << ": " << hex(image->pixelAt(x, h - 2));
     }
     // The field's edge sits where the scene puts it.
     const int edge = int(h * (1 - desktop::DemoScene::kFieldShare));
-    EXPECT_TRUE(near(image->pixelAt(2, edge - 3), desktop::DemoScene::kSkyColor)) << hex(image->pixelAt(2, edge - 3));
-    EXPECT_TRUE(near(image->pixelAt(2, edge + 3), desktop::DemoScene::kFieldColor)) << hex(image->pixelAt(2, edge + 3));
+    EXPECT_TRUE(near(image->pixelAt(2, edge - 3), desktop::DemoScene::kSkyColor))
+        << hex(image->pixelAt(2, edge - 3));
+    EXPECT_TRUE(near(image->pixelAt(2, edge + 3), desktop::DemoScene::kFieldColor))
+        << hex(image->pixelAt(2, edge + 3));
 
     // More than two flat fills: the sprites and the infield are drawn too.
     std::set<uint32_t> colours;
@@ -193,15 +228,16 @@ TEST_F(RunnerTest, HelpPrintsUsageAndExitsZero) {
     RunResult r = run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("usage: strovelle"), std::string::npos) << r.out;
-    for (const char* option : {"--headless", "--screenshot", "--frames", "--data-dir", "--resources", "--host"})
+    for (const char* option :
+         {"--headless", "--screenshot", "--frames", "--data-dir", "--resources", "--host"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
 TEST_F(RunnerTest, BadArgumentsExitTwoWithOneLineAndUsage) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},          {"--size", "360"},  {"--size", "0x640"},     {"--size", "360x640x2"},
-        {"--frames", "0"},    {"--frames", "1.5"}, {"--frames"},           {"--host", "android"},
-        {"--screenshot"},     {"stray"},          {"--headless=yes"},
+        {"--bogus"},       {"--size", "360"},   {"--size", "0x640"}, {"--size", "360x640x2"},
+        {"--frames", "0"}, {"--frames", "1.5"}, {"--frames"},        {"--host", "android"},
+        {"--screenshot"},  {"stray"},           {"--headless=yes"},
     };
     for (const auto& args : cases) {
         std::vector<std::string> full = args;
@@ -218,8 +254,9 @@ TEST_F(RunnerTest, BadArgumentsExitTwoWithOneLineAndUsage) {
 }
 
 TEST_F(RunnerTest, WindowWithoutDisplaySaysWhatToRunInstead) {
-    RunResult r = run({"--host", "none", "--demo"},
-                      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    RunResult r = run(
+        {"--host", "none", "--demo"},
+        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--headless --screenshot"), std::string::npos) << r.err;
@@ -241,24 +278,23 @@ TEST_F(RunnerTest, SettingsStoreLivesInTheDataFolderAndSurvivesQuitting) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     const fs::path store = dir_ / "data" / "UserDefault.sqlite";
-    ASSERT_TRUE(fs::exists(store));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT CAST(value AS INTEGER) FROM settings WHERE key = 'demo_launch_count'",
-                                 -1, &stmt, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    EXPECT_EQ(storedLaunchCount(store), 2);
+}
+
+// Without --frames the runner keeps real time until told to stop; a
+// terminate signal still ends it through the normal quit, store flushed.
+TEST_F(RunnerTest, RealTimeRunQuitsCleanlyOnTerminate) {
+    const fs::path store = dir_ / "data" / "UserDefault.sqlite";
+    RunResult r = run(headless({}, dir_), {}, store);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(storedLaunchCount(store), 1);
 }
 
 TEST_F(RunnerTest, JavaHostStartsAndTheRunEndsCleanly) {
     // The JVM's own allocations look like leaks to LeakSanitizer.
-    RunResult r = run({"--headless", "--demo", "--host", "jvm", "--frames", "2", "--data-dir", (dir_ / "data").string()},
-                      {{"ASAN_OPTIONS", "detect_leaks=0"}});
+    RunResult r = run(
+        {"--headless", "--demo", "--host", "jvm", "--frames", "2", "--data-dir", (dir_ / "data").string()},
+        {{"ASAN_OPTIONS", "detect_leaks=0"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("JVM started"), std::string::npos) << r.err;
 }

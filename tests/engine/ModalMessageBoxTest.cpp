@@ -29,7 +29,8 @@ ModalMessageBox* topBox(engine::Scene* scene) {
 
 int boxCount(engine::Scene* scene) {
     int n = 0;
-    for (const auto& child : scene->getChildren()) n += dynamic_cast<ModalMessageBox*>(child.get()) != nullptr;
+    for (const auto& child : scene->getChildren())
+        n += dynamic_cast<ModalMessageBox*>(child.get()) != nullptr;
     return n;
 }
 
