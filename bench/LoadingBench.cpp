@@ -5,8 +5,8 @@
 // and the longest frame (update, draw and GPU) while it ran.
 //
 //   loading_bench [rounds]
-// prints "load <stage> <sheets> <load_ms> <longest_frame_ms> <longest_frame_before_ms>"
-// per round and group.
+// prints "load <stage> <sheets> <load_ms> <longest_frame_ms> <longest_frame_before_ms>
+// <most_main_thread_cpu_ms>" per round and group.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -33,6 +33,9 @@ struct Result {
     double longestFrameMs = 0;
     // The same overlay's frames before the load starts, for comparison.
     double longestIdleFrameMs = 0;
+    // The main thread's own CPU time in the longest-working load frame:
+    // wall time also counts waiting for a core on a shared machine.
+    double mostCpuFrameMs = 0;
 };
 
 Result loadGroup(bench::BenchWorld& world, int stage) {
@@ -54,14 +57,17 @@ Result loadGroup(bench::BenchWorld& world, int stage) {
         std::this_thread::sleep_until(next);
         next += interval;
         const auto frameStart = Clock::now();
+        const double cpuStart = bench::threadCpuSeconds();
         world.frame();
         const double workMs = bench::secondsSince(frameStart) * 1e3;
+        const double cpuMs = (bench::threadCpuSeconds() - cpuStart) * 1e3;
         if (!loadingRuns && director->getTextureCache()->getPendingAsyncCount() > 0) {
             loadingRuns = true;
             started = frameStart;
         }
         if (loadingRuns) {
             result.longestFrameMs = std::max(result.longestFrameMs, workMs);
+            result.mostCpuFrameMs = std::max(result.mostCpuFrameMs, cpuMs);
         } else if (frame > 2) {
             result.longestIdleFrameMs = std::max(result.longestIdleFrameMs, workMs);
         }
@@ -89,8 +95,8 @@ int main(int argc, char** argv) {
         for (int stage : {0, 2, 4, 5}) {
             const Result r = loadGroup(world, stage);
             if (r.loadMs < 0) ++failures;
-            std::printf("load %d %zu %.3f %.3f %.3f\n", stage, bench::BenchWorld::stageSheets(stage).size(),
-                        r.loadMs, r.longestFrameMs, r.longestIdleFrameMs);
+            std::printf("load %d %zu %.3f %.3f %.3f %.3f\n", stage, bench::BenchWorld::stageSheets(stage).size(),
+                        r.loadMs, r.longestFrameMs, r.longestIdleFrameMs, r.mostCpuFrameMs);
             std::fflush(stdout);
         }
     }

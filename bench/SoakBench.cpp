@@ -67,7 +67,7 @@ bool playMatch(bench::BenchWorld& world, bool& decided) {
         world.frame();
         GameLayer* layer = match->getGameLayer();
         if (!layer) break;
-        if (match->getIsGameOver()) {
+        if (match->getIsGameOver() || layer->getIsGameOver()) {
             decided = true;
             break;
         }
@@ -107,10 +107,16 @@ int main(int argc, char** argv) {
         }
         bool decided = false;
         const bool won = playMatch(world, decided);
-        if (!decided) ++failures;
+        if (!decided) {
+            std::fprintf(stderr, "soak_bench: match %d was not decided\n", n);
+            ++failures;
+        }
         fadeTo(TitleLayer::createScene(true, false).get());
         world.harness().advance(1.5f);
-        if (!dynamic_cast<TitleLayer*>(shownScene())) ++failures;
+        if (!dynamic_cast<TitleLayer*>(shownScene())) {
+            std::fprintf(stderr, "soak_bench: match %d did not lead back to the title\n", n);
+            ++failures;
+        }
         std::printf("match %d %d %d %.1f %.1f %lld %lld\n", n, stage, won ? 1 : 0,
                     double(bench::residentBytes()) / (1 << 20), double(bench::peakResidentBytes()) / (1 << 20),
                     static_cast<long long>(engine::Ref::liveObjectCount()),
