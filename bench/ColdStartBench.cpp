@@ -50,7 +50,8 @@ int probe(int64_t t0) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     std::random_device rd;
-    const auto dataDir = std::filesystem::temp_directory_path() / ("strovelle-coldstart-" + std::to_string(rd()));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("strovelle-coldstart-" + std::to_string(rd()));
     std::filesystem::create_directories(dataDir);
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(STROVELLE_RESOURCES_DIR);

@@ -95,8 +95,9 @@ int main(int argc, char** argv) {
         for (int stage : {0, 2, 4, 5}) {
             const Result r = loadGroup(world, stage);
             if (r.loadMs < 0) ++failures;
-            std::printf("load %d %zu %.3f %.3f %.3f %.3f\n", stage, bench::BenchWorld::stageSheets(stage).size(),
-                        r.loadMs, r.longestFrameMs, r.longestIdleFrameMs, r.mostCpuFrameMs);
+            std::printf("load %d %zu %.3f %.3f %.3f %.3f\n", stage,
+                        bench::BenchWorld::stageSheets(stage).size(), r.loadMs, r.longestFrameMs,
+                        r.longestIdleFrameMs, r.mostCpuFrameMs);
             std::fflush(stdout);
         }
     }

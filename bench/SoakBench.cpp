@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
             ++failures;
         }
         std::printf("match %d %d %d %.1f %.1f %lld %lld\n", n, stage, won ? 1 : 0,
-                    double(bench::residentBytes()) / (1 << 20), double(bench::peakResidentBytes()) / (1 << 20),
+                    double(bench::residentBytes()) / (1 << 20),
+                    double(bench::peakResidentBytes()) / (1 << 20),
                     static_cast<long long>(engine::Ref::liveObjectCount()),
                     static_cast<long long>(engine::Texture2D::liveTextureCount()));
         std::fflush(stdout);
