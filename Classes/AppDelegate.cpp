@@ -1,7 +1,10 @@
 #include "AppDelegate.h"
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ClearLayer.h"
 #include "DataHelper.h"
@@ -81,7 +84,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     if (engine::SpriteFrameCache* frames = director->getSpriteFrameCache())
-        for (const char* sheet : kSheets) frames->addSpriteFramesWithFile(sheet);
+        frames->addSpriteFramesWithFiles(std::vector<std::string>(std::begin(kSheets), std::end(kSheets)));
 
     engine::RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
     if (title) director->runWithScene(title.get());

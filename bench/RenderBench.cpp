@@ -136,6 +136,9 @@ struct SdlRenderer {
         std::vector<uint8_t> pixels = atlasPixels();
         SDL_UpdateTexture(texture, nullptr, pixels.data(), kAtlasSize * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // SDL samples nearest by default; ours filters linearly, which costs a
+        // software rasteriser more. Like for like: the same filter on both.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         const float sx = kFrameW / kDesignW, sy = kFrameH / kDesignH;
         for (const engine::Quad& quad : scene.quads) {
             int base = int(vertices.size());

@@ -37,6 +37,18 @@ const Value* find(const ValueMap& map, const char* key) {
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
 }
+
+std::string textureFileOf(const ValueMap& dictionary, const std::string& fullPath) {
+    std::string textureFile;
+    if (const Value* metadata = find(dictionary, "metadata")) {
+        if (const Value* name = find(metadata->asValueMap(), "textureFileName")) textureFile = name->asString();
+    }
+    if (textureFile.empty()) {
+        // No name given: the picture beside the list with the same base name.
+        return fullPath.substr(0, fullPath.find_last_of('.')) + ".png";
+    }
+    return textureFile[0] == '/' ? textureFile : FileUtils::directoryOf(fullPath) + textureFile;
+}
 }  // namespace
 
 SpriteFrameCache::SpriteFrameCache() = default;
@@ -66,16 +78,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         return;
     }
     if (!texture) {
-        std::string textureFile;
-        if (const Value* metadata = find(dictionary, "metadata")) {
-            if (const Value* name = find(metadata->asValueMap(), "textureFileName")) textureFile = name->asString();
-        }
-        if (textureFile.empty()) {
-            // No name given: the picture beside the list with the same base name.
-            textureFile = fullPath.substr(0, fullPath.find_last_of('.')) + ".png";
-        } else if (textureFile[0] != '/') {
-            textureFile = FileUtils::directoryOf(fullPath) + textureFile;
-        }
+        const std::string textureFile = textureFileOf(dictionary, fullPath);
         texture = TextureCache::getInstance()->addImage(textureFile);
         if (!texture) {
             log("SpriteFrameCache: %s: its texture %s does not load", plist.c_str(), textureFile.c_str());
@@ -83,6 +86,19 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         }
     }
     addSpriteFramesWithDictionary(dictionary, texture, fullPath);
+}
+
+void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists) {
+    // Decoding the pictures is nearly all the work, and each is independent.
+    std::vector<std::string> textures;
+    for (const std::string& plist : plists) {
+        const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plist);
+        if (fullPath.empty() || loadedFiles_.count(fullPath)) continue;
+        const ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile(fullPath);
+        if (!dictionary.empty()) textures.push_back(textureFileOf(dictionary, fullPath));
+    }
+    TextureCache::getInstance()->addImages(textures);
+    for (const std::string& plist : plists) addSpriteFramesWithFile(plist);
 }
 
 void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture,

@@ -31,6 +31,8 @@ public:
     // Loads the list and its texture (through the texture cache, so a
     // texture loaded earlier is reused). A missing or broken list is logged and skipped.
     void addSpriteFramesWithFile(const std::string& plist);
+    // Several lists at once: their pictures decode in parallel first.
+    void addSpriteFramesWithFiles(const std::vector<std::string>& plists);
     // Uses `texture` instead of the list's texture file.
     void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     void addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture, const std::string& key = {});

@@ -1,7 +1,8 @@
 #include "engine/sprites/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -25,6 +26,40 @@ TextureCache::~TextureCache() {
 std::string TextureCache::keyFor(const std::string& path) const {
     if (path.empty()) return path;
     return FileUtils::getInstance()->fullPathForFilename(path);
+}
+
+void TextureCache::addImages(const std::vector<std::string>& paths) {
+    std::vector<std::string> keys;
+    for (const std::string& path : paths) {
+        std::string fullPath = keyFor(path);
+        if (fullPath.empty()) {
+            log("TextureCache: cannot find %s", path.c_str());
+            continue;
+        }
+        if (textures_.count(fullPath) || std::find(keys.begin(), keys.end(), fullPath) != keys.end()) continue;
+        keys.push_back(std::move(fullPath));
+    }
+    if (keys.empty()) return;
+    // Each image belongs to one thread until the joins below hand it over.
+    std::vector<RefPtr<Image>> images(keys.size());
+    std::atomic<size_t> next{0};
+    auto decode = [&] {
+        for (size_t i = next++; i < keys.size(); i = next++) {
+            RefPtr<Image> image = Image::create();
+            if (!image->initWithImageFile(keys[i])) continue;
+            // Premultiplied here, in parallel, so adding it below only moves the pixels.
+            image->premultiplyAlpha();
+            images[i] = std::move(image);
+        }
+    };
+    // A few threads: past four the decode is bound by memory, and a phone has few cores.
+    const size_t threads = std::min<size_t>(keys.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(decode);
+    decode();
+    for (std::thread& helper : helpers) helper.join();
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (images[i]) addImage(images[i].get(), keys[i]);
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 
@@ -36,6 +37,10 @@ public:
     // `path` is a file name found through FileUtils or a full path; the key
     // is the full path. Null (with a log line) when the file is missing or broken.
     Texture2D* addImage(const std::string& path);
+    // Loads every picture not yet cached, decoding several at once on short-
+    // lived threads, and returns when all are in. For start-up, where the
+    // main thread waits for them anyway; missing or broken files are logged.
+    void addImages(const std::vector<std::string>& paths);
     // Adds an image decoded elsewhere under `key` (a texture already there wins).
     Texture2D* addImage(Image* image, const std::string& key);
     // `callback` gets the texture, or null when the file is missing or does not decode.

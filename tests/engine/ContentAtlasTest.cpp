@@ -119,7 +119,9 @@ Sheet loadSheet(const fs::path& plist, const std::string& name) {
     return sheet;
 }
 
-bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+// Sheets are cut to what they hold; the GL backend clamps and never mipmaps,
+// so any side up to 2048 works, kept to whole groups of four texels.
+bool isAllowedSide(int v) { return v > 0 && v <= 2048 && v % 4 == 0; }
 
 // Everything wrong with one sheet: its header, the texture and each frame's place in it.
 std::vector<std::string> atlasProblems(const Sheet& s) {
@@ -133,7 +135,7 @@ std::vector<std::string> atlasProblems(const Sheet& s) {
     }
     const auto [pw, ph] = *s.pngSize;
     if (pw != s.width || ph != s.height) out.push_back("metadata size differs from the PNG");
-    if (!isPowerOfTwo(pw) || !isPowerOfTwo(ph) || pw > 2048 || ph > 2048) out.push_back("texture size not allowed");
+    if (!isAllowedSide(pw) || !isAllowedSide(ph)) out.push_back("texture size not allowed");
     if (s.frames.empty()) out.push_back("no frames");
     std::vector<std::pair<std::string, Rect>> list(s.frames.begin(), s.frames.end());
     for (size_t i = 0; i < list.size(); ++i) {

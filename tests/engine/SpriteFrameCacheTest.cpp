@@ -77,6 +77,28 @@ TEST_F(SpriteFrameCacheTest, MissingOrBrokenSheetsAreLoggedAndSkipped) {
     EXPECT_NE(cache->getSpriteFrameByName("blue.png"), nullptr);
 }
 
+TEST_F(SpriteFrameCacheTest, SeveralSheetsAtOnceLoadLikeOneAtATime) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFiles({"atlas.plist", "second.plist", "broken.plist", "no_such_sheet.plist"});
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("atlas.plist"));
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("second.plist"));
+    for (const char* bad : {"broken.plist", "no_such_sheet.plist"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(bad));
+        EXPECT_GE(linesContaining(bad), 1u);
+    }
+    struct Case {
+        const char* frame;
+        const char* sheet;
+    };
+    for (const Case& c : {Case{"red.png", "atlas.png"}, Case{"turned.png", "atlas.png"}, Case{"blue.png", "second.png"}}) {
+        SCOPED_TRACE(c.frame);
+        engine::SpriteFrame* frame = cache->getSpriteFrameByName(c.frame);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getTexture(), TextureCache::getInstance()->getTextureForKey(c.sheet));
+    }
+}
+
 TEST_F(SpriteFrameCacheTest, RemovingASheetDropsOnlyItsFrames) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile("atlas.plist");

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "SpriteTestFixture.h"
+#include "engine/sprites/Image.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -169,4 +170,30 @@ TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsTheOnesInUse) {
     EXPECT_EQ(Texture2D::liveTextureCount(), before + 1);
     sprite = nullptr;
     EXPECT_EQ(Texture2D::liveTextureCount(), before);
+}
+
+TEST_F(TextureCacheTest, LoadingSeveralAtOnceGivesWhatOneByOneGives) {
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* cached = cache->addImage("second.png");
+    ASSERT_NE(cached, nullptr);
+    logLines.clear();
+    cache->addImages({"large.png", "atlas.png", "second.png", "atlas.png", "broken.png", "no_such_picture.png"});
+
+    // Each picture once, the one already there untouched, the bad ones only logged.
+    EXPECT_EQ(cache->getTextureCount(), 3u);
+    EXPECT_EQ(cache->getTextureForKey("second.png"), cached);
+    EXPECT_GE(linesContaining("broken.png"), 1u);
+    EXPECT_GE(linesContaining("no_such_picture.png"), 1u);
+    for (const char* file : {"large.png", "atlas.png"}) {
+        SCOPED_TRACE(file);
+        Texture2D* texture = cache->getTextureForKey(file);
+        ASSERT_NE(texture, nullptr);
+        auto image = engine::Image::create();
+        ASSERT_TRUE(image->initWithImageFile(dataPath(file)));
+        image->premultiplyAlpha();
+        EXPECT_EQ(texture->getPixelsWide(), image->getWidth());
+        EXPECT_EQ(texture->getPixelsHigh(), image->getHeight());
+        EXPECT_TRUE(texture->hasPremultipliedAlpha());
+        EXPECT_EQ(texture->getPixels(), image->getData());
+    }
 }

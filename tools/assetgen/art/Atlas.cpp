@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kPadding = 2;
 
+// Rows of four texels keep every upload aligned for any unpack alignment.
+int roundUpToFour(int v) { return (v + 3) / 4 * 4; }
+
 struct SkyNode {
     int x, y, width;
 };
@@ -79,16 +82,33 @@ bool packSheet(std::vector<Placed>& items, int& sheetWidth, int& sheetHeight) {
         if (a->frame->width != b->frame->width) return a->frame->width > b->frame->width;
         return a->frame->name < b->frame->name;
     });
-    static const int sizes[][2] = {{256, 256},   {512, 256},   {256, 512},   {512, 512},   {1024, 512},
-                                   {512, 1024},  {1024, 1024}, {2048, 1024}, {1024, 2048}, {2048, 2048}};
-    for (const auto& s : sizes) {
-        if (skylinePack(order, s[0], s[1])) {
-            sheetWidth = s[0];
-            sheetHeight = s[1];
-            return true;
+    // Every sheet is decoded and held whole: a power-of-two sheet wasted up
+    // to half of its pixels. Try the widths and keep the smallest area.
+    constexpr int kMaxSide = 2048, kStep = 64;
+    long bestArea = -1;
+    std::vector<std::pair<int, int>> bestPlaces;
+    for (int width = kStep; width <= kMaxSide; width += kStep) {
+        if (!skylinePack(order, width, kMaxSide)) continue;
+        int usedW = 0, usedH = 0;
+        for (const Placed* p : order) {
+            usedW = std::max(usedW, p->x + p->frame->width);
+            usedH = std::max(usedH, p->y + p->frame->height);
         }
+        const int w = roundUpToFour(usedW), h = roundUpToFour(usedH);
+        const long area = long(w) * h;
+        if (bestArea >= 0 && area >= bestArea) continue;
+        bestArea = area;
+        sheetWidth = w;
+        sheetHeight = h;
+        bestPlaces.clear();
+        for (const Placed& p : items) bestPlaces.emplace_back(p.x, p.y);
     }
-    return false;
+    if (bestArea < 0) return false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].x = bestPlaces[i].first;
+        items[i].y = bestPlaces[i].second;
+    }
+    return true;
 }
 
 bool writeSheetPng(const std::string& path, const std::vector<Placed>& items, int width, int height) {

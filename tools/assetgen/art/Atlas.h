@@ -17,8 +17,9 @@ struct Placed {
     int x = 0, y = 0;
 };
 
-// Skyline packing with 2 px between frames; picks the smallest power-of-two
-// sheet up to 2048 x 2048. Returns false when the frames do not fit.
+// Skyline packing with 2 px between frames; picks the sheet of least area up
+// to 2048 x 2048 (sides are multiples of 4, not powers of two: the GL backend
+// clamps and never mipmaps). Returns false when the frames do not fit.
 bool packSheet(std::vector<Placed>& items, int& sheetWidth, int& sheetHeight);
 
 bool writeSheetPng(const std::string& path, const std::vector<Placed>& items, int width, int height);

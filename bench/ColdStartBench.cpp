@@ -1,0 +1,126 @@
+// Cold start: from the moment a fresh process is started to the end of its
+// first drawn title frame, headless (SDL's offscreen driver, GL backend, SDL
+// audio on its dummy driver), doing what the runner does at launch.
+//
+//   coldstart_bench [runs]        starts `runs` fresh processes, prints one line each
+//   coldstart_bench --probe T0    (internal) one start; T0 is the parent's clock at fork
+//
+// Each probe prints "coldstart_ms <total> <phase> <ms> ..." on stdout.
+#include <GLES2/gl2.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bridge/AppEntry.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+int64_t monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+int probe(int64_t t0) {
+    std::vector<std::pair<const char*, int64_t>> marks;
+    auto mark = [&](const char* name) { marks.emplace_back(name, monotonicNs()); };
+    mark("exec");  // process loaded, libraries linked, main entered
+    engine::setLogToStderr(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    std::random_device rd;
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("strovelle-coldstart-" + std::to_string(rd()));
+    std::filesystem::create_directories(dataDir);
+    auto* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(STROVELLE_RESOURCES_DIR);
+    files->setWritablePath(dataDir.string());
+    engine::UserDefault::setStoreFilePath((dataDir / "UserDefault.sqlite").string());
+
+    std::string error;
+    auto gl = engine::GLContext::create(640, 1136, &error);
+    if (!gl) {
+        std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+        return 1;
+    }
+    mark("window");
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(std::make_unique<engine::GLView>("Game", gl->getDrawableSize()));
+    director->getRenderer()->setBackend(engine::GLRenderBackend::create());
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
+    if (!audio->isAvailable()) audio->setBackend(std::make_unique<engine::NullAudioBackend>());
+    mark("engine");
+
+    if (!strovelleAppInit() || !engine::Application::getInstance() ||
+        !engine::Application::getInstance()->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "the application did not launch\n");
+        return 1;
+    }
+    mark("launch");
+    director->mainLoop(1.0f / 60.0f);
+    glFinish();
+    mark("first_frame");
+    const int drawCalls = director->getRenderer()->getDrawCallsLastFrame();
+
+    std::printf("coldstart_ms %.3f", double(marks.back().second - t0) / 1e6);
+    int64_t previous = t0;
+    for (const auto& [name, at] : marks) {
+        std::printf(" %s %.3f", name, double(at - previous) / 1e6);
+        previous = at;
+    }
+    std::printf(" draw_calls %d\n", drawCalls);
+    std::fflush(stdout);
+
+    // Not part of the figure: a quiet shutdown as the runner does it.
+    engine::UserDefault::destroyInstance();
+    bridge::resetApplication();
+    engine::Director::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+    gl.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    return drawCalls > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--probe") return probe(std::strtoll(argv[2], nullptr, 10));
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    int failures = 0;
+    for (int i = 0; i < runs; ++i) {
+        const int64_t t0 = monotonicNs();
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string start = std::to_string(t0);
+            execl("/proc/self/exe", argv[0], "--probe", start.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+    }
+    return failures ? 1 : 0;
+}

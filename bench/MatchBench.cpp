@@ -1,0 +1,137 @@
+// The cost of one frame of a running match (update and draw submission) on
+// the shipped art, on the pitch whose 35 decoy balls are all in flight, with
+// the null backend (CPU only) and the GL backend offscreen (GPU included).
+// Only frames with every decoy airborne are timed; the frames between them
+// (wind-up, the lost pitch, a fresh match) run untimed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "BallSprite.h"
+#include "DataHelper.h"
+#include "GameLayer.h"
+#include "GameScene.h"
+#include "bench/BenchStats.h"
+#include "bench/BenchWorld.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
+
+namespace {
+
+constexpr int kDecoys = 35;
+constexpr int kDecoyPath = 6;
+
+class MatchRun {
+public:
+    explicit MatchRun(bench::Backend backend) : world_(backend) {
+        if (!world_.ok()) return;
+        world_.loadSheets(bench::BenchWorld::startupSheets());
+        world_.loadSheets(bench::BenchWorld::stageSheets(0));
+        DataHelper* data = DataHelper::getInstance();
+        data->setStageSelected(0);
+        data->setEnemyId(data->getEnemyIdBy(0, 0));
+        world_.forcePath(kDecoyPath);
+        ball_ = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("main_ball.png");
+        openMatch();
+    }
+
+    bench::BenchWorld& world() { return world_; }
+
+    // Runs untimed frames until every decoy of a pitch is in the air.
+    bool untilDecoysInFlight() {
+        for (int i = 0; i < 60 * 30; ++i) {
+            if (decoysInFlight() >= kDecoys) return true;
+            world_.frame();
+            noteDrawCalls();
+            GameLayer* layer = scene_ ? scene_->getGameLayer() : nullptr;
+            if (!layer || layer->getIsGameOver()) openMatch();
+        }
+        return false;
+    }
+
+    int decoysInFlight() const {
+        GameLayer* layer = scene_ ? scene_->getGameLayer() : nullptr;
+        if (!layer) return 0;
+        int n = 0;
+        for (const auto& child : layer->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+            if (sprite && sprite != layer->getBallSprite() && sprite->getSpriteFrame() == ball_) ++n;
+        }
+        return n;
+    }
+
+    void noteDrawCalls() {
+        const int calls = engine::Director::getInstance()->getRenderer()->getDrawCallsLastFrame();
+        maxDrawCalls_ = std::max(maxDrawCalls_, calls);
+    }
+    int maxDrawCalls() const { return maxDrawCalls_; }
+
+private:
+    void openMatch() {
+        scene_ = GameScene::createWithGameMode(GameMode::Normal);
+        world_.harness().runScene(scene_.get());
+    }
+
+    bench::BenchWorld world_;
+    engine::RefPtr<GameScene> scene_;
+    engine::SpriteFrame* ball_ = nullptr;
+    int maxDrawCalls_ = 0;
+};
+
+void matchFrame(benchmark::State& state, bench::Backend backend) {
+    MatchRun run(backend);
+    if (!run.world().ok()) {
+        state.SkipWithError(run.world().why().c_str());
+        return;
+    }
+    double worst = 0, cpu = 0, worstCpu = 0;
+    int calls = 0;
+    for (auto _ : state) {
+        if (!run.untilDecoysInFlight()) {
+            state.SkipWithError("the decoy pitch never came");
+            return;
+        }
+        const double cpuStart = bench::threadCpuSeconds();
+        const double t = run.world().timedFrame();
+        const double c = bench::threadCpuSeconds() - cpuStart;
+        cpu += c;
+        worstCpu = std::max(worstCpu, c);
+        run.noteDrawCalls();
+        calls = std::max(calls, engine::Director::getInstance()->getRenderer()->getDrawCallsLastFrame());
+        worst = std::max(worst, t);
+        state.SetIterationTime(t);
+    }
+    state.counters["decoy_frame_draw_calls"] = calls;
+    state.counters["match_max_draw_calls"] = run.maxDrawCalls();
+    state.counters["worst_frame_ms"] = worst * 1e3;
+    // Wall time also counts waiting for a core on a shared machine; the
+    // main thread's CPU time is the frame's own cost.
+    state.counters["cpu_us_per_frame"] = state.iterations() ? cpu / double(state.iterations()) * 1e6 : 0;
+    state.counters["worst_frame_cpu_ms"] = worstCpu * 1e3;
+}
+
+void BM_MatchFrameNullBackend(benchmark::State& state) { matchFrame(state, bench::Backend::Null); }
+void BM_MatchFrameGlBackend(benchmark::State& state) { matchFrame(state, bench::Backend::Gl); }
+
+BENCHMARK(BM_MatchFrameNullBackend)
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::minOf)
+    ->ComputeStatistics("max", bench::maxOf);
+BENCHMARK(BM_MatchFrameGlBackend)
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::minOf)
+    ->ComputeStatistics("max", bench::maxOf);
+
+}  // namespace
+
+BENCHMARK_MAIN();
