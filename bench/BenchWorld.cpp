@@ -81,7 +81,6 @@ BenchWorld::BenchWorld(Backend backend) : backend_(backend) {
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     SoundManager::destroyInstance();
     DataHelper::destroyInstance();
-    AppDelegate::registerScreens();
 
     // A fixed seed: every run throws the same pitches and decoys.
     auto rng = std::make_shared<std::mt19937>(20240601u);
