@@ -16,12 +16,17 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
         log("Image: no data to decode");
         return false;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!pixels) {
+    if (!decode(data, size)) {
         log("Image: cannot decode %zu bytes", size);
         return false;
     }
+    return true;
+}
+
+bool Image::decode(const uint8_t* data, size_t size) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!pixels) return false;
     data_.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
     stbi_image_free(pixels);
     width_ = w;
@@ -45,7 +50,8 @@ bool Image::initWithImageFile(const std::string& fullPath) {
         log("Image: %s is empty", fullPath.c_str());
         return false;
     }
-    if (!initWithImageData(bytes.data(), bytes.size())) {
+    // Decoded quietly: the line below names the file, which says more.
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !decode(bytes.data(), bytes.size())) {
         log("Image: %s is not a readable image", fullPath.c_str());
         return false;
     }

@@ -37,6 +37,8 @@ public:
 
 private:
     Image() = default;
+    // PNG or JPEG bytes into RGBA pixels; answers false without a log line.
+    bool decode(const uint8_t* data, size_t size);
 
     std::vector<uint8_t> data_;
     int width_ = 0;
