@@ -82,10 +82,8 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
             textureFile = folderOf(fullPath) + textureFile;
         }
         texture = TextureCache::getInstance()->addImage(textureFile);
-        if (!texture) {
-            log("SpriteFrameCache: %s: its texture %s does not load", plist.c_str(), textureFile.c_str());
-            return;
-        }
+        // The texture cache or the decoder has named the file and the fault.
+        if (!texture) return;
     }
     addSpriteFramesWithDictionary(dictionary, texture, fullPath);
 }
