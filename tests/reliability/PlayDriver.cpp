@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "AppDelegate.h"
@@ -83,6 +84,8 @@ bool PlayDriver::launch() {
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(options_.resourceRoot);
     if (options_.realAudio) {
+        // Without a named driver SDL tries ALSA, which has no device here.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
     } else {
         auto owned = std::make_unique<engine::NullAudioBackend>();
@@ -190,6 +193,14 @@ void PlayDriver::tapAt(engine::Vec2 point) {
 
 void PlayDriver::decideOnTitle(TitleLayer* t, Screen now) {
     SelectLayer* select = t->getSelectLayer();
+    if (goingBack_) {
+        if (!readyForPress()) return;
+        if (now == Screen::Detail) return pressOnDetail(select, select->getBackButton());
+        if (now == Screen::StageList && !select->getStageList()->getChildren().empty())
+            return press(enabledItem(
+                select->getStageList()->getChildren().back()->getChildByTag(SelectLayer::kTagListBack)));
+        return;
+    }
     switch (now) {
         case Screen::Title: {
             engine::Node* menu = t->getChildByTag(TitleLayer::kTagStartMenu);
@@ -216,21 +227,23 @@ void PlayDriver::decideOnTitle(TitleLayer* t, Screen now) {
             if (menu && framesSincePress_ >= kSettleFrames) press(enabledItem(menu->getChildByTag(10)));
             break;
         }
-        case Screen::Detail: {
-            if (!readyForPress()) break;
-            // The checkpoint question after a first win: no video, thanks.
-            engine::Node* popup = select->getPopup();
-            engine::Node* answers = popup && popup->isVisible() ? popup->getChildByTag(SelectLayer::kTagPopupMenu) : nullptr;
-            if (answers && !answers->getChildren().empty()) return press(answers->getChildren().back().get());
-            // Hints lock every button but the one they point at.
-            for (engine::Node* button : std::initializer_list<engine::Node*>{
-                     select->getPlayButton(), select->getSaveButton(), select->getPowerButton(), select->getSlowButton()})
-                if (engine::MenuItem* item = enabledItem(button)) return press(item);
+        case Screen::Detail:
+            if (readyForPress()) pressOnDetail(select, select->getPlayButton());
             break;
-        }
         default:
             break;
     }
+}
+
+void PlayDriver::pressOnDetail(SelectLayer* select, engine::Node* wanted) {
+    // The checkpoint question after a first win: no video, thanks.
+    engine::Node* popup = select->getPopup();
+    engine::Node* answers = popup && popup->isVisible() ? popup->getChildByTag(SelectLayer::kTagPopupMenu) : nullptr;
+    if (answers && !answers->getChildren().empty()) return press(answers->getChildren().back().get());
+    // Hints lock every button but the one they point at.
+    for (engine::Node* button : std::initializer_list<engine::Node*>{wanted, select->getSaveButton(),
+                                                                     select->getPowerButton(), select->getSlowButton()})
+        if (engine::MenuItem* item = enabledItem(button)) return press(item);
 }
 
 void PlayDriver::decideInMatch(GameScene* scene) {
@@ -313,6 +326,13 @@ bool PlayDriver::playUntil(const std::function<bool()>& done, float maxSeconds) 
         frame();
     }
     return done();
+}
+
+bool PlayDriver::backToTitle(float maxSeconds) {
+    goingBack_ = true;
+    const bool reached = playUntil([this] { return screen() == Screen::Title; }, maxSeconds);
+    goingBack_ = false;
+    return reached;
 }
 
 bool PlayDriver::playMatches(int count, float maxSecondsPerMatch) {

@@ -19,6 +19,7 @@ class Scene;
 }  // namespace engine
 class AppDelegate;
 class GameScene;
+class SelectLayer;
 class TitleLayer;
 
 class PlayDriver {
@@ -52,6 +53,8 @@ public:
     bool playUntil(const std::function<bool()>& done, float maxSeconds);
     // Plays until `count` more matches have been left (won or lost).
     bool playMatches(int count, float maxSecondsPerMatch = 240.0f);
+    // From anywhere on the title scene, back buttons until the title shows.
+    bool backToTitle(float maxSeconds = 30.0f);
 
     Screen screen() const;
     static const char* screenName(Screen screen);
@@ -70,6 +73,9 @@ private:
     TitleLayer* title() const;
     GameScene* match() const;
     void decideOnTitle(TitleLayer* title, Screen screen);
+    // Presses `wanted` on the match detail, or first whatever a hint or the
+    // checkpoint question leaves pressable.
+    void pressOnDetail(SelectLayer* select, engine::Node* wanted);
     void decideInMatch(GameScene* scene);
     void decideOnResult();
     // A UI press: only once the screen has been still for a moment.
@@ -84,6 +90,7 @@ private:
     engine::NullAudioBackend* nullAudio_ = nullptr;
     std::mt19937 random_;
 
+    bool goingBack_ = false;
     Screen lastScreen_ = Screen::None;
     int framesOnScreen_ = 0;
     int framesSincePress_ = 1000;
