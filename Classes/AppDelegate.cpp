@@ -51,21 +51,8 @@ const bool registered = [] {
 }();
 }  // namespace
 
-void AppDelegate::registerScreens() {
-    GameScene::setTitleSceneFactory([](bool atSelect, bool atDetail) -> engine::RefPtr<engine::Scene> {
-        return TitleLayer::createScene(atSelect, atDetail);
-    });
-    GameScene::setClearSceneFactory([](GameMode mode, long long score, bool stageClear) {
-        return ClearLayer::sceneWithResult(mode, score, stageClear);
-    });
-    GameScene::setPauseLayerFactory([](PauseDelegate* delegate, bool loadingMode) -> engine::RefPtr<engine::Node> {
-        return PauseLayer::create(delegate, loadingMode);
-    });
-}
-
 bool AppDelegate::applicationDidFinishLaunching() {
     (void)registered;
-    registerScreens();
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(std::make_unique<engine::GLView>("Game"));
     engine::GLView* view = director->getOpenGLView();

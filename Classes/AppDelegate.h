@@ -15,7 +15,4 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
-
-    // Tells the match scene how to build the screens it leads to.
-    static void registerScreens();
 };

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "ClearLayer.h"
 #include "DataHelper.h"
 #include "GameKeys.h"
 #include "GameLayer.h"
 #include "InputLayer.h"
 #include "PauseLayer.h"
 #include "SoundManager.h"
+#include "TitleLayer.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "bridge/NativeInterface.h"
@@ -59,7 +61,8 @@ engine::RefPtr<MenuItemSpriteFrame> greyButton(const char* normal, const char* s
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 RefPtr<engine::Scene> makeTitleScene() {
-    RefPtr<engine::Scene> scene = titleSceneFactory() ? titleSceneFactory()(true, true) : nullptr;
+    RefPtr<engine::Scene> scene =
+        titleSceneFactory() ? titleSceneFactory()(true, true) : RefPtr<engine::Scene>(TitleLayer::createScene(true, true));
     if (!scene) engine::log("GameScene: no title scene to return to");
     return scene;
 }
@@ -276,7 +279,8 @@ void GameScene::gameEnd(bool cleared) {
     SoundManager::getInstance()->stopBackgroundMusic();
     RefPtr<engine::Scene> next;
     if (cleared) {
-        next = clearSceneFactory() ? clearSceneFactory()(gameMode_, score_, true) : nullptr;
+        next = clearSceneFactory() ? clearSceneFactory()(gameMode_, score_, true)
+                                   : RefPtr<engine::Scene>(ClearLayer::sceneWithResult(gameMode_, score_, true));
         if (!next) engine::log("GameScene: no result scene to go to");
     } else {
         next = makeTitleScene();

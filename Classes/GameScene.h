@@ -33,9 +33,8 @@ public:
     static constexpr int kTagTutorialPanel = 302;
     static constexpr int kTagPauseLayer = 303;
 
-    // The screens the match leads to are built by other parts of the game,
-    // which register how to make them; tests register stand-ins. Without a
-    // registered pause menu the game's own PauseLayer is used.
+    // The screens the match leads to: the game's own title, result and pause
+    // screens unless a stand-in is registered (tests of the match alone do).
     using PauseLayerFactory = std::function<engine::RefPtr<engine::Node>(PauseDelegate*, bool loadingMode)>;
     using ClearSceneFactory = std::function<engine::RefPtr<engine::Scene>(GameMode, long long score, bool)>;
     using TitleSceneFactory = std::function<engine::RefPtr<engine::Scene>(bool, bool)>;

@@ -14,6 +14,7 @@ packages=(
   libcairo2-dev libfreetype-dev
   lame sox
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

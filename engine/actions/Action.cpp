@@ -17,6 +17,11 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { target_ = nullptr; }
 
+void Action::detachTarget() {
+    target_ = nullptr;
+    originalTarget_ = nullptr;
+}
+
 bool Action::isDone() const { return true; }
 
 void Action::step(float) {}

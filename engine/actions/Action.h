@@ -25,6 +25,9 @@ public:
     virtual void startWithTarget(Node* target);
     // Called when the action finishes or is stopped; the target is dropped.
     virtual void stop();
+    // The target is being destroyed: forget it, and containers their inner
+    // actions' too, so nothing steps it again. Unlike stop(), never touches it.
+    virtual void detachTarget();
     virtual bool isDone() const;
     // dt in seconds since the last step.
     virtual void step(float dt);

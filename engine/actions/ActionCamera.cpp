@@ -20,6 +20,11 @@ void ActionCamera::startWithTarget(Node* target) {
     apply();
 }
 
+void ActionCamera::detachTarget() {
+    view_ = nullptr;
+    ActionInterval::detachTarget();
+}
+
 void ActionCamera::setCenter(const Vec3& center) {
     center_ = center;
     apply();

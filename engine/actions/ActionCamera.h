@@ -17,6 +17,7 @@ public:
     RefPtr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float) override {}
+    void detachTarget() override;
 
     void setCenter(const Vec3& center);
     const Vec3& getCenter() const { return center_; }

@@ -60,8 +60,7 @@ void ActionManager::removeEntryAt(Element* element, size_t index, bool callStop)
     if (callStop) {
         action->stop();
     } else {
-        action->target_ = nullptr;
-        action->originalTarget_ = nullptr;
+        action->detachTarget();
     }
 }
 

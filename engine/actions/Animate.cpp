@@ -52,6 +52,11 @@ void Animate::stop() {
     ActionInterval::stop();
 }
 
+void Animate::detachTarget() {
+    originalFrame_ = nullptr;
+    ActionInterval::detachTarget();
+}
+
 void Animate::update(float t) {
     const auto& frames = animation_->getFrames();
     if (frames.empty()) return;

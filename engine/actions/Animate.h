@@ -24,6 +24,7 @@ public:
     RefPtr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void detachTarget() override;
     void update(float t) override;
 
 private:

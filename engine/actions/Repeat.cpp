@@ -50,6 +50,13 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
+void Repeat::detachTarget() {
+    running_ = false;
+    innerStarted_ = false;
+    inner_->detachTarget();
+    ActionInterval::detachTarget();
+}
+
 bool Repeat::isDone() const { return completed_ >= times_ || ActionInterval::isDone(); }
 
 void Repeat::update(float t) {
@@ -109,6 +116,12 @@ void RepeatForever::stop() {
     if (running_) inner_->stop();
     running_ = false;
     Action::stop();
+}
+
+void RepeatForever::detachTarget() {
+    running_ = false;
+    inner_->detachTarget();
+    Action::detachTarget();
 }
 
 void RepeatForever::step(float dt) {

@@ -15,6 +15,7 @@ public:
     RefPtr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void detachTarget() override;
     bool isDone() const override;
     void update(float t) override;
 
@@ -40,6 +41,7 @@ public:
     RefPtr<RepeatForever> reverse() const;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void detachTarget() override;
     bool isDone() const override { return false; }
     void step(float dt) override;
 

@@ -59,17 +59,9 @@ RefPtr<FiniteTimeAction> ScaleBy::reverse() const {
 }
 
 void ScaleBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    startX_ = target->getScaleX();
-    startY_ = target->getScaleY();
+    ScaleTo::startWithTarget(target);
     endX_ = startX_ * factorX_;
     endY_ = startY_ * factorY_;
-}
-
-void ScaleBy::update(float t) {
-    if (!target_) return;
-    target_->setScaleX(actiontime::lerp(startX_, endX_, t));
-    target_->setScaleY(actiontime::lerp(startY_, endY_, t));
 }
 
 }  // namespace engine

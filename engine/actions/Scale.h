@@ -14,13 +14,13 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+protected:
     float endX_ = 1, endY_ = 1;
     float startX_ = 1, startY_ = 1;
 };
 
 // Multiplies the scale the node has when the action starts.
-class ScaleBy : public ActionInterval {
+class ScaleBy : public ScaleTo {
 public:
     static RefPtr<ScaleBy> create(float duration, float factor);
     static RefPtr<ScaleBy> create(float duration, float factorX, float factorY);
@@ -29,12 +29,9 @@ public:
     RefPtr<Action> clone() const override;
     RefPtr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
-    void update(float t) override;
 
 private:
     float factorX_ = 1, factorY_ = 1;
-    float startX_ = 1, startY_ = 1;
-    float endX_ = 1, endY_ = 1;
 };
 
 }  // namespace engine

@@ -64,6 +64,13 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+void Sequence::detachTarget() {
+    running_ = false;
+    nextStarted_ = false;
+    for (const auto& a : actions_) a->detachTarget();
+    ActionInterval::detachTarget();
+}
+
 bool Sequence::isDone() const { return next_ >= actions_.size() || ActionInterval::isDone(); }
 
 void Sequence::update(float t) {

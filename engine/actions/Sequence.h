@@ -26,6 +26,7 @@ public:
     RefPtr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void detachTarget() override;
     bool isDone() const override;
     void update(float t) override;
 

@@ -80,6 +80,14 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
+void Spawn::detachTarget() {
+    running_ = false;
+    for (const auto& a : actions_) a->detachTarget();
+    finished_.assign(actions_.size(), true);
+    unfinished_ = 0;
+    ActionInterval::detachTarget();
+}
+
 bool Spawn::isDone() const { return unfinished_ == 0 || ActionInterval::isDone(); }
 
 void Spawn::update(float t) {

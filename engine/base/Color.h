@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// a * b / 255, rounded: one byte scaled by another (a colour by an opacity or a tint).
+constexpr uint8_t scaleByte(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
     constexpr Color3B() = default;
@@ -29,7 +32,8 @@ struct Color4F {
     constexpr Color4F(Color4B c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
     constexpr bool operator==(Color4F o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     Color4B toColor4B() const {
-        auto clamp = [](float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
+        // NaN (from a broken effect file or a 0/0) reads as 0, never as undefined.
+        auto clamp = [](float v) { return static_cast<uint8_t>(!(v > 0) ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
         return {clamp(r), clamp(g), clamp(b), clamp(a)};
     }
 };

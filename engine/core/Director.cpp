@@ -152,6 +152,7 @@ void Director::mainLoop(float dt) {
     // A paused director freezes every schedule and action; touches still arrive.
     // Actions step first, so per-frame steps see where this frame's moves put their nodes.
     if (!paused_) {
+        scheduler_->beginFrame();
         actionManager_->update(dt);
         scheduler_->update(dt);
     }

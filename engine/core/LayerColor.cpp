@@ -31,7 +31,7 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
     if (displayedOpacity_ == 0) return;
     // The default blend expects premultiplied colour.
     uint8_t a = displayedOpacity_;
-    auto pre = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
+    auto pre = [a](uint8_t c) { return scaleByte(c, a); };
     Color4B c = blend_ == BlendFunc::alphaPremultiplied() || blend_ == BlendFunc::disable()
                     ? Color4B(pre(displayedColor_.r), pre(displayedColor_.g), pre(displayedColor_.b), a)
                     : Color4B(displayedColor_, a);

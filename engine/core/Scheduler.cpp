@@ -21,6 +21,7 @@ struct Scheduler::UpdateEntry {
     std::shared_ptr<TargetState> state;
     int priority = 0;
     uint64_t order = 0;
+    uint64_t madeInFrame = 0;
     Callback callback;
     bool cancelled = false;
 };
@@ -33,6 +34,7 @@ struct Scheduler::Timer {
     double delay = 0;
     unsigned repeat = 0;
     unsigned timesFired = 0;
+    uint64_t madeInFrame = 0;
     bool inDelay = false;
     double elapsed = 0;    // towards the next firing
     double sinceLast = 0;  // handed to the call-back
@@ -103,6 +105,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     timer->delay = delay > 0 ? delay : 0;
     timer->inDelay = delay > 0;
     timer->repeat = repeat;
+    timer->madeInFrame = frame_;
 
     if (auto old = findTimer(key, target)) {
         // Restart in place: the timer keeps its turn among the others.
@@ -145,6 +148,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Ca
     entry->state = stateFor(target, paused);
     entry->priority = priority;
     entry->order = nextOrder_++;
+    entry->madeInFrame = frame_;
     entry->callback = update;
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
                                 [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
@@ -200,21 +204,28 @@ bool Scheduler::isTargetPaused(const void* target) const {
     return it != targets_.end() && it->second->paused;
 }
 
+void Scheduler::beginFrame() {
+    ++frame_;
+    frameOpen_ = true;
+}
+
 void Scheduler::update(float dt) {
+    if (!frameOpen_) beginFrame();
     dt *= timeScale_;
     // Work on copies: call-backs may schedule, unschedule or destroy targets.
     std::vector<std::shared_ptr<UpdateEntry>> updates = updates_;
     for (const auto& u : updates) {
-        if (u->cancelled || u->state->paused) continue;
+        if (u->cancelled || u->state->paused || u->madeInFrame == frame_) continue;
         Callback cb = u->callback;
         cb(dt);
     }
     std::vector<std::shared_ptr<Timer>> timers = timers_;
     for (const auto& t : timers) {
-        if (t->cancelled || t->state->paused) continue;
+        if (t->cancelled || t->state->paused || t->madeInFrame == frame_) continue;
         bool finished = t->tick(dt);
         if (finished && !t->cancelled) removeTimer(t);
     }
+    frameOpen_ = false;
 }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // Runs per-frame updates and timed call-backs for targets (usually nodes).
 // Per-frame updates go first, by priority then order of scheduling; timed
 // call-backs follow in the order they were scheduled. Anything scheduled
-// during an update makes its first tick in the next one, and unscheduling
-// (even the running call-back itself) takes effect at once.
+// during a frame's steps (the actions' as well as this update) makes its first
+// tick in the next frame, and unscheduling (even the running call-back itself)
+// takes effect at once.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,10 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
 
+    // Opens a frame's steps: what is scheduled from now on waits for the next
+    // frame. The director calls it before stepping actions, which run first;
+    // update() opens the frame itself when nobody did.
+    void beginFrame();
     void update(float dt);
 
 private:
@@ -67,6 +72,8 @@ private:
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
     std::vector<std::shared_ptr<Timer>> timers_;
     uint64_t nextOrder_ = 0;
+    uint64_t frame_ = 0;  // frames opened so far; entries note the one they were made in
+    bool frameOpen_ = false;
     float timeScale_ = 1.0f;
 };
 

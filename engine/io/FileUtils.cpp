@@ -174,6 +174,11 @@ bool FileUtils::removeFile(const std::string& path) const {
     return false;
 }
 
+std::string FileUtils::directoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 bool FileUtils::readFile(const std::string& filename, std::string& out) const {
     out.clear();
     const std::string path = fullPathForFilename(filename);

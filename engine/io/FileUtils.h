@@ -35,6 +35,8 @@ public:
     bool isDirectoryExist(const std::string& dirPath) const;
     bool createDirectory(const std::string& path) const;
     bool removeFile(const std::string& path) const;
+    // The folder part of a path with its trailing slash; empty for a bare name.
+    static std::string directoryOf(const std::string& path);
 
     // Empty (with one log line) when the file is missing or unreadable.
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;

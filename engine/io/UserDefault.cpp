@@ -166,17 +166,24 @@ void UserDefault::open(const std::string& path, bool retrying) {
     std::map<std::string, Value> rows;
     std::string why;
     bool busy = false;
-    bool opened = tryOpen(path, rows, why, busy);
+    bool readOnly = false;
+    bool opened = tryOpen(path, rows, why, busy, readOnly);
     if (!opened && !busy && std::filesystem::is_regular_file(path)) {
         const std::string movedTo = moveAside(path);
         if (movedTo.empty()) {
             log("UserDefault: store %s is unusable (%s) and cannot be moved aside", path.c_str(),
                 why.c_str());
         } else {
-            log("UserDefault: store %s is unusable (%s); moved to %s, starting empty", path.c_str(),
-                why.c_str(), movedTo.c_str());
+            log("UserDefault: store %s is unusable (%s); moved to %s, %s", path.c_str(), why.c_str(),
+                movedTo.c_str(), readOnly ? "its values go to a fresh file" : "starting empty");
+            // A file that only refuses writes still holds good values: they
+            // become the first commit of the fresh file.
+            if (readOnly) {
+                for (const auto& [key, value] : rows) pending_.emplace(key, value);
+            }
             rows.clear();
-            opened = tryOpen(path, rows, why, busy);
+            bool ignored = false;
+            opened = tryOpen(path, rows, why, busy, ignored);
         }
     }
     if (!opened && !retrying) {
@@ -196,8 +203,9 @@ void UserDefault::open(const std::string& path, bool retrying) {
 }
 
 bool UserDefault::tryOpen(const std::string& path, std::map<std::string, Value>& rows, std::string& why,
-                          bool& busy) {
+                          bool& busy, bool& readOnly) {
     busy = false;
+    readOnly = false;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto failWith = [&](const std::string& reason) {
@@ -214,15 +222,17 @@ bool UserDefault::tryOpen(const std::string& path, std::map<std::string, Value>&
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     // Checked before anything is changed, so a file moved aside is the file as it was found.
+    // The full check, not quick_check: a key index out of step with the rows
+    // passes quick_check, and then deletions miss and replaced keys come back.
     std::string reason;
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-        return failWith(std::string("quick_check: ") + sqlite3_errmsg(db));
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
+        return failWith(std::string("integrity_check: ") + sqlite3_errmsg(db));
     }
     rc = sqlite3_step(check);
     const std::string verdict = rc == SQLITE_ROW ? columnText(check, 0) : sqlite3_errmsg(db);
     sqlite3_finalize(check);
-    if (verdict != "ok") return failWith("quick_check: " + verdict);
+    if (verdict != "ok") return failWith("integrity_check: " + verdict);
 
     if (!exec(db,
               "CREATE TABLE IF NOT EXISTS settings ("
@@ -241,6 +251,17 @@ bool UserDefault::tryOpen(const std::string& path, std::map<std::string, Value>&
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return failWith(std::string("reading settings: ") + sqlite3_errmsg(db));
+
+    // A file can read well and still refuse every write (a newer write
+    // version in its header, a file the user may not write): every save
+    // would then be lost.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        std::map<std::string, Value> kept = std::move(rows);
+        failWith("the file is read-only");
+        rows = std::move(kept);
+        readOnly = true;
+        return false;
+    }
 
     // WAL with full sync: a commit is durable once it returns, and a kill
     // at any moment leaves either the old or the new transaction.

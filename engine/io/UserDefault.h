@@ -63,7 +63,9 @@ private:
     // Retries stay quiet: the failed commit already logged.
     void open(const std::string& path, bool retrying = false);
     // Opens and checks the file, loading its rows; on failure closes and answers why.
-    bool tryOpen(const std::string& path, std::map<std::string, Value>& rows, std::string& why, bool& busy);
+    // readOnly: the file reads but refuses writes; its rows are kept in `rows`.
+    bool tryOpen(const std::string& path, std::map<std::string, Value>& rows, std::string& why, bool& busy,
+                 bool& readOnly);
     void close();
     bool commit();
     void logCommitFailure(const char* what);

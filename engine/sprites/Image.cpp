@@ -3,30 +3,78 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "engine/base/Color.h"
 #include "engine/base/Log.h"
 
 namespace engine {
+
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+
+// The decoder grows its buffer to what a chunk's length claims before it
+// sees whether the bytes are there, so a few damaged bytes can cost
+// gigabytes. A PNG is checked to hold every chunk it announces first.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;  // not a PNG: nothing to check
+    size_t at = 8;
+    while (size - at >= 12) {
+        const uint32_t length = bigEndian32(data + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
+}  // namespace
 
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
     if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) {
         log("Image: no data to decode");
         return false;
     }
-    if (!decode(data, size)) {
-        log("Image: cannot decode %zu bytes", size);
+    std::string why;
+    if (!decode(data, size, why)) {
+        log("Image: %s", why.c_str());
         return false;
     }
     return true;
 }
 
-bool Image::decode(const uint8_t* data, size_t size) {
+bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
+    char text[128];
+    if (!pngChunksFit(data, size)) {
+        snprintf(text, sizeof text, "%zu bytes of PNG with a chunk running past the end", size);
+        why = text;
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
+    // The header is read first: a few bytes can claim a picture of gigabytes,
+    // and no texture the game could draw is larger than this.
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+        snprintf(text, sizeof text, "cannot decode %zu bytes (%s)", size, stbi_failure_reason());
+        why = text;
+        return false;
+    }
+    if (w > kMaxSide || h > kMaxSide) {
+        snprintf(text, sizeof text, "%dx%d is larger than %dx%d", w, h, kMaxSide, kMaxSide);
+        why = text;
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!pixels) return false;
+    if (!pixels) {
+        snprintf(text, sizeof text, "cannot decode %zu bytes", size);
+        why = text;
+        return false;
+    }
     data_.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
     stbi_image_free(pixels);
     width_ = w;
@@ -41,6 +89,13 @@ bool Image::initWithImageFile(const std::string& fullPath) {
         log("Image: cannot open %s", fullPath.c_str());
         return false;
     }
+    // A data file can name any path; a device or a pipe would be read forever.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        fclose(f);
+        log("Image: %s is not a regular file", fullPath.c_str());
+        return false;
+    }
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t n;
@@ -50,9 +105,10 @@ bool Image::initWithImageFile(const std::string& fullPath) {
         log("Image: %s is empty", fullPath.c_str());
         return false;
     }
-    // Decoded quietly: the line below names the file, which says more.
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !decode(bytes.data(), bytes.size())) {
-        log("Image: %s is not a readable image", fullPath.c_str());
+    // One line naming the file and the fault, rather than one for each.
+    std::string why = "too large";
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !decode(bytes.data(), bytes.size(), why)) {
+        log("Image: %s is not a readable image (%s)", fullPath.c_str(), why.c_str());
         return false;
     }
     return true;
@@ -76,9 +132,9 @@ void Image::premultiplyAlpha() {
         unsigned a = data_[i + 3];
         if (a == 255) continue;
         // Rounded, so a half-transparent white stays 128 rather than drifting to 127.
-        data_[i] = static_cast<uint8_t>((data_[i] * a + 127) / 255);
-        data_[i + 1] = static_cast<uint8_t>((data_[i + 1] * a + 127) / 255);
-        data_[i + 2] = static_cast<uint8_t>((data_[i + 2] * a + 127) / 255);
+        data_[i] = scaleByte(data_[i], a);
+        data_[i + 1] = scaleByte(data_[i + 1], a);
+        data_[i + 2] = scaleByte(data_[i + 2], a);
     }
     premultiplied_ = true;
 }

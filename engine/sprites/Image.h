@@ -12,6 +12,9 @@ namespace engine {
 
 class Image : public Ref {
 public:
+    // Pictures wider or taller than this are refused before they are decoded.
+    static constexpr int kMaxSide = 8192;
+
     static RefPtr<Image> create() { return RefPtr<Image>(new Image()); }
 
     // Straight-alpha RGBA8, rows top to bottom. Answers false (and logs) on
@@ -37,8 +40,8 @@ public:
 
 private:
     Image() = default;
-    // PNG or JPEG bytes into RGBA pixels; answers false without a log line.
-    bool decode(const uint8_t* data, size_t size);
+    // PNG or JPEG bytes into RGBA pixels; on failure says why instead of logging.
+    bool decode(const uint8_t* data, size_t size, std::string& why);
 
     std::vector<uint8_t> data_;
     int width_ = 0;

@@ -12,10 +12,6 @@
 
 namespace engine {
 
-namespace {
-uint8_t scaleByte(unsigned value, unsigned by) { return static_cast<uint8_t>((value * by + 127) / 255); }
-}  // namespace
-
 Sprite::~Sprite() = default;
 
 RefPtr<Sprite> Sprite::create() {

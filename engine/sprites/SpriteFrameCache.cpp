@@ -33,11 +33,6 @@ bool parseNumbers(const std::string& text, float* out, int count) {
     return found == count;
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 const Value* find(const ValueMap& map, const char* key) {
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
@@ -79,7 +74,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
             // No name given: the picture beside the list with the same base name.
             textureFile = fullPath.substr(0, fullPath.find_last_of('.')) + ".png";
         } else if (textureFile[0] != '/') {
-            textureFile = folderOf(fullPath) + textureFile;
+            textureFile = FileUtils::directoryOf(fullPath) + textureFile;
         }
         texture = TextureCache::getInstance()->addImage(textureFile);
         // The texture cache or the decoder has named the file and the fault.

@@ -1,6 +1,8 @@
 #include "engine/ui/BMFontConfiguration.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <sstream>
 
@@ -48,14 +50,12 @@ std::unordered_map<std::string, std::string> attributes(const std::string& line,
     return out;
 }
 
+// Numbers past int range are clamped: atoi's answer for them is undefined.
 int intOf(const std::unordered_map<std::string, std::string>& attrs, const char* key) {
     auto it = attrs.find(key);
-    return it == attrs.end() ? 0 : std::atoi(it->second.c_str());
-}
-
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (it == attrs.end()) return 0;
+    const long long v = std::strtoll(it->second.c_str(), nullptr, 10);
+    return int(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::getOrLoad(const 
         if (text.empty())
             log("BMFont: %s is empty", fntFile.c_str());  // or unreadable, which FileUtils has said
         else
-            config = parse(text, directoryOf(fullPath), fntFile);
+            config = parse(text, FileUtils::directoryOf(fullPath), fntFile);
     }
     std::lock_guard<std::mutex> lock(cacheMutex);
     cache()[key] = config;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -82,8 +83,6 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize) {
     fonts[key] = font;
     return font;
 }
-
-uint8_t mulByte(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
 float alignedOffset(float room, TextHAlignment alignment) {
     switch (alignment) {
@@ -255,7 +254,8 @@ void Label::layoutBMFont() {
 
     // Advance of a run of code points in points, kerning included.
     auto advanceOf = [&](const std::vector<uint32_t>& run) {
-        int px = 0;
+        // Wide: a font file's advances and kernings can be any int.
+        int64_t px = 0;
         uint32_t prev = 0;
         for (uint32_t cp : run) {
             const BMFontConfiguration::Glyph* g = font.glyph(cp);
@@ -410,11 +410,11 @@ void Label::renderTTF() {
 
 Color4B Label::vertexColor() const {
     const Color3B color = getDisplayedColor();
-    const uint8_t alpha = mulByte(getDisplayedOpacity(), textColor_.a);
+    const uint8_t alpha = scaleByte(getDisplayedOpacity(), textColor_.a);
     // Textures hold premultiplied pixels, so the vertex colour is premultiplied too.
-    return Color4B(mulByte(mulByte(color.r, textColor_.r), alpha),
-                   mulByte(mulByte(color.g, textColor_.g), alpha),
-                   mulByte(mulByte(color.b, textColor_.b), alpha), alpha);
+    return Color4B(scaleByte(scaleByte(color.r, textColor_.r), alpha),
+                   scaleByte(scaleByte(color.g, textColor_.g), alpha),
+                   scaleByte(scaleByte(color.b, textColor_.b), alpha), alpha);
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {

@@ -18,6 +18,9 @@ constexpr uint32_t kGlSrcAlpha = 0x0302;
 constexpr uint32_t kGlOne = 1;
 // An end size of -1 in the file means "the same as the start size".
 constexpr float kStartSizeEqualToEndSize = -1.0f;
+// Far beyond any effect the game draws; a larger count in a file is a
+// broken file, and honouring it would reserve gigabytes.
+constexpr int kMaxParticles = 10000;
 
 // Uniform in [-1, 1].
 float randomMinus1To1() { return float(double(random32()) / 4294967295.0 * 2.0 - 1.0); }
@@ -27,17 +30,28 @@ float number(const ValueMap& map, const char* key, float fallback = 0) {
     return it == map.end() ? fallback : it->second.asFloat();
 }
 
+// A whole number from the file, clamped to [lo, hi]; a file can hold any
+// real, and converting one out of range to an integer is undefined.
+double clampedNumber(const ValueMap& map, const char* key, double fallback, double lo, double hi) {
+    auto it = map.find(key);
+    if (it == map.end()) return fallback;
+    const double v = it->second.asDouble();
+    if (std::isnan(v)) return fallback;
+    return std::clamp(v, lo, hi);
+}
+
+// GL blend factors are small enums; anything else keeps the default.
+uint32_t blendFactor(const ValueMap& map, const char* key, uint32_t fallback) {
+    const double v = clampedNumber(map, key, fallback, -1, 0x10000);
+    return v < 0 || v > 0xffff ? fallback : uint32_t(v);
+}
+
 Color4F colorOf(const ValueMap& map, const std::string& prefix) {
     return Color4F(number(map, (prefix + "Red").c_str()), number(map, (prefix + "Green").c_str()),
                    number(map, (prefix + "Blue").c_str()), number(map, (prefix + "Alpha").c_str()));
 }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -65,18 +79,21 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     }
     ValueMap dictionary = files->getValueMapFromFile(fullPath);
     if (dictionary.empty()) return false;  // FileUtils has logged why
-    return initWithDictionary(dictionary, directoryOf(fullPath));
+    return initWithDictionary(dictionary, FileUtils::directoryOf(fullPath));
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& textureDir) {
     if (!Node::init()) return false;
-    const int maxParticles = int(number(d, "maxParticles"));
+    int maxParticles = int(clampedNumber(d, "maxParticles", 0, 0, kMaxParticles + 1));
     if (maxParticles <= 0) {
         log("ParticleSystem: maxParticles must be positive");
         return false;
     }
-    if (int(number(d, "emitterType")) != 0)
-        log("ParticleSystem: only gravity emitters are drawn; using gravity");
+    if (maxParticles > kMaxParticles) {
+        log("ParticleSystem: maxParticles above %d; using %d", kMaxParticles, kMaxParticles);
+        maxParticles = kMaxParticles;
+    }
+    if (number(d, "emitterType") != 0) log("ParticleSystem: only gravity emitters are drawn; using gravity");
     totalParticles_ = size_t(maxParticles);
     particles_.clear();
     particles_.reserve(totalParticles_);
@@ -107,8 +124,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& te
     startColorVar_ = colorOf(d, "startColorVariance");
     endColor_ = colorOf(d, "finishColor");
     endColorVar_ = colorOf(d, "finishColorVariance");
-    blend_.src = uint32_t(number(d, "blendFuncSource", float(kGlSrcAlpha)));
-    blend_.dst = uint32_t(number(d, "blendFuncDestination", float(0x0303)));
+    blend_.src = blendFactor(d, "blendFuncSource", kGlSrcAlpha);
+    blend_.dst = blendFactor(d, "blendFuncDestination", 0x0303);
 
     // Enough particles are born each second to keep the pool full.
     emissionRate_ = life_ > 0 ? float(totalParticles_) / life_ : 0;

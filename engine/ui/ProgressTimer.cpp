@@ -26,8 +26,6 @@ Vertex lerpQuad(const Quad& q, float s, float t) {
     return v;
 }
 
-uint8_t mulByte(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
-
 }  // namespace
 
 ProgressTimer::~ProgressTimer() = default;
@@ -92,9 +90,9 @@ bool ProgressTimer::getLocalQuad(Quad& quad) const {
     const Color3B color = getDisplayedColor();
     const uint8_t opacity = getDisplayedOpacity();
     for (Vertex& v : quad) {
-        v.color = Color4B(mulByte(mulByte(v.color.r, color.r), opacity),
-                          mulByte(mulByte(v.color.g, color.g), opacity),
-                          mulByte(mulByte(v.color.b, color.b), opacity), mulByte(v.color.a, opacity));
+        v.color = Color4B(scaleByte(scaleByte(v.color.r, color.r), opacity),
+                          scaleByte(scaleByte(v.color.g, color.g), opacity),
+                          scaleByte(scaleByte(v.color.b, color.b), opacity), scaleByte(v.color.a, opacity));
     }
     return true;
 }

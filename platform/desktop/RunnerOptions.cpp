@@ -97,6 +97,36 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
             } else {
                 return fail("--host must be 'jvm' or 'none', got '" + text + "'");
             }
+        } else if (arg == "--autoplay") {
+            if (!takeValue(o.autoplayPreset))
+                return fail("--autoplay needs a player: perfect, expert, casual or novice");
+            if (o.autoplayPreset != "perfect" && o.autoplayPreset != "expert" &&
+                o.autoplayPreset != "casual" && o.autoplayPreset != "novice")
+                return fail("--autoplay must be perfect, expert, casual or novice, got '" + o.autoplayPreset +
+                            "'");
+        } else if (arg == "--matches" || arg == "--trials" || arg == "--jobs") {
+            std::string text;
+            int n = 0;
+            if (!takeValue(text) || !parsePositive(text, n))
+                return fail(arg + " needs a whole number, at least 1");
+            (arg == "--matches"  ? o.autoplayMatches
+             : arg == "--trials" ? o.balanceTrials
+                                 : o.balanceJobs) = n;
+        } else if (arg == "--seed") {
+            std::string text;
+            unsigned long long seed = 0;
+            if (!takeValue(text)) return fail("--seed needs a number");
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, seed);
+            if (ec != std::errc() || ptr != end || seed > 0xffffffffull)
+                return fail("--seed must be a whole number from 0 to 4294967295, got '" + text + "'");
+            o.autoplaySeed = static_cast<unsigned>(seed);
+        } else if (arg == "--log") {
+            if (!takeValue(o.autoplayLog)) return fail("--log needs a file name");
+        } else if (arg == "--balance" && flag()) {
+            o.balance = true;
+        } else if (arg == "--balance-out") {
+            if (!takeValue(o.balanceOut)) return fail("--balance-out needs a folder");
         } else if (arg.rfind("-", 0) == 0) {
             return fail("unknown option '" + args[i] + "'");
         } else {
@@ -104,6 +134,7 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
         }
     }
     if (!o.screenshotPath.empty() && !o.frames) o.frames = kDefaultScreenshotFrames;
+    if (!o.autoplayPreset.empty() && o.balance) return fail("--autoplay and --balance do not go together");
     return result;
 }
 
@@ -121,6 +152,15 @@ std::string runnerUsage(const std::string& program) {
            "  --resources DIR     read the game's content from DIR\n"
            "  --host jvm|none     the Java desktop host (default when a JVM starts), or none\n"
            "  --demo              show the engine demo scene instead of the game\n"
+           "  --autoplay PRESET   play by itself (perfect, expert, casual, novice) from the store,\n"
+           "                      as fast as it can, without a window\n"
+           "    --matches N       matches to play (default 1)\n"
+           "    --seed S          seed of the player and of the game's draws (default 1)\n"
+           "    --log FILE        one JSON object per event; without it a summary is printed\n"
+           "  --balance           play every match many times per preset and print the win rates\n"
+           "    --trials N        plays per match and preset (default 200)\n"
+           "    --balance-out DIR also write balance.csv and balance.svg into DIR\n"
+           "    --jobs N          worker processes (default: one per core, at most 8)\n"
            "  --help              show this text\n"
            "\n"
            "Keys: Escape is the back key. With no display, use --headless --screenshot out.png,\n"

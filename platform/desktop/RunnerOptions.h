@@ -24,6 +24,16 @@ struct RunnerOptions {
     std::string resourcesDir;
     HostChoice host = HostChoice::Default;
     bool help = false;
+
+    // Automatic play: a preset player through the screens, or the balance report.
+    std::string autoplayPreset;
+    int autoplayMatches = 1;
+    unsigned autoplaySeed = 1;
+    std::string autoplayLog;
+    bool balance = false;
+    int balanceTrials = 200;
+    std::string balanceOut;
+    int balanceJobs = 0;
 };
 
 struct ParseResult {

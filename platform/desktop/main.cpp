@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoplayCommand.h"
 #include "DesktopRunner.h"
 #include "RunnerOptions.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         std::fputs(desktop::runnerUsage(program).c_str(), stdout);
         return 0;
     }
+    if (desktop::wantsAutoplay(parsed.options)) return desktop::runAutoplayCommand(parsed.options);
     desktop::DesktopRunner runner(parsed.options);
     return runner.run();
 }

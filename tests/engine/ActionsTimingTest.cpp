@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -305,6 +306,93 @@ TEST_F(ActionsTiming, PausedNodeHoldsItsActionsAndResumesWhereItLeftOff) {
     node->resume();
     runFrames(10);
     EXPECT_EQ(fired, std::vector<int>{90});
+}
+
+TEST_F(ActionsTiming, SchedulesMadeInsideAnActionStartCountingOnTheNextFrame) {
+    // The same one-second timer and per-frame step, made at frame 30 either by a
+    // sequence's call-back or by a timed call-back: both must count from frame 31.
+    struct Counter : Node {
+        std::vector<int>* frames = nullptr;
+        const int* frame = nullptr;
+        void update(float) override { frames->push_back(*frame); }
+    };
+    struct MakerCase {
+        const char* name;
+        std::function<void(Node*, const std::function<void()>&)> makeAt30;
+    };
+    const MakerCase makers[] = {
+        {"action",
+         [](Node* n, const std::function<void()>& make) {
+             n->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create(make)));
+         }},
+        {"schedule",
+         [](Node* n, const std::function<void()>& make) {
+             n->scheduleOnce([make](float) { make(); }, 0.5f, "maker");
+         }},
+    };
+    for (const auto& maker : makers) {
+        SCOPED_TRACE(maker.name);
+        RefPtr<Counter> counter(new Counter());
+        std::vector<int> updates, fired;
+        counter->frames = &updates;
+        counter->frame = &frame;
+        scene->addChild(counter);
+        int madeAt = -1;
+        atFrameZero([&] {
+            maker.makeAt30(counter, [&] {
+                madeAt = frame;
+                counter->scheduleUpdate();
+                counter->scheduleOnce([&](float) { fired.push_back(frame); }, 1.0f, "second");
+            });
+        });
+        runFrames(100);
+        EXPECT_EQ(madeAt, 30);
+        EXPECT_EQ(fired, std::vector<int>{90});
+        ASSERT_FALSE(updates.empty());
+        EXPECT_EQ(updates.front(), 31);
+        counter->removeFromParent();
+    }
+}
+
+TEST_F(ActionsTiming, NodeFreedWithoutCleanupMidStepTakesNoFurtherStep) {
+    // Taking a node out without clean-up (to re-parent it) frees it when nothing
+    // else holds it; the containers running on it must not step it afterwards.
+    // Wraps the call-back that drops the node and a move after it.
+    using Wrap = std::function<RefPtr<FiniteTimeAction>(FiniteTimeAction*, FiniteTimeAction*)>;
+    struct ContainerCase {
+        const char* name;
+        Wrap wrap;
+    };
+    const ContainerCase cases[] = {
+        {"sequence",
+         [](FiniteTimeAction* drop, FiniteTimeAction* move) {
+             return RefPtr<FiniteTimeAction>(Sequence::create(drop, move));
+         }},
+        {"spawn", [](FiniteTimeAction* drop,
+                     FiniteTimeAction* move) { return RefPtr<FiniteTimeAction>(Spawn::create(drop, move)); }},
+        {"repeat",
+         [](FiniteTimeAction* drop, FiniteTimeAction* move) {
+             return RefPtr<FiniteTimeAction>(Repeat::create(Sequence::create(drop, move), 3));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t before = Node::liveNodeCount();
+        std::vector<int> after;
+        atFrameZero([&] {
+            RefPtr<Node> effect = Node::create();
+            scene->addChild(effect);
+            Node* raw = effect.get();
+            RefPtr<FiniteTimeAction> body =
+                c.wrap(keep(CallFunc::create([this, raw] { scene->removeChild(raw, false); })),
+                       keep(MoveBy::create(0.5f, Vec2(10, 0))));
+            raw->runAction(Sequence::create(body, note(after)));
+        });
+        runFrames(40);
+        EXPECT_EQ(Node::liveNodeCount(), before);
+        EXPECT_TRUE(after.empty());
+        EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0u);
+    }
 }
 
 }  // namespace

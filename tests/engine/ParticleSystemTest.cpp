@@ -167,3 +167,36 @@ TEST_F(ParticleSystemTest, MissingFileGivesNothingAndOneLogLine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("nope.plist"), std::string::npos);
 }
+
+TEST_F(ParticleSystemTest, OutOfRangeNumbersInTheFileAreClampedOrFallBack) {
+    struct Case {
+        const char* maxParticles;
+        const char* blendSource;
+        size_t expectedTotal;  // 0: the file is refused
+        uint32_t expectedSource;
+    };
+    const Case cases[] = {
+        {"<real>1e30</real>", "<real>7.7e30</real>", 10000, 0x0302},
+        {"<integer>12</integer>", "<real>-5</real>", 12, 0x0302},
+        {"<integer>12</integer>", "<integer>1</integer>", 12, 1},
+        {"<real>nan</real>", "<integer>1</integer>", 0, 0},
+        {"<real>-1e30</real>", "<integer>1</integer>", 0, 0},
+    };
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "particle-limits.plist";
+    engine::setLogToStderr(false);
+    for (const Case& c : cases) {
+        const std::string text = std::string("<plist><dict><key>maxParticles</key>") + c.maxParticles +
+                                 "<key>blendFuncSource</key>" + c.blendSource + "</dict></plist>";
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(text, path));
+        RefPtr<ParticleSystem> system = ParticleSystem::create(path);
+        if (c.expectedTotal == 0) {
+            EXPECT_FALSE(system) << c.maxParticles;
+            continue;
+        }
+        ASSERT_TRUE(system) << c.maxParticles;
+        EXPECT_EQ(system->getTotalParticles(), c.expectedTotal) << c.maxParticles;
+        EXPECT_EQ(system->getBlendFunc().src, c.expectedSource) << c.blendSource;
+    }
+    engine::setLogToStderr(true);
+    engine::FileUtils::getInstance()->removeFile(path);
+}

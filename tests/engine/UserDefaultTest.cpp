@@ -451,3 +451,33 @@ TEST_F(UserDefaultTest, TheDirectorsFrameCommitsWhatTheFrameWrote) {
     harness.step();
     EXPECT_EQ(raw.text("gems"), "8");
 }
+
+TEST_F(UserDefaultTest, StoreThatRefusesWritesIsReplacedKeepingItsValues) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("gems", 40);
+    store->setStringForKey("name", "batter");
+    UserDefault::destroyInstance();
+    {
+        // A write version above 2 in the header: SQLite reads the file but refuses every write.
+        std::fstream file(storePath, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(18);
+        file.put(char(3));
+    }
+
+    iotest::LogCapture logs;
+    store = UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("gems"), 40);
+    EXPECT_EQ(store->getStringForKey("name"), "batter");
+    ASSERT_EQ(logs.lines.size(), 1u) << logs.joined();
+    EXPECT_NE(logs.lines[0].find("read-only"), std::string::npos) << logs.lines[0];
+    EXPECT_EQ(corruptCopies().size(), 1u);
+
+    store->setIntegerForKey("after", 11);
+    store->flush();
+    EXPECT_FALSE(store->hasPendingWrites());
+    store = reopen();
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getIntegerForKey("gems"), 40);
+    EXPECT_EQ(store->getStringForKey("name"), "batter");
+    EXPECT_EQ(store->getIntegerForKey("after"), 11);
+}

@@ -4,6 +4,7 @@
 
 #include "MatchWorld.h"
 #include "PauseLayer.h"
+#include "TitleLayer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ProgressTimer.h"
@@ -158,13 +159,13 @@ TEST_F(GameSceneTest, WithoutARegisteredPauseMenuTheGamesOwnOpens) {
     EXPECT_FALSE(pause->isLoadingMode());
 }
 
-TEST_F(GameSceneTest, MissingTitleSceneIsLoggedAndTheMatchStays) {
+TEST_F(GameSceneTest, WithoutAStandInTheGamesOwnTitleOpens) {
     GameScene::setTitleSceneFactory(nullptr);
     ASSERT_TRUE(startMatch());
     scene_->gameEnd(false);
-    harness.step(2);
-    EXPECT_EQ(runningScene(), scene_.get());
-    EXPECT_EQ(linesContaining("no title scene"), 1u);
+    harness.advance(0.5f);
+    EXPECT_NE(dynamic_cast<TitleLayer*>(sceneShown()), nullptr);
+    EXPECT_EQ(linesContaining("no title scene"), 0u);
 }
 
 TEST_F(GameSceneTest, TutorialPanelSlidesInBeforeATapMayAdvance) {

@@ -12,6 +12,7 @@
 
 #include "AppDelegate.h"
 #include "DataHelper.h"
+#include "GameScene.h"
 #include "SoundManager.h"
 #include "Utils/GameViewHelper.h"
 #include "engine/IoTestHelpers.h"
@@ -73,7 +74,10 @@ protected:
         engine::AudioEngine::getInstance()->setBackend(std::move(owned));
         SoundManager::destroyInstance();
         DataHelper::destroyInstance();
-        AppDelegate::registerScreens();
+        // The real screens, not a match test's stand-ins.
+        GameScene::setTitleSceneFactory(nullptr);
+        GameScene::setClearSceneFactory(nullptr);
+        GameScene::setPauseLayerFactory(nullptr);
         // The sheets the launch step loads.
         for (const char* sheet : {"main_gameimage_12.plist", "main_gameimage_enemy.plist",
                                   "main_gameimage_select_1.plist", "main_gameimage_select_2.plist",

@@ -10,6 +10,7 @@
 #include "ScreenWorld.h"
 #include "SelectTutLayer.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/base/Value.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"

@@ -6,6 +6,7 @@
 #include "PrivateUserDefault.h"
 #include "ScreenWorld.h"
 #include "SelectLayer.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/actions/ActionCamera.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemToggle.h"

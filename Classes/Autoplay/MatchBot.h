@@ -1,0 +1,59 @@
+#pragma once
+// Plays one match scene through real touches: the player model swings at
+// the ball it sees, and tutorial panels are tapped once they stand still.
+// What the game decided (pitch path, hit values, the outcome) is read back
+// only to log and score the match, never to choose a tap.
+#include <cstdint>
+#include <string>
+
+#include "Autoplay/EventLog.h"
+#include "Autoplay/PlayerModel.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Harness;
+class Node;
+}  // namespace engine
+class GameScene;
+
+class MatchBot {
+public:
+    MatchBot(engine::Harness& harness, PlayerModel& model, EventLog& log);
+
+    // Starts on a match scene that runs, or will run from the next frame.
+    void begin(GameScene* scene);
+    // Looks at the frame just stepped and taps if the player would.
+    void afterFrame();
+
+    GameScene* scene() const { return scene_; }
+    bool decided() const { return decided_; }
+    bool won() const { return won_; }
+    int pitches() const { return pitches_; }
+    int hits() const { return hits_; }
+    int perfectHits() const { return perfects_; }
+    int framesPlayed() const { return frames_; }
+
+private:
+    void watchPitch();
+    void tapTutorialPanels();
+    void swing();
+    void logPitch();
+    engine::Vec2 tapPoint() const;
+
+    engine::Harness& harness_;
+    PlayerModel& model_;
+    EventLog& log_;
+    GameScene* scene_ = nullptr;  // the running scene owns it
+    bool decided_ = false;
+    bool won_ = false;
+    int pitches_ = 0;
+    int hits_ = 0;
+    int perfects_ = 0;
+    int frames_ = 0;
+    bool wasTracking_ = false;
+    bool sawTutorial_ = false;
+    // The tutorial panel being read, and for how many frames it has stood still.
+    engine::Node* panel_ = nullptr;
+    engine::Vec2 panelAt_;
+    int panelStill_ = 0;
+};

@@ -1,0 +1,285 @@
+// Automatic play of the real game: the runner's --autoplay and --balance
+// modes as a script would start them, and the player's taps in real matches.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Autoplay/BalanceReport.h"
+#include "Autoplay/EventLog.h"
+#include "Autoplay/HeadlessGame.h"
+#include "Autoplay/PlayerModel.h"
+#include "AutoplayJson.h"
+
+#ifndef STROVELLE_RUNNER_PATH
+#error "the e2e tests need the runner's path (platform/desktop/CMakeLists.txt defines it)"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path scratch(const std::string& name) {
+    const fs::path dir = fs::path(STROVELLE_TEST_BINARY_DIR) / "autoplay_runs" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// Runs the runner with these arguments; answers its exit status, its output in `out`.
+int runRunner(const fs::path& dir, const std::string& args, std::string* out = nullptr) {
+    const fs::path outFile = dir / "stdout.txt";
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
+                                STROVELLE_RUNNER_PATH + "' --headless " + args + " > '" + outFile.string() +
+                                "' 2> '" + (dir / "stderr.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    if (out) *out = readAll(outFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<Json> parseLog(const fs::path& file) {
+    std::vector<Json> events;
+    for (const std::string& line : lines(readAll(file))) {
+        auto value = Json::parse(line);
+        EXPECT_TRUE(value && value->kind == Json::Kind::Object) << "not a JSON object: " << line;
+        if (value) events.push_back(*value);
+    }
+    return events;
+}
+
+// Six matches by the perfect player from a fresh store: the tutorial match,
+// the rest of the first stage, its clear screen, the first match of the next.
+class AutoplayRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // CTest runs each test of the suite in its own process, side by side.
+        dir_ = new fs::path(scratch("perfect_six_" + std::to_string(::getpid())));
+        status_ = runRunner(*dir_, "--autoplay perfect --matches 6 --seed 4 --data-dir '" +
+                                       (*dir_ / "data").string() + "' --log '" +
+                                       (*dir_ / "log.jsonl").string() + "'");
+        events_ = new std::vector<Json>(parseLog(*dir_ / "log.jsonl"));
+    }
+    static void TearDownTestSuite() {
+        delete events_;
+        delete dir_;
+    }
+    static std::vector<Json> named(const std::string& event) {
+        std::vector<Json> out;
+        for (const Json& e : *events_)
+            if (e.at("event").text == event) out.push_back(e);
+        return out;
+    }
+    static fs::path* dir_;
+    static int status_;
+    static std::vector<Json>* events_;
+};
+fs::path* AutoplayRunTest::dir_ = nullptr;
+int AutoplayRunTest::status_ = -1;
+std::vector<Json>* AutoplayRunTest::events_ = nullptr;
+
+TEST_F(AutoplayRunTest, PerfectPlayerWinsTheFirstMatchOfAFreshInstallTutorialIncluded) {
+    ASSERT_EQ(status_, 0) << readAll(*dir_ / "stderr.txt");
+    const auto starts = named("match_start");
+    const auto results = named("result");
+    ASSERT_EQ(starts.size(), 6u);
+    ASSERT_EQ(results.size(), 6u);
+    EXPECT_EQ(starts[0].at("stage").number, 0);
+    EXPECT_EQ(starts[0].at("match").number, 0);
+    EXPECT_TRUE(starts[0].at("tutorial").boolean);
+    EXPECT_EQ(starts[0].at("gems").number, 0);
+    EXPECT_TRUE(results[0].at("win").boolean);
+    // The first win's count-up, the diamond tutorial's 20 and the gem chance's 20.
+    EXPECT_EQ(results[0].at("gemsAfter").number, results[0].at("reward").number);
+    // Five wins clear the first stage; the sixth match is the second stage's first.
+    for (const Json& r : results) EXPECT_TRUE(r.at("win").boolean);
+    EXPECT_EQ(starts[5].at("stage").number, 1);
+    EXPECT_EQ(starts[5].at("match").number, 0);
+    const auto progress = named("progress");
+    ASSERT_EQ(progress.size(), 6u);
+    EXPECT_EQ(progress[4].at("unlocked").number, 1);
+    EXPECT_EQ(progress[4].at("stages").items[0].at("reached").number, 5);
+}
+
+TEST_F(AutoplayRunTest, EveryLogLineIsAnEventWithItsFields) {
+    ASSERT_EQ(status_, 0);
+    using K = Json::Kind;
+    const std::map<std::string, std::map<std::string, K>> fields = {
+        {"match_start",
+         {{"stage", K::Number},
+          {"match", K::Number},
+          {"pitcher", K::Number},
+          {"hitPoints", K::Number},
+          {"items", K::Array},
+          {"gems", K::Number}}},
+        {"pitch", {{"path", K::Number}, {"flightTime", K::Number}}},
+        {"tap", {{"frame", K::Number}, {"height", K::Number}, {"zone", K::Number}}},
+        {"hit",
+         {{"distance", K::Number},
+          {"readout", K::Number},
+          {"damage", K::Number},
+          {"direction", K::Number},
+          {"perfect", K::Bool}}},
+        {"result",
+         {{"win", K::Bool}, {"gemsBefore", K::Number}, {"gemsAfter", K::Number}, {"reward", K::Number}}},
+        {"progress", {{"stages", K::Array}, {"unlocked", K::Number}}},
+        {"gem_chance", {{"gems", K::Number}}},
+        {"item_award", {{"item", K::String}, {"power", K::Number}, {"slow", K::Number}}},
+    };
+    std::set<std::string> seen;
+    for (const Json& e : *events_) {
+        const std::string name = e.at("event").text;
+        seen.insert(name);
+        auto it = fields.find(name);
+        if (it == fields.end()) continue;
+        for (const auto& [key, kind] : it->second)
+            EXPECT_TRUE(e.has(key) && e.at(key).kind == kind) << name << " lacks " << key;
+    }
+    for (const auto& [name, _] : fields) EXPECT_TRUE(seen.count(name)) << "no " << name << " event";
+    // Every hit follows its tap, with the hit table's numbers.
+    for (const Json& h : named("hit")) {
+        EXPECT_GE(h.at("damage").number, 1);
+        EXPECT_GE(h.at("distance").number, 115);
+    }
+    for (const Json& p : named("progress")) EXPECT_EQ(p.at("stages").items.size(), 6u);
+}
+
+TEST(AutoplayCommandTest, SameSeedReplaysTheSameGame) {
+    const fs::path dir = scratch("replay");
+    std::string logs[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path data = dir / ("data" + std::to_string(run));
+        const fs::path log = dir / ("log" + std::to_string(run) + ".jsonl");
+        ASSERT_EQ(runRunner(dir, "--autoplay casual --matches 3 --seed 11 --data-dir '" + data.string() +
+                                     "' --log '" + log.string() + "'"),
+                  0);
+        logs[run] = readAll(log);
+    }
+    EXPECT_FALSE(logs[0].empty());
+    EXPECT_EQ(logs[0], logs[1]);
+}
+
+TEST(AutoplayCommandTest, SummaryWithoutALogAndBadArgumentsRefused) {
+    const fs::path dir = scratch("summary");
+    std::string out;
+    ASSERT_EQ(
+        runRunner(dir, "--autoplay expert --matches 2 --data-dir '" + (dir / "data").string() + "'", &out),
+        0);
+    EXPECT_NE(out.find("match   1  stage 1 match 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("match   2"), std::string::npos) << out;
+    EXPECT_NE(out.find("win rate"), std::string::npos) << out;
+
+    for (const char* bad : {"--autoplay pro", "--autoplay casual --matches 0", "--autoplay casual --balance",
+                            "--balance --trials x", "--autoplay casual --seed -1"})
+        EXPECT_EQ(runRunner(dir, bad), 2) << bad;
+}
+
+TEST(AutoplayCommandTest, BalanceReportWritesATableCsvAndChart) {
+    const fs::path dir = scratch("balance");
+    std::string out;
+    ASSERT_EQ(
+        runRunner(dir, "--balance --trials 2 --jobs 4 --balance-out '" + (dir / "report").string() + "'",
+                  &out),
+        0)
+        << readAll(dir / "stderr.txt");
+    const auto csv = lines(readAll(dir / "report" / "balance.csv"));
+    ASSERT_EQ(csv.size(), 31u);
+    EXPECT_EQ(csv[0], "stage,match,perfect,expert,casual,novice");
+    for (size_t row = 1; row < csv.size(); ++row) {
+        std::vector<std::string> cols;
+        std::stringstream in(csv[row]);
+        for (std::string c; std::getline(in, c, ',');) cols.push_back(c);
+        ASSERT_EQ(cols.size(), 6u) << csv[row];
+        EXPECT_EQ(std::stoi(cols[0]), static_cast<int>((row - 1) / 5 + 1));
+        EXPECT_EQ(std::stoi(cols[1]), static_cast<int>((row - 1) % 5 + 1));
+        // Two trials: 0, one half or all won.
+        for (size_t c = 2; c < cols.size(); ++c) {
+            const double rate = std::stod(cols[c]);
+            EXPECT_TRUE(rate == 0 || rate == 0.5 || rate == 1) << csv[row];
+        }
+    }
+    const std::string svg = readAll(dir / "report" / "balance.svg");
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+    size_t polylines = 0;
+    for (size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
+        ++polylines;
+    EXPECT_EQ(polylines, 4u);
+    // The printed table: a header and one line per match.
+    EXPECT_EQ(lines(out).size(), 31u) << out;
+}
+
+// The taps of many pitches of the first match (slow, straight balls): they
+// centre on the aim, and spread with the player's timing.
+TEST(AutoplayTapsTest, TapHeightsCentreOnTheAimAndSpreadWithSigma) {
+    const fs::path dir = scratch("taps");
+    HeadlessGame game({STROVELLE_RESOURCES_DIR, (dir / "store.sqlite").string(), dir.string()});
+    ASSERT_TRUE(game.launch());
+    std::map<std::string, double> spread;
+    for (const PlayerPreset& preset : PlayerModel::presets()) {
+        std::ostringstream text;
+        EventLog log(&text);
+        for (int t = 0; t < 40; ++t) BalanceReport::playTrial(game, 0, preset, 100 + t, &log);
+        std::vector<double> heights;
+        for (const std::string& line : lines(text.str())) {
+            auto e = Json::parse(line);
+            ASSERT_TRUE(e);
+            if (e->at("event").text == "tap") heights.push_back(e->at("height").number);
+        }
+        ASSERT_GE(heights.size(), 40u) << preset.name;
+        double sum = 0, sq = 0;
+        for (double h : heights) sum += h;
+        const double mean = sum / heights.size();
+        for (double h : heights) sq += (h - mean) * (h - mean);
+        spread[preset.name] = std::sqrt(sq / (heights.size() - 1));
+        EXPECT_NEAR(mean, PlayerModel::kDefaultAim, 0.01) << preset.name;
+    }
+    // Frame steps alone: well inside the perfect band.
+    EXPECT_LT(spread["perfect"], 0.006);
+    EXPECT_LT(spread["perfect"], spread["expert"]);
+    EXPECT_LT(spread["expert"], spread["casual"]);
+    EXPECT_LT(spread["casual"], spread["novice"]);
+    // The spread follows sigma: 60 ms against 15 ms.
+    EXPECT_GT(spread["novice"], 2.5 * spread["expert"]);
+}
+
+TEST(AutoplayTapsTest, ATrialReplaysFromItsSeed) {
+    const fs::path dir = scratch("trial_replay");
+    HeadlessGame game({STROVELLE_RESOURCES_DIR, (dir / "store.sqlite").string(), dir.string()});
+    ASSERT_TRUE(game.launch());
+    const PlayerPreset casual = PlayerModel::presetNamed("casual").value();
+    std::string logs[2];
+    for (std::string& text : logs) {
+        std::ostringstream out;
+        EventLog log(&out);
+        const auto r = BalanceReport::playTrial(game, 27, casual, 77, &log);
+        EXPECT_TRUE(r.finished);
+        EXPECT_GT(r.pitches, 0);
+        text = out.str();
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_NE(logs[0].find("\"event\":\"pitch\""), std::string::npos);
+}
+
+}  // namespace

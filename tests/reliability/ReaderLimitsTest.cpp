@@ -1,0 +1,112 @@
+// Limits the picture reader keeps against hostile files: sizes no texture
+// could have, and paths that are not files at all.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/sprites/Image.h"
+
+namespace {
+
+class ReaderLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        std::string pattern = (std::filesystem::temp_directory_path() / "strovelle-limits-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        engine::setLogToStderr(true);
+        std::filesystem::remove_all(dir);
+    }
+
+    // A real PNG of a one-pixel-wide column, so only the height is in play.
+    std::vector<uint8_t> columnPng(int height) {
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        EXPECT_TRUE(image->initWithRawData(std::vector<uint8_t>(size_t(height) * 4, 0x7f), 1, height, false));
+        const std::string path = (dir / "column.png").string();
+        EXPECT_TRUE(image->saveToFile(path));
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path dir;
+    std::vector<std::string> logLines;
+};
+
+}  // namespace
+
+TEST_F(ReaderLimitsTest, PicturesBeyondTheLargestSideAreRefusedBeforeDecoding) {
+    struct Case {
+        int height;
+        bool decodes;
+    };
+    for (const Case c : {Case{engine::Image::kMaxSide, true}, Case{engine::Image::kMaxSide + 1, false}}) {
+        const std::vector<uint8_t> bytes = columnPng(c.height);
+        ASSERT_FALSE(bytes.empty());
+        logLines.clear();
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        EXPECT_EQ(image->initWithImageData(bytes.data(), bytes.size()), c.decodes) << c.height;
+        if (c.decodes) {
+            EXPECT_EQ(image->getHeight(), c.height);
+            EXPECT_TRUE(logLines.empty());
+        } else {
+            EXPECT_TRUE(image->getData().empty());
+            ASSERT_EQ(logLines.size(), 1u);
+            EXPECT_NE(logLines[0].find("larger than"), std::string::npos) << logLines[0];
+        }
+    }
+}
+
+TEST_F(ReaderLimitsTest, PngWhoseChunkRunsPastTheEndIsRefused) {
+    const std::vector<uint8_t> intact = columnPng(4);
+    const std::string bytes(intact.begin(), intact.end());
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> data;
+        bool decodes;
+    };
+    std::vector<uint8_t> longChunk = intact;
+    longChunk[idat - 4] = 0x7f;  // the IDAT claims some two gigabytes
+    std::vector<uint8_t> cut(intact.begin(), intact.begin() + std::ptrdiff_t(idat + 6));
+    const Case cases[] = {
+        {"intact", intact, true},
+        {"chunk longer than the file", longChunk, false},
+        {"cut inside a chunk", cut, false},
+    };
+    for (const Case& c : cases) {
+        logLines.clear();
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        EXPECT_EQ(image->initWithImageData(c.data.data(), c.data.size()), c.decodes) << c.label;
+        if (c.decodes) {
+            EXPECT_TRUE(logLines.empty()) << c.label;
+        } else {
+            // Refused on the chunk table, before the decoder reserves what the chunk claims.
+            ASSERT_EQ(logLines.size(), 1u) << c.label;
+            EXPECT_NE(logLines[0].find("past the end"), std::string::npos) << logLines[0];
+        }
+    }
+}
+
+TEST_F(ReaderLimitsTest, PathsThatAreNotRegularFilesAreRefusedWithoutReading) {
+    // /dev/zero never ends; a folder opens but holds no bytes.
+    for (const std::string& path : {std::string("/dev/zero"), dir.string()}) {
+        logLines.clear();
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        EXPECT_FALSE(image->initWithImageFile(path)) << path;
+        ASSERT_FALSE(logLines.empty()) << path;
+        EXPECT_NE(logLines[0].find(path), std::string::npos) << logLines[0];
+    }
+}
