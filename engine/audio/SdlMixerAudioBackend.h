@@ -67,7 +67,8 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     // Files that did not load: asked again they fail at once, without a new
     // log line (a missing effect is played many times a match).
-    std::unordered_set<std::string> failed_;
+    std::unordered_set<std::string> failedMusic_;
+    std::unordered_set<std::string> failedEffects_;
     std::unordered_map<unsigned, int> channelById_;
     std::vector<ChannelState> channels_;
 };
