@@ -76,8 +76,12 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         } else if (textureFile[0] != '/') {
             textureFile = FileUtils::directoryOf(fullPath) + textureFile;
         }
+        if (!FileUtils::getInstance()->isFileExist(textureFile)) {
+            log("SpriteFrameCache: %s: its texture %s is missing", plist.c_str(), textureFile.c_str());
+            return;
+        }
         texture = TextureCache::getInstance()->addImage(textureFile);
-        // The texture cache or the decoder has named the file and the fault.
+        // A picture that is there but does not decode: the decoder has named it and the fault.
         if (!texture) return;
     }
     addSpriteFramesWithDictionary(dictionary, texture, fullPath);
