@@ -1,7 +1,8 @@
 // Kills a game in the middle of automatic play, again and again on the same
 // data folder: the store must open and pass SQLite's integrity check after
 // every kill, and hold exactly the progress of a frame the game finished.
-// STROVELLE_KILL_ROUNDS sets how many kills (30 by default).
+// STROVELLE_KILL_ROUNDS sets how many kills (30 by default, 10 under the
+// sanitizers; the full run is 200).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -115,7 +116,13 @@ const bool childDone = [] {
 int killRounds() {
     const char* text = std::getenv("STROVELLE_KILL_ROUNDS");
     const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 30;
+    if (n > 0) return n;
+#ifdef __SANITIZE_ADDRESS__
+    // Each start costs seconds under the sanitizers, which look for other faults.
+    return 10;
+#else
+    return 30;
+#endif
 }
 
 struct StoreCheck {
@@ -160,8 +167,17 @@ struct Round {
     int status = 0;
 };
 
-// Starts the child, kills it after `delay`, and collects what it said.
-Round playAndKill(const std::string& dir, uint32_t seed, std::chrono::milliseconds delay, bool duringLaunch) {
+// When the kill comes: `delay` after the start, or, once the game is up,
+// `delay` after its `commits`-th commit after the launch (so the moment does
+// not depend on how fast this build runs).
+struct KillPlan {
+    bool duringLaunch;
+    int commits;
+    std::chrono::milliseconds delay;
+};
+
+// Starts the child, kills it as planned, and collects what it said.
+Round playAndKill(const std::string& dir, uint32_t seed, const KillPlan& plan) {
     Round round;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return round;
@@ -235,21 +251,26 @@ Round playAndKill(const std::string& dir, uint32_t seed, std::chrono::millisecon
         }
         return round;
     };
-    // The delay counts from the end of the launch, or from the start when
-    // the kill is meant to land during the launch.
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     std::optional<Clock::time_point> deadline;
-    if (duringLaunch) deadline = started + delay;
+    if (plan.duringLaunch) deadline = started + plan.delay;
+    auto commitsSeen = [&] {
+        int n = 0;
+        for (size_t at = 0; (at = received.find("C ", at)) != std::string::npos; at += 2)
+            n += at == 0 || received[at - 1] == '\n';
+        return n;
+    };
     while (!deadline || Clock::now() < *deadline) {
-        if (!deadline && Clock::now() > started + std::chrono::seconds(20)) break;  // never launched
+        if (!deadline && Clock::now() > started + std::chrono::seconds(60)) break;  // never got there
         const int waitMs =
             deadline ? static_cast<int>(std::max<long long>(
                            1, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count()))
                      : 5;
         // The child ending on its own (a stall) ends the wait too.
         if (!drain(waitMs) && waitpid(pid, &round.status, WNOHANG) == pid) return finish();
-        if (!deadline && received.find("C ") != std::string::npos) deadline = Clock::now() + delay;
+        // The first report is the launch's own.
+        if (!deadline && commitsSeen() > plan.commits) deadline = Clock::now() + plan.delay;
     }
     kill(pid, SIGKILL);
     waitpid(pid, &round.status, 0);
@@ -267,12 +288,14 @@ TEST(CrashSafeSaveTest, KilledAtRandomMomentsTheStoreStaysWholeAndKeepsEveryComm
     for (int round = 1; round <= rounds; ++round) {
         // One kill in five lands while the game starts (opening the store,
         // loading the sheets); the rest while it plays.
-        const bool duringLaunch = random() % 5 == 0;
-        const auto delay =
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(0, duringLaunch ? 600 : 400)(random));
-        const Round r = playAndKill(dir.path(), random(), delay, duringLaunch);
-        SCOPED_TRACE(testing::Message() << "round " << round << ", killed " << delay.count() << " ms after "
-                                        << (duringLaunch ? "the start" : "the launch"));
+        KillPlan plan;
+        plan.duringLaunch = random() % 5 == 0;
+        plan.commits = std::uniform_int_distribution<int>(0, 15)(random);
+        plan.delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, plan.duringLaunch ? 600 : 20)(random));
+        const Round r = playAndKill(dir.path(), random(), plan);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", killed " << plan.delay.count() << " ms after "
+                                        << (plan.duringLaunch ? std::string("the start")
+                                                              : "commit " + std::to_string(plan.commits)));
         ASSERT_TRUE(r.stall.empty()) << "the bot stalled: " << r.stall;
         EXPECT_TRUE(r.uncommitted.empty()) << "a frame ended with writes not committed, " << r.uncommitted;
         ASSERT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGKILL)
