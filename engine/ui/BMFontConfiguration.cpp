@@ -114,7 +114,8 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::getOrLoad(const 
     const std::string fullPath = files->fullPathForFilename(fntFile);
     // Failures are cached as null too: every label of a broken font asks
     // again, and one line about it is enough.
-    const std::string key = fullPath.empty() ? "missing:" + files->getDefaultResourceRootPath() + fntFile : fullPath;
+    const std::string key =
+        fullPath.empty() ? "missing:" + files->getDefaultResourceRootPath() + fntFile : fullPath;
     {
         std::lock_guard<std::mutex> lock(cacheMutex);
         auto it = cache().find(key);

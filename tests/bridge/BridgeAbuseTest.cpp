@@ -53,7 +53,8 @@ const std::vector<StringSlot>& stringSlots() {
     static const std::vector<StringSlot> slots = {
         {"web view", [](const std::string& s) { launchWebView(s); }, "launchWebView(\"", "\")"},
         {"add web view", [](const std::string& s) { addWebViewJNI(s); }, "addWebView(\"", "\")"},
-        {"tweet", [](const std::string& s) { launchTwitterWithMessage(s); }, "launchTwitterWithMessage(\"", "\")"},
+        {"tweet", [](const std::string& s) { launchTwitterWithMessage(s); }, "launchTwitterWithMessage(\"",
+         "\")"},
         {"tweet text with image", [](const std::string& s) { launchTwitterWithImage(s, "p.png"); },
          "launchTwitterWithImage(\"", "\", \"p.png\")"},
         {"tweet image path", [](const std::string& s) { launchTwitterWithImage("t", s); },
@@ -64,11 +65,11 @@ const std::vector<StringSlot>& stringSlots() {
          "oauthLaunchTwitterWithImage(\"", "\", \"p.png\")"},
         {"oauth tweet image path", [](const std::string& s) { oauthLaunchTwitterWithImage("t", s); },
          "oauthLaunchTwitterWithImage(\"t\", \"", "\")"},
-        {"analytics event", [](const std::string& s) { reportFlurryWithEvent(s); }, "reportFlurryWithEvent(\"",
-         "\")"},
+        {"analytics event", [](const std::string& s) { reportFlurryWithEvent(s); },
+         "reportFlurryWithEvent(\"", "\")"},
         {"hint alert", [](const std::string& s) { showHintAlert(s, 3); }, "showHintAlert(\"", "\", 3)"},
-        {"pop ad", [](const std::string& s) { showPopAdInterstitialWithTag(s); }, "showPopAdInterstitialWithTag(\"",
-         "\")"},
+        {"pop ad", [](const std::string& s) { showPopAdInterstitialWithTag(s); },
+         "showPopAdInterstitialWithTag(\"", "\")"},
         {"review request", [](const std::string& s) { showPopAdReviewRequestWithTag(s); },
          "showPopAdReviewRequestWithTag(\"", "\")"},
     };
@@ -83,7 +84,8 @@ TEST_F(BridgeAbuseTest, EveryStringArgumentCarriesAnyBytesAndTheNextCallWorks) {
             SCOPED_TRACE(std::string(slot.what) + ", " + input.what);
             slot.call(input.utf8);
             onSceneEnter(7);
-            EXPECT_THAT(testhost::takeCalls(), ElementsAre(slot.before + input.recorded + slot.after, "onSceneEnter(7)"));
+            EXPECT_THAT(testhost::takeCalls(),
+                        ElementsAre(slot.before + input.recorded + slot.after, "onSceneEnter(7)"));
         }
     }
     EXPECT_THAT(logLines(), IsEmpty());
@@ -133,7 +135,8 @@ TEST_F(BridgeAbuseTest, NullStringAnswerIsEmpty) {
     JNIEnv* env = testhost::env();
     jclass recorder = env->FindClass("strovelle/testhost/Recorder");
     ASSERT_NE(recorder, nullptr);
-    jmethodID set = env->GetStaticMethodID(recorder, "setStringAnswer", "(Ljava/lang/String;Ljava/lang/String;)V");
+    jmethodID set =
+        env->GetStaticMethodID(recorder, "setStringAnswer", "(Ljava/lang/String;Ljava/lang/String;)V");
     ASSERT_NE(set, nullptr);
     jstring method = env->NewStringUTF("getIncentiveVideoAdType");
     env->CallStaticVoidMethod(recorder, set, method, static_cast<jstring>(nullptr));
@@ -159,8 +162,8 @@ TEST_F(BridgeAbuseTest, HostClassesThatFailToInitialiseOrHaveTheWrongShapeAreNeu
         EXPECT_FALSE(getIsConnected());
         onSceneEnter(1);
         launchTwitterWithImage("\xF0\x9F\x8E\x89", "\xFF");
-        EXPECT_FALSE(showVideoAdStir());          // an instance method
-        EXPECT_FALSE(isEnableShowVideoAdStir());  // answers an int
+        EXPECT_FALSE(showVideoAdStir());           // an instance method
+        EXPECT_FALSE(isEnableShowVideoAdStir());   // answers an int
         EXPECT_EQ(getIncentiveVideoAdType(), "");  // answers bytes
     }
     EXPECT_FALSE(testhost::env()->ExceptionCheck());

@@ -4,13 +4,12 @@
 // STROVELLE_KILL_ROUNDS sets how many kills (30 by default, 10 under the
 // sanitizers; the full run is 200).
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -51,7 +50,8 @@ std::vector<std::string> progressKeys() {
 std::string progressInMemory() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     std::string text;
-    for (const std::string& key : progressKeys()) text += std::to_string(store->getIntegerForKey(key, 0)) + ",";
+    for (const std::string& key : progressKeys())
+        text += std::to_string(store->getIntegerForKey(key, 0)) + ",";
     return text;
 }
 
@@ -89,7 +89,8 @@ int runChild(const std::string& dir, int fd, uint32_t seed) {
         const bool left = driver.playUntil(
             [&] {
                 // Between frames: whatever the last frame wrote must be on disk.
-                if (engine::UserDefault::getInstance()->hasPendingWrites()) report(fd, 'L', driver.describe());
+                if (engine::UserDefault::getInstance()->hasPendingWrites())
+                    report(fd, 'L', driver.describe());
                 return driver.matchesLeft() > matches;
             },
             240.0f);
@@ -265,7 +266,8 @@ Round playAndKill(const std::string& dir, uint32_t seed, const KillPlan& plan) {
         if (!deadline && Clock::now() > started + std::chrono::seconds(60)) break;  // never got there
         const int waitMs =
             deadline ? static_cast<int>(std::max<long long>(
-                           1, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count()))
+                           1, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now())
+                                  .count()))
                      : 5;
         // The child ending on its own (a stall) ends the wait too.
         if (!drain(waitMs) && waitpid(pid, &round.status, WNOHANG) == pid) return finish();
@@ -291,11 +293,13 @@ TEST(CrashSafeSaveTest, KilledAtRandomMomentsTheStoreStaysWholeAndKeepsEveryComm
         KillPlan plan;
         plan.duringLaunch = random() % 5 == 0;
         plan.commits = std::uniform_int_distribution<int>(0, 15)(random);
-        plan.delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, plan.duringLaunch ? 600 : 20)(random));
+        plan.delay = std::chrono::milliseconds(
+            std::uniform_int_distribution<int>(0, plan.duringLaunch ? 600 : 20)(random));
         const Round r = playAndKill(dir.path(), random(), plan);
-        SCOPED_TRACE(testing::Message() << "round " << round << ", killed " << plan.delay.count() << " ms after "
-                                        << (plan.duringLaunch ? std::string("the start")
-                                                              : "commit " + std::to_string(plan.commits)));
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << ", killed " << plan.delay.count() << " ms after "
+                     << (plan.duringLaunch ? std::string("the start")
+                                           : "commit " + std::to_string(plan.commits)));
         ASSERT_TRUE(r.stall.empty()) << "the bot stalled: " << r.stall;
         EXPECT_TRUE(r.uncommitted.empty()) << "a frame ended with writes not committed, " << r.uncommitted;
         ASSERT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGKILL)
@@ -316,7 +320,8 @@ TEST(CrashSafeSaveTest, KilledAtRandomMomentsTheStoreStaysWholeAndKeepsEveryComm
             // Either the last frame reported as committed, or the one after it
             // whose commit went through just before the kill.
             EXPECT_TRUE(check.progress == r.committed || check.progress == r.pending)
-                << "stored " << check.progress << "\ncommitted " << r.committed << "\nin flight " << r.pending;
+                << "stored " << check.progress << "\ncommitted " << r.committed << "\nin flight "
+                << r.pending;
         }
         totalWon += std::max(r.matchesWon, 0);
         before = check.progress;
@@ -334,8 +339,8 @@ TEST(CrashSafeSaveTest, KilledAtRandomMomentsTheStoreStaysWholeAndKeepsEveryComm
     // The rounds must have played, or the checks above proved little.
     EXPECT_GT(killedInPlay, rounds / 2);
     EXPECT_GT(totalWon, 0);
-    std::printf("[ kills ] %d kills survived, %d in play, %d matches won before the kills\n", rounds, killedInPlay,
-                totalWon);
+    std::printf("[ kills ] %d kills survived, %d in play, %d matches won before the kills\n", rounds,
+                killedInPlay, totalWon);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -58,7 +58,8 @@ Damage withoutFrame(const std::string& frame) {
         const std::string data = readAll(path);
         const std::regex entry("\\s*<key>" + std::regex_replace(frame, std::regex("\\."), "\\.") +
                                "</key>\\s*<dict>[^]*?</dict>");
-        const std::string changed = std::regex_replace(data, entry, "", std::regex_constants::format_first_only);
+        const std::string changed =
+            std::regex_replace(data, entry, "", std::regex_constants::format_first_only);
         ASSERT_NE(changed, data) << frame << " is not in " << path;
         writeAll(path, changed);
     };
@@ -135,7 +136,8 @@ TEST_P(MissingContentTest, TheGamePlaysOnSaysSoOnceAndTheTitleIsReached) {
         }
     } else {
         // The detail is as far as it goes: its play button builds no match.
-        ASSERT_TRUE(driver.playUntil([&] { return driver.screen() == Screen::Detail; }, 60)) << driver.describe();
+        ASSERT_TRUE(driver.playUntil([&] { return driver.screen() == Screen::Detail; }, 60))
+            << driver.describe();
         driver.playUntil([] { return false; }, 3);
         EXPECT_EQ(driver.screen(), Screen::Detail);
         EXPECT_EQ(driver.matchesLeft(), 0);
@@ -163,12 +165,14 @@ TEST_P(MissingContentTest, TheGamePlaysOnSaysSoOnceAndTheTitleIsReached) {
 INSTANTIATE_TEST_SUITE_P(
     Resources, MissingContentTest,
     ::testing::Values(
-        ContentCase{"startup sheet list missing", "images/title_gameimage.plist", removed(), "title_gameimage.plist"},
+        ContentCase{"startup sheet list missing", "images/title_gameimage.plist", removed(),
+                    "title_gameimage.plist"},
         ContentCase{"startup sheet picture broken", "images/main_gameimage_enemy.png", garbage(),
                     "main_gameimage_enemy.png", ContentCase::NotStarted},
         ContentCase{"stage sheet picture cut short", "images/main_gameimage_1.png", truncated(),
                     "main_gameimage_1.png"},
-        ContentCase{"stage sheet list missing", "images/main_gameimage_2.plist", removed(), "main_gameimage_2.plist"},
+        ContentCase{"stage sheet list missing", "images/main_gameimage_2.plist", removed(),
+                    "main_gameimage_2.plist"},
         ContentCase{"match frame missing from its sheet", "images/main_gameimage_12.plist",
                     withoutFrame("main_ef_perfect.png"), "main_ef_perfect.png"},
         ContentCase{"popup close button frame missing", "images/main_gameimage_12.plist",
@@ -181,10 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "main_font_plus-export.png"},
         ContentCase{"button sound missing", "sounds/SE_Button2.mp3", removed(), "SE_Button2.mp3"},
         ContentCase{"match music broken", "sounds/BGM_InGame2.mp3", garbage(), "BGM_InGame2.mp3"},
-        ContentCase{"level table cut short", "data/Levels.plist", truncated(), "Levels.plist", ContentCase::Ended},
-        ContentCase{"stage table missing", "data/Stage.plist", removed(), "Stage.plist", ContentCase::NotStarted},
-        ContentCase{"particle file missing", "particle/ending_particle.plist", removed(), "ending_particle.plist"},
-        ContentCase{"particle picture broken", "particle/ending_particle.png", garbage(), "ending_particle.png"}),
+        ContentCase{"level table cut short", "data/Levels.plist", truncated(), "Levels.plist",
+                    ContentCase::Ended},
+        ContentCase{"stage table missing", "data/Stage.plist", removed(), "Stage.plist",
+                    ContentCase::NotStarted},
+        ContentCase{"particle file missing", "particle/ending_particle.plist", removed(),
+                    "ending_particle.plist"},
+        ContentCase{"particle picture broken", "particle/ending_particle.png", garbage(),
+                    "ending_particle.png"}),
     [](const ::testing::TestParamInfo<ContentCase>& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p)

@@ -15,8 +15,8 @@
 #include "SelectLayer.h"
 #include "SoundManager.h"
 #include "TitleLayer.h"
-#include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/GameViewHelper.h"
+#include "Utils/MenuItemSpriteFrame.h"
 #include "engine/actions/ActionCamera.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -178,7 +178,9 @@ void PlayDriver::noteScreen() {
         currentMatchWon_ = scene->getGameLayer()->getIsPopupWin();
 }
 
-bool PlayDriver::readyForPress() const { return framesOnScreen_ >= kSettleFrames && framesSincePress_ >= kSettleFrames; }
+bool PlayDriver::readyForPress() const {
+    return framesOnScreen_ >= kSettleFrames && framesSincePress_ >= kSettleFrames;
+}
 
 void PlayDriver::press(const engine::Node* node) {
     if (!node) return;
@@ -238,11 +240,12 @@ void PlayDriver::decideOnTitle(TitleLayer* t, Screen now) {
 void PlayDriver::pressOnDetail(SelectLayer* select, engine::Node* wanted) {
     // The checkpoint question after a first win: no video, thanks.
     engine::Node* popup = select->getPopup();
-    engine::Node* answers = popup && popup->isVisible() ? popup->getChildByTag(SelectLayer::kTagPopupMenu) : nullptr;
+    engine::Node* answers =
+        popup && popup->isVisible() ? popup->getChildByTag(SelectLayer::kTagPopupMenu) : nullptr;
     if (answers && !answers->getChildren().empty()) return press(answers->getChildren().back().get());
     // Hints lock every button but the one they point at.
-    for (engine::Node* button : std::initializer_list<engine::Node*>{wanted, select->getSaveButton(),
-                                                                     select->getPowerButton(), select->getSlowButton()})
+    for (engine::Node* button : std::initializer_list<engine::Node*>{
+             wanted, select->getSaveButton(), select->getPowerButton(), select->getSlowButton()})
         if (engine::MenuItem* item = enabledItem(button)) return press(item);
 }
 
@@ -274,7 +277,8 @@ void PlayDriver::decideInMatch(GameScene* scene) {
             }
         }
         engine::Menu* menu = layer->getPopupMenu();
-        if (menu && menu->isEnabled() && !menu->getChildren().empty()) press(menu->getChildren().front().get());
+        if (menu && menu->isEnabled() && !menu->getChildren().empty())
+            press(menu->getChildren().front().get());
         return;
     }
     BallSprite* ball = layer->getBallSprite();

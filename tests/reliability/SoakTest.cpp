@@ -53,7 +53,8 @@ TEST(SoakTest, EveryMatchLeavesNodesActionsListenersAndTexturesWhereTheyWere) {
         // through the same five matches and the stage clear for ever.
         engine::UserDefault::destroyInstance();
         engine::UserDefault::setStoreFilePath(dir / "store.sqlite");
-        engine::UserDefault::getInstance()->setIntegerForKey(GameKeys::kStageUnlock, DataHelper::kStageCount - 1);
+        engine::UserDefault::getInstance()->setIntegerForKey(GameKeys::kStageUnlock,
+                                                             DataHelper::kStageCount - 1);
         engine::UserDefault::getInstance()->setBoolForKey(GameKeys::kIsTutDiamond, true);
         engine::UserDefault::destroyInstance();
     }
@@ -91,8 +92,8 @@ TEST(SoakTest, EveryMatchLeavesNodesActionsListenersAndTexturesWhereTheyWere) {
     EXPECT_EQ(driver.matchesLeft(), matches);
     EXPECT_GT(driver.matchesWon(), 0);
     EXPECT_GT(driver.matchesLost(), 0);
-    std::printf("[ soak ] %d matches (%d won, %d lost), %d returns compared, %d ball taps\n", driver.matchesLeft(),
-                driver.matchesWon(), driver.matchesLost(), compared, driver.ballTaps());
+    std::printf("[ soak ] %d matches (%d won, %d lost), %d returns compared, %d ball taps\n",
+                driver.matchesLeft(), driver.matchesWon(), driver.matchesLost(), compared, driver.ballTaps());
 }
 
 }  // namespace
