@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
 #include "engine/io/UserDefault.h"
 
 using engine::UserDefault;
@@ -53,7 +54,16 @@ bool readRootArray(const char* file, const char* table, ValueVector& out) {
         engine::log("%s: data file not found; %s refused", file, table);
         return false;
     }
-    out = files->getValueVectorFromFile(path);
+    // Parsed here rather than through getValueVectorFromFile, so that a file
+    // the reader refused (and named) is not reported again as an empty table.
+    const std::string bytes = files->getStringFromFile(path);
+    Value root;
+    if (!engine::PlistReader::parse(bytes.data(), bytes.size(), file, root)) return false;
+    if (root.getType() != Value::Type::Vector) {
+        engine::log("%s: root is not an array; %s refused", file, table);
+        return false;
+    }
+    out = std::move(root.asValueVector());
     return true;
 }
 

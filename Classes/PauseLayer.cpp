@@ -1,5 +1,8 @@
 #include "PauseLayer.h"
 
+#include <set>
+#include <string>
+
 #include "DataHelper.h"
 #include "SoundManager.h"
 #include "Utils/MenuItemSpriteFrame.h"
@@ -21,6 +24,14 @@ using engine::Vec2;
 
 namespace {
 const engine::Color3B kGrey(166, 166, 166);
+
+// Every visit of a stage loads its sheets again; a missing one is news only the first time.
+void reportMissingOnce(const std::string& file, const char* consequence) {
+    static std::set<std::string> reported;
+    const std::string key = engine::FileUtils::getInstance()->getDefaultResourceRootPath() + file;
+    if (reported.insert(key).second) engine::log("PauseLayer: %s is missing; %s", file.c_str(), consequence);
+}
+
 constexpr uint8_t kLoadingDim = 180;
 constexpr uint8_t kPauseDim = 128;
 constexpr int kSpinnerZ = 12;
@@ -168,7 +179,8 @@ void PauseLayer::loadImage(int step) {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         const std::string fullPath = files->fullPathForFilename(group[static_cast<size_t>(step)] + ".png");
         if (fullPath.empty() || !files->isFileExist(fullPath)) {
-            // A missing sheet is skipped at once.
+            // A missing sheet is skipped at once; its frames will be missing.
+            reportMissingOnce(group[static_cast<size_t>(step)] + ".png", "its sheet is skipped");
             ++loadStep_;
             loadImage(loadStep_);
             return;
@@ -195,6 +207,8 @@ void PauseLayer::onLoadImageDoneCallback(engine::Texture2D* texture) {
             engine::log("PauseLayer: %s has no usable texture", list.c_str());
         } else if (!fullPath.empty() && files->isFileExist(fullPath)) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fullPath);
+        } else {
+            reportMissingOnce(list, "its frames are skipped");
         }
     }
     ++loadStep_;

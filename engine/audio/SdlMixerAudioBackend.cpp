@@ -47,6 +47,8 @@ void SdlMixerAudioBackend::close() {
     }
     musics_.clear();
     chunks_.clear();
+    failedMusic_.clear();
+    failedEffects_.clear();
     currentMusic_.clear();
     channelById_.clear();
     channels_.clear();
@@ -63,8 +65,10 @@ void SdlMixerAudioBackend::close() {
 Mix_Music* SdlMixerAudioBackend::music(const std::string& path) {
     auto it = musics_.find(path);
     if (it != musics_.end()) return it->second;
+    if (failedMusic_.count(path)) return nullptr;
     Mix_Music* m = Mix_LoadMUS(path.c_str());
     if (!m) {
+        failedMusic_.insert(path);
         log("AudioEngine: cannot load music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
@@ -75,8 +79,10 @@ Mix_Music* SdlMixerAudioBackend::music(const std::string& path) {
 Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
+    if (failedEffects_.count(path)) return nullptr;
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (!c) {
+        failedEffects_.insert(path);
         log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }

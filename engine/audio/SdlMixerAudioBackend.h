@@ -3,6 +3,7 @@
 // of mixing channels for effects. Loaded sounds are cached per path.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -64,6 +65,10 @@ private:
     std::unordered_map<std::string, Mix_Music*> musics_;
     std::string currentMusic_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    // Files that did not load: asked again they fail at once, without a new
+    // log line (a missing effect is played many times a match).
+    std::unordered_set<std::string> failedMusic_;
+    std::unordered_set<std::string> failedEffects_;
     std::unordered_map<unsigned, int> channelById_;
     std::vector<ChannelState> channels_;
 };

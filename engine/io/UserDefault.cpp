@@ -21,6 +21,7 @@ namespace {
 UserDefault* instance = nullptr;
 std::string configuredPath;
 std::once_flag exitHookOnce;
+std::function<void(bool)> commitObserver;
 
 // After a failed commit the per-frame commit waits this many frames, so a
 // full or locked disk costs one attempt a second rather than one a frame.
@@ -134,6 +135,10 @@ void UserDefault::setStoreFilePath(const std::string& path) {
 std::string UserDefault::getStoreFilePath() {
     if (instance) return instance->path_;
     return configuredPath.empty() ? defaultStorePath() : configuredPath;
+}
+
+void UserDefault::setCommitObserverForTesting(std::function<void(bool durable)> observer) {
+    commitObserver = std::move(observer);
 }
 
 void UserDefault::endOfFrame() {
@@ -292,6 +297,7 @@ bool UserDefault::commit() {
         }
     }
 
+    if (commitObserver) commitObserver(false);
     std::string why;
     bool ok = exec(db_, "BEGIN IMMEDIATE", why);
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
@@ -337,6 +343,7 @@ bool UserDefault::commit() {
     commitFailing_ = false;
     framesUntilRetry_ = 0;
     pending_.clear();
+    if (commitObserver) commitObserver(true);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // are visible at once and committed together at the end of each frame, on
 // flush(), on destroyInstance() and at process exit. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ public:
     static std::string getStoreFilePath();
     // The director calls this after every frame: commits pending writes.
     static void endOfFrame();
+    // Tests only (crash tests): told just before a commit starts writing
+    // (false) and once it is durable (true). Null removes it.
+    static void setCommitObserverForTesting(std::function<void(bool durable)> observer);
 
     // A value stored under another type converts (an int read as a float,
     // "12" read as an int); an absent key answers the default.

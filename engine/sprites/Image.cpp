@@ -41,24 +41,38 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
         log("Image: no data to decode");
         return false;
     }
+    std::string why;
+    if (!decode(data, size, why)) {
+        log("Image: %s", why.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
+    char text[128];
     if (!pngChunksFit(data, size)) {
-        log("Image: %zu bytes of PNG with a chunk running past the end", size);
+        snprintf(text, sizeof text, "%zu bytes of PNG with a chunk running past the end", size);
+        why = text;
         return false;
     }
     int w = 0, h = 0, channels = 0;
     // The header is read first: a few bytes can claim a picture of gigabytes,
     // and no texture the game could draw is larger than this.
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
-        log("Image: cannot decode %zu bytes (%s)", size, stbi_failure_reason());
+        snprintf(text, sizeof text, "cannot decode %zu bytes (%s)", size, stbi_failure_reason());
+        why = text;
         return false;
     }
     if (w > kMaxSide || h > kMaxSide) {
-        log("Image: %dx%d is larger than %dx%d", w, h, kMaxSide, kMaxSide);
+        snprintf(text, sizeof text, "%dx%d is larger than %dx%d", w, h, kMaxSide, kMaxSide);
+        why = text;
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
-        log("Image: cannot decode %zu bytes", size);
+        snprintf(text, sizeof text, "cannot decode %zu bytes", size);
+        why = text;
         return false;
     }
     data_.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
@@ -91,8 +105,10 @@ bool Image::initWithImageFile(const std::string& fullPath) {
         log("Image: %s is empty", fullPath.c_str());
         return false;
     }
-    if (!initWithImageData(bytes.data(), bytes.size())) {
-        log("Image: %s is not a readable image", fullPath.c_str());
+    // One line naming the file and the fault, rather than one for each.
+    std::string why = "too large";
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !decode(bytes.data(), bytes.size(), why)) {
+        log("Image: %s is not a readable image (%s)", fullPath.c_str(), why.c_str());
         return false;
     }
     return true;

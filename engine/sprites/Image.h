@@ -40,6 +40,8 @@ public:
 
 private:
     Image() = default;
+    // PNG or JPEG bytes into RGBA pixels; on failure says why instead of logging.
+    bool decode(const uint8_t* data, size_t size, std::string& why);
 
     std::vector<uint8_t> data_;
     int width_ = 0;

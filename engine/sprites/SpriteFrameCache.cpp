@@ -79,11 +79,13 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     }
     if (!texture) {
         const std::string textureFile = textureFileOf(dictionary, fullPath);
-        texture = TextureCache::getInstance()->addImage(textureFile);
-        if (!texture) {
-            log("SpriteFrameCache: %s: its texture %s does not load", plist.c_str(), textureFile.c_str());
+        if (!FileUtils::getInstance()->isFileExist(textureFile)) {
+            log("SpriteFrameCache: %s: its texture %s is missing", plist.c_str(), textureFile.c_str());
             return;
         }
+        texture = TextureCache::getInstance()->addImage(textureFile);
+        // A picture that is there but does not decode: the decoder has named it and the fault.
+        if (!texture) return;
     }
     addSpriteFramesWithDictionary(dictionary, texture, fullPath);
 }

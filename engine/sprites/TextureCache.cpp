@@ -70,8 +70,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     auto found = textures_.find(fullPath);
     if (found != textures_.end()) return found->second.get();
+    if (failed_.count(fullPath)) return nullptr;
     RefPtr<Image> image = Image::create();
-    if (!image->initWithImageFile(fullPath)) return nullptr;
+    if (!image->initWithImageFile(fullPath)) {
+        failed_.insert(fullPath);
+        return nullptr;
+    }
     return addImage(image.get(), fullPath);
 }
 
@@ -91,7 +95,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     pending_.push_back(Pending{id, fullPath, path, std::move(callback)});
     // Every request goes through the worker, even one with nothing to decode,
     // so call-backs keep the order of the requests.
-    bool decode = !fullPath.empty() && textures_.find(fullPath) == textures_.end();
+    bool decode = !fullPath.empty() && textures_.find(fullPath) == textures_.end() && !failed_.count(fullPath);
     startWorker();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -172,8 +176,9 @@ void TextureCache::finishAsync(uint64_t id, RefPtr<Image> image) {
         } else if (image) {
             texture = addImage(image.get(), request.fullPath);
         } else {
-            log("TextureCache: cannot load %s", request.fullPath.c_str());
+            failed_.insert(request.fullPath);
         }
+        // Without an image the decoder has already said what is wrong with the file.
     }
     if (request.callback) request.callback(texture);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -35,7 +36,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // `path` is a file name found through FileUtils or a full path; the key
-    // is the full path. Null (with a log line) when the file is missing or broken.
+    // is the full path. Null (with a log line) when the file is missing or broken;
+    // a broken file is decoded and reported once, later asks answer null at once.
     Texture2D* addImage(const std::string& path);
     // Loads every picture not yet cached, decoding several at once on short-
     // lived threads, and returns when all are in. For start-up, where the
@@ -85,6 +87,8 @@ private:
     void finishAsync(uint64_t id, RefPtr<Image> image);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    // Full paths that did not decode; shipped content does not change while the game runs.
+    std::unordered_set<std::string> failed_;
 
     // Main thread only.
     std::deque<Pending> pending_;

@@ -112,21 +112,27 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std:
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::getOrLoad(const std::string& fntFile) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(fntFile);
-    if (fullPath.empty()) {
-        log("BMFont: font file not found: %s", fntFile.c_str());
-        return nullptr;
-    }
+    // Failures are cached as null too: every label of a broken font asks
+    // again, and one line about it is enough.
+    const std::string key =
+        fullPath.empty() ? "missing:" + files->getDefaultResourceRootPath() + fntFile : fullPath;
     {
         std::lock_guard<std::mutex> lock(cacheMutex);
-        auto it = cache().find(fullPath);
+        auto it = cache().find(key);
         if (it != cache().end()) return it->second;
     }
-    const std::string text = files->getStringFromFile(fullPath);
-    if (text.empty()) return nullptr;  // FileUtils has logged why
-    auto config = parse(text, FileUtils::directoryOf(fullPath), fntFile);
-    if (!config) return nullptr;
+    std::shared_ptr<const BMFontConfiguration> config;
+    if (fullPath.empty()) {
+        log("BMFont: font file not found: %s", fntFile.c_str());
+    } else {
+        const std::string text = files->getStringFromFile(fullPath);
+        if (text.empty())
+            log("BMFont: %s is empty", fntFile.c_str());  // or unreadable, which FileUtils has said
+        else
+            config = parse(text, FileUtils::directoryOf(fullPath), fntFile);
+    }
     std::lock_guard<std::mutex> lock(cacheMutex);
-    cache()[fullPath] = config;
+    cache()[key] = config;
     return config;
 }
 

@@ -102,6 +102,13 @@ void throwOnNextCall(const char* method) {
         f->CallStaticVoidMethod(cls, m, ascii(f, method));
 }
 
+void throwKindOnNextCall(const char* method, const char* kind) {
+    Frame f;
+    jclass cls;
+    if (jmethodID m = recorderMethod(f, cls, "throwKindOnNextCall", "(Ljava/lang/String;Ljava/lang/String;)V"))
+        f->CallStaticVoidMethod(cls, m, ascii(f, method), ascii(f, kind));
+}
+
 void callWithFlag(const char* method, bool flag) {
     Frame f;
     jclass cls;

@@ -21,6 +21,8 @@ void reset();
 void setBooleanAnswer(const char* method, bool value);
 void setStringAnswer(const char* method, const std::u16string& value);
 void throwOnNextCall(const char* method);
+// As throwOnNextCall, with a throwable of the kind the Recorder names.
+void throwKindOnNextCall(const char* method, const char* kind);
 // Recorder methods taking one boolean: videoAdCompleted, permissionResult, ...
 void callWithFlag(const char* method, bool flag);
 float callFloat(const char* method);

@@ -24,6 +24,7 @@ public final class Recorder {
     private static final Map<String, Boolean> booleanAnswers = new HashMap<>();
     private static final Map<String, String> stringAnswers = new HashMap<>();
     private static final Set<String> throwing = new HashSet<>();
+    private static final Map<String, String> throwingKinds = new HashMap<>();
     private static WeakReference<String> lastString = new WeakReference<>(null);
 
     private Recorder() {}
@@ -45,6 +46,39 @@ public final class Recorder {
         calls.add(line.append(')').toString());
         if (throwing.remove(method)) {
             throw new IllegalStateException("host failure in " + method);
+        }
+        String kind = throwingKinds.remove(method);
+        if (kind != null) throwKind(kind, method);
+    }
+
+    /** A throwable whose own description fails, or is null. */
+    private static final class Unprintable extends RuntimeException {
+        private static final long serialVersionUID = 1L;
+        private final boolean toStringThrows;
+
+        Unprintable(boolean toStringThrows) {
+            this.toStringThrows = toStringThrows;
+        }
+
+        @Override
+        public String toString() {
+            if (toStringThrows) throw new IllegalStateException("toString fails too");
+            return null;
+        }
+    }
+
+    private static void throwKind(String kind, String method) {
+        switch (kind) {
+            case "error":
+                throw new StackOverflowError("deep in " + method);
+            case "toStringThrows":
+                throw new Unprintable(true);
+            case "toStringNull":
+                throw new Unprintable(false);
+            case "loneSurrogate":
+                throw new IllegalStateException("bad \ud800 text");
+            default:
+                throw new IllegalArgumentException("unknown kind " + kind);
         }
     }
 
@@ -104,6 +138,7 @@ public final class Recorder {
         booleanAnswers.clear();
         stringAnswers.clear();
         throwing.clear();
+        throwingKinds.clear();
     }
 
     public static synchronized void setBooleanAnswer(String method, boolean value) {
@@ -112,6 +147,15 @@ public final class Recorder {
 
     public static synchronized void setStringAnswer(String method, String value) {
         stringAnswers.put(method, value);
+    }
+
+    /**
+     * The next call of the method is recorded, then throws a throwable of the
+     * kind: "error" (not an Exception), "toStringThrows", "toStringNull",
+     * "loneSurrogate" (a message that is not valid UTF-16).
+     */
+    public static synchronized void throwKindOnNextCall(String method, String kind) {
+        throwingKinds.put(method, kind);
     }
 
     /** The next call of the method is recorded, then throws. */
