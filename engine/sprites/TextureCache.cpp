@@ -36,7 +36,9 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
             log("TextureCache: cannot find %s", path.c_str());
             continue;
         }
-        if (textures_.count(fullPath) || std::find(keys.begin(), keys.end(), fullPath) != keys.end()) continue;
+        if (textures_.count(fullPath) || failed_.count(fullPath) ||
+            std::find(keys.begin(), keys.end(), fullPath) != keys.end())
+            continue;
         keys.push_back(std::move(fullPath));
     }
     if (keys.empty()) return;
@@ -58,8 +60,13 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     for (size_t t = 1; t < threads; ++t) helpers.emplace_back(decode);
     decode();
     for (std::thread& helper : helpers) helper.join();
-    for (size_t i = 0; i < keys.size(); ++i)
-        if (images[i]) addImage(images[i].get(), keys[i]);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (images[i]) {
+            addImage(images[i].get(), keys[i]);
+        } else {
+            failed_.insert(keys[i]);  // the decoder has said why, once
+        }
+    }
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
