@@ -120,13 +120,13 @@ TextStyle inkText(double size) {
 }  // namespace
 
 void drawButton(cairo_t* cr, double w, double h, int kind, int) {
-    struct Spec {
+    struct Look {
         int kind;
         const char* label;
         uint32_t color;
         int icon;  // 0 none, 1 play, 2 bird, 3 back arrow, 4 flag, 5 film, 6 house
     };
-    static const Spec specs[] = {
+    static const Look looks[] = {
         {1, "もどる", 0x8E98AC, 3},       {2, "もどる", 0x8E98AC, 3},     {3, "プレイ", 0x3CC45A, 1},
         {4, "セーブ", 0xFF9A1F, 4},       {5, "はい", 0x3CC45A, 0},        {6, "いいえ", 0x8E98AC, 0},
         {10, "とじる", 0x3C8CF0, 0},      {11, "見る", 0xFF9A1F, 5},       {12, "やめる", 0x8E98AC, 0},
@@ -135,10 +135,10 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
         {33, "ステージ選択", 0xFF9A1F, 0}, {40, "つづける", 0x3CC45A, 1},   {41, "タイトルへ", 0x3C8CF0, 6},
         {42, "おすすめアプリ", 0x9B5DE5, 0},
     };
-    const Spec* spec = &specs[0];
-    for (const Spec& s : specs)
-        if (s.kind == kind) spec = &s;
-    const Col base = hex(spec->color);
+    const Look* look = &looks[0];
+    for (const Look& s : looks)
+        if (s.kind == kind) look = &s;
+    const Col base = hex(look->color);
     const double r = std::min(h * 0.45, 18.0);
     raised(cr, 1.5, 1.5, w - 3, h - 3, r, base);
     const double lip = std::max(2.0, (h - 3) * 0.08);
@@ -146,15 +146,15 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
     double textX = w / 2, maxW = w - 16;
     const double iconS = (h - lip) * 0.46;
     const TextStyle ls = labelStyle(base, (h - lip) * 0.44);
-    if (spec->icon) {
+    if (look->icon) {
         // Icon and label centred together as one group.
         const double gap = 5, iconW = iconS * 1.2;
         maxW = w - 14 - iconW - gap;
-        const double textW = std::min(measure(cr, spec->label, ls).width, maxW);
+        const double textW = std::min(measure(cr, look->label, ls).width, maxW);
         const double left = std::max(7.0, (w - (iconW + gap + textW)) / 2);
         const double ix = left + iconW / 2;
         textX = left + iconW + gap + textW / 2;
-        switch (spec->icon) {
+        switch (look->icon) {
             case 1: playTriangle(cr, ix, cy, iconS, kWhite); break;
             case 2: birdIcon(cr, ix, cy, iconS * 1.1, kWhite); break;
             case 3:
@@ -195,7 +195,7 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
             default: break;
         }
     }
-    textFit(cr, spec->label, textX, cy, ls, maxW);
+    textFit(cr, look->label, textX, cy, ls, maxW);
 }
 
 void drawRoundIcon(cairo_t* cr, double w, double h, int kind, int) {
