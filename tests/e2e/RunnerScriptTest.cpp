@@ -1,9 +1,7 @@
 // Scripted runs of the desktop runner: taps at given frames, screenshots at
 // given frames and a fixed random seed, first as parsed, then as a child
 // process playing the real game and leaving its progress in the store.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,10 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "RunnerProcess.h"
 #include "engine/sprites/Image.h"
 #include "platform/desktop/RunnerOptions.h"
 
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -110,19 +108,6 @@ TEST(RunnerScriptOptions, MalformedScriptsAreRefusedWithAMessage) {
 
 // --- the runner as a child process -------------------------------------------------
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class RunnerScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -133,54 +118,12 @@ protected:
         fs::create_directories(dir_ / "data");
     }
 
+    // Generous for a sanitizer build playing a whole match; a hung runner is still caught.
     RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
-        std::vector<std::string> envStrings;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (!env.count(entry.substr(0, entry.find('=')))) envStrings.push_back(entry);
-        }
-        for (const auto& [key, value] : env) envStrings.push_back(key + "=" + value);
-        std::vector<char*> envp;
-        for (auto& s : envStrings) envp.push_back(s.data());
-        envp.push_back(nullptr);
-
-        std::vector<std::string> argStrings{STROVELLE_RUNNER_PATH, "--headless", "--data-dir",
-                                            (dir_ / "data").string()};
-        argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& s : argStrings) argv.push_back(s.data());
-        argv.push_back(nullptr);
-
-        const fs::path outPath = dir_ / "stdout.txt", errPath = dir_ / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        RunResult result;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0] << ": " << strerror(spawned);
-            return result;
-        }
-        // Generous for a sanitizer build playing a whole match; a hung runner is still caught.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                ADD_FAILURE() << "the runner did not finish in time";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = readAll(outPath);
-        result.err = readAll(errPath);
-        return result;
+        std::vector<std::string> full{"--headless", "--data-dir", (dir_ / "data").string()};
+        full.insert(full.end(), args.begin(), args.end());
+        std::map<std::string, std::optional<std::string>> changes(env.begin(), env.end());
+        return runRunner({full, changes, dir_, std::chrono::seconds(240), {}});
     }
 
     sqlite3* openStore() {

@@ -1,8 +1,6 @@
 // Runs the built desktop runner as a child process, the way a player or a
 // script would, and checks what it leaves behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "RunnerProcess.h"
 #include "engine/sprites/Image.h"
 #include "platform/desktop/DemoScene.h"
 
@@ -29,24 +28,10 @@
 #error "the e2e tests need the runner's path (platform/desktop/CMakeLists.txt defines it)"
 #endif
 
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RunnerTest : public ::testing::Test {
 protected:
@@ -60,78 +45,11 @@ protected:
         fs::create_directories(dir_);
     }
 
-    // Environment changes: a value sets the variable, nullopt removes it.
-    // interruptWhenExists: once that file appears (and a moment later), the
-    // runner gets SIGTERM, as from a desktop session ending.
+    // Generous: a sanitizer build starting a JVM is slow, a hung runner is not.
     RunResult run(const std::vector<std::string>& args,
                   const std::map<std::string, std::optional<std::string>>& envChanges = {},
                   const fs::path& interruptWhenExists = {}) {
-        std::map<std::string, std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string entry = *e;
-            const size_t eq = entry.find('=');
-            if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
-        }
-        for (const auto& [key, value] : envChanges) {
-            if (value) {
-                env[key] = *value;
-            } else {
-                env.erase(key);
-            }
-        }
-        std::vector<std::string> envStrings;
-        for (const auto& [key, value] : env) envStrings.push_back(key + "=" + value);
-        std::vector<char*> envp;
-        for (auto& s : envStrings) envp.push_back(s.data());
-        envp.push_back(nullptr);
-
-        std::vector<std::string> argStrings{STROVELLE_RUNNER_PATH};
-        argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& s : argStrings) argv.push_back(s.data());
-        argv.push_back(nullptr);
-
-        const fs::path outPath = dir_ / "stdout.txt", errPath = dir_ / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        // Relative screenshot names land in the test's own folder.
-        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        RunResult result;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0] << ": " << strerror(spawned);
-            return result;
-        }
-        // Generous: a sanitizer build starting a JVM is slow, a hung runner is not.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        int status = 0;
-        std::optional<std::chrono::steady_clock::time_point> interruptAt;
-        bool interrupted = false;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (!interruptWhenExists.empty() && !interrupted) {
-                if (!interruptAt && fs::exists(interruptWhenExists))
-                    interruptAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-                if (interruptAt && std::chrono::steady_clock::now() > *interruptAt) {
-                    kill(pid, SIGTERM);
-                    interrupted = true;
-                }
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                ADD_FAILURE() << "the runner did not finish in time";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = readAll(outPath);
-        result.err = readAll(errPath);
-        return result;
+        return runRunner({args, envChanges, dir_, std::chrono::seconds(120), interruptWhenExists});
     }
 
     fs::path dir_;
