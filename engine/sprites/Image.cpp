@@ -1,7 +1,22 @@
 #include "engine/sprites/Image.h"
 
+// Only the PNG path of the decoder, compiled here so the fuzzer sees inside
+// it and no other format's parser is reachable from content.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
 #include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 #include <sys/stat.h>
 
@@ -61,6 +76,11 @@ bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
     // and no texture the game could draw is larger than this.
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
         snprintf(text, sizeof text, "cannot decode %zu bytes (%s)", size, stbi_failure_reason());
+        why = text;
+        return false;
+    }
+    if (w < 1 || h < 1) {
+        snprintf(text, sizeof text, "%dx%d has no pixels", w, h);
         why = text;
         return false;
     }

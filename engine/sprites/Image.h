@@ -1,5 +1,5 @@
 #pragma once
-// Decoded RGBA8 pixels from a PNG (or anything stb_image reads), and PNG
+// Decoded RGBA8 pixels from a PNG (the only format the game ships), and PNG
 // writing. Decoding touches no shared state, so the async loader's worker uses it.
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +40,7 @@ public:
 
 private:
     Image() = default;
-    // PNG or JPEG bytes into RGBA pixels; on failure says why instead of logging.
+    // PNG bytes into RGBA pixels; on failure says why instead of logging.
     bool decode(const uint8_t* data, size_t size, std::string& why);
 
     std::vector<uint8_t> data_;

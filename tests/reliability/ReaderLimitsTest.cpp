@@ -110,3 +110,31 @@ TEST_F(ReaderLimitsTest, PathsThatAreNotRegularFilesAreRefusedWithoutReading) {
         EXPECT_NE(logLines[0].find(path), std::string::npos) << logLines[0];
     }
 }
+
+TEST_F(ReaderLimitsTest, OnlyPngsWithPixelsDecode) {
+    std::vector<uint8_t> zeroWide = columnPng(4);
+    const std::string text(zeroWide.begin(), zeroWide.end());
+    const size_t ihdr = text.find("IHDR");
+    ASSERT_NE(ihdr, std::string::npos);
+    zeroWide[ihdr + 7] = 0;  // width 1 -> 0
+    auto bytes = [](const char* s, size_t n) { return std::vector<uint8_t>(s, s + n); };
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {"PNG of width zero", zeroWide},
+        {"PGM of 0x0", bytes("P5 0 0 255\n", 11)},
+        {"three bytes of PGM", bytes("P5\0", 3)},
+        {"valid 1x1 PGM", bytes("P5 1 1 255\n\x80", 12)},
+        {"BMP header", bytes("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0", 14)},
+    };
+    for (const Case& c : cases) {
+        logLines.clear();
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        EXPECT_FALSE(image->initWithImageData(c.data.data(), c.data.size())) << c.label;
+        EXPECT_TRUE(image->getData().empty()) << c.label;
+        EXPECT_EQ(image->getWidth(), 0) << c.label;
+        EXPECT_EQ(logLines.size(), 1u) << c.label;
+    }
+}
