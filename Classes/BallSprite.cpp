@@ -190,7 +190,9 @@ void BallSprite::playAnimationReturn(float time, int distance, int hitDirection)
     }
 
     const float W = winSize_.width;
-    const float H = winSize_.height;
+    // Above a 9:16 window the park is drawn taller, not wider apart: the ball
+    // lands where it would on 9:16, among the same fielders.
+    const float H = GameViewHelper::layoutHeight();
     const float cx = W / 2;
     const int reach = static_cast<int>(std::floor(0.75f * W));
     float landX = cx;

@@ -79,7 +79,8 @@ void ClearLayer::initPortraitLayout(bool isStageClear) {
     RefPtr<engine::Sprite> back = engine::Sprite::createWithSpriteFrameName("ending_back.png");
     back->setAnchorPoint(Vec2(0.5f, 0.5f));
     back->setPosition(center_);
-    back->setScale(ratio.x, ratio.y);
+    // One scale for both axes: the picture is drawn wide and tall enough for every phone shape.
+    back->setScale(ratio.y);
     addChild(back.get(), kTagBackground, kTagBackground);
 
     auto makeButton = [this](const char* frame, void (ClearLayer::*handler)(engine::Ref*)) {

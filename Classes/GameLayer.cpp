@@ -238,7 +238,8 @@ void GameLayer::buildCatcherAndOutfield(int stage) {
     catcher_ = catcher;
 
     const float o = fieldOverhang_;
-    const float w = win.width, h = win.height;
+    // The fielders stand on the park's grass, which does not grow with a window taller than 9:16.
+    const float w = win.width, h = GameViewHelper::layoutHeight();
     for (int k = 1; k <= 7; ++k) {
         auto fielder = OutfieldSprite::createWithType(id);
         if (!fielder) continue;
@@ -322,7 +323,7 @@ void GameLayer::update(float dt) {
     if (!isReturn_ && isTap_) {
         tagBall();
         if (pathType_ == 6 && ballSprite_->getIsEffectBalls() &&
-            ballSprite_->getPositionY() < 0.5f * winSize().height + 50)
+            ballSprite_->getPositionY() < 0.5f * GameViewHelper::layoutHeight() + 50)
             createEffectBalls();
     }
     if (isGameOver_) return;

@@ -147,22 +147,25 @@ void GameLayer::showPopup(bool win) {
     badge->setPosition(0.5f * p.width, logo->getBoundingBox().getMinY());
     popup->addChild(badge, 1);
 
+    // Icon and count inside the group's own box, so centring the group centres
+    // them in the frame's slot.
     auto group = engine::Node::create();
     auto icon = Sprite::createWithSpriteFrameName("main_popup_icon_diamond.png");
+    const Size iconSize = icon->getContentSize();
     icon->setAnchorPoint(Vec2(0.5f, 0.65f));
-    icon->setPosition(0, 0);
+    icon->setPosition(0.5f * iconSize.width, 0.65f * iconSize.height);
     group->addChild(icon, 1);
     auto gemLabel = engine::Label::createWithBMFont(kGemFont, std::to_string(shownGemCount_));
     if (gemLabel) {
         gemLabel->setColor(engine::Color3B::black());
         gemLabel->setAnchorPoint(Vec2(0, 0.5f));
-        gemLabel->setPosition(icon->getBoundingBox().getMaxX() + 5, 0);
+        gemLabel->setPosition(icon->getBoundingBox().getMaxX() + 5, 0.5f * iconSize.height);
         group->addChild(gemLabel, 1);
         gemLabel_ = gemLabel;
     }
     const float groupRight =
         gemLabel ? gemLabel->getBoundingBox().getMaxX() : icon->getBoundingBox().getMaxX();
-    group->setContentSize(Size(groupRight - icon->getBoundingBox().getMinX(), icon->getContentSize().height));
+    group->setContentSize(Size(groupRight, iconSize.height));
     group->setAnchorPoint(Vec2(0.5f, 0.5f));
     group->setPosition(0.5f * p.width, 0.4f * p.height);
     popup->addChild(group, 1);
@@ -172,7 +175,7 @@ void GameLayer::showPopup(bool win) {
         bonusLabel->setOpacity(0);
         bonusLabel->setAnchorPoint(Vec2(0, 0.5f));
         const engine::Rect groupBox = group->getBoundingBox();
-        bonusLabel->setPosition(groupBox.getMaxX() + 5, groupBox.getMinY());
+        bonusLabel->setPosition(groupBox.getMaxX() + 5, groupBox.getMidY());
         // Invisible at opacity 0; a video bonus makes it opaque so the blink shows.
         bonusLabel->runAction(
             engine::RepeatForever::create(Sequence::create(engine::Show::create(), DelayTime::create(0.2f),
@@ -302,7 +305,11 @@ void GameLayer::showSelectGem() {
             if (overlay) {
                 overlay->setAnchorPoint(Vec2(0, 0));
                 overlay->setPosition(0, 0);
-                addChild(overlay, kZSelectItem);
+                // On the scene, above the gauge and the labels, so its dim covers the whole window.
+                if (GameScene* scene = getGameScene())
+                    scene->addChild(overlay, GameScene::kZItemChance);
+                else
+                    addChild(overlay, kZSelectItem);
             } else {
                 engine::log("GameLayer: no item chance overlay to open");
             }

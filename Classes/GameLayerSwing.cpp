@@ -8,6 +8,7 @@
 #include "GameScene.h"
 #include "PlayerSprite.h"
 #include "SoundManager.h"
+#include "Utils/GameViewHelper.h"
 #include "Utils/RandomHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -101,7 +102,7 @@ GameLayer::HitValues GameLayer::hitValuesFor(int zone, float y, float h) {
 }
 
 void GameLayer::tagBall() {
-    const int zone = zoneForHeight(ballSprite_->getPositionY(), winSize().height);
+    const int zone = zoneForHeight(ballSprite_->getPositionY(), GameViewHelper::layoutHeight());
     ballSprite_->setColorBall(Color3B::white());
     ballSprite_->setTag(zone);
     if (zone >= kZoneEarly && zone <= kZoneLittleLate) ballSprite_->setColorBall(colorForZone(zone));
@@ -155,7 +156,7 @@ void GameLayer::touchBegan(const Vec2& point) {
     if (hit) {
         isSwing_ = true;
         ballSprite_->setIsSuper(zone == kZonePerfect);
-        const HitValues values = hitValuesFor(zone, ballSprite_->getPositionY(), winSize().height);
+        const HitValues values = hitValuesFor(zone, ballSprite_->getPositionY(), GameViewHelper::layoutHeight());
         distance_ = values.distance;
         hit_ = values.readout;
         damage_ = values.damage;

@@ -32,6 +32,8 @@ public:
     static constexpr int kZGaugeHighlight = 8;
     static constexpr int kTagTutorialPanel = 302;
     static constexpr int kTagPauseLayer = 303;
+    // The item chance overlay opened from the match-end popup: over the head-up display.
+    static constexpr int kZItemChance = 300;
 
     // The screens the match leads to: the game's own title, result and pause
     // screens unless a stand-in is registered (tests of the match alone do).

@@ -73,8 +73,11 @@ bool PauseLayer::initWithDelegate(PauseDelegate* delegate, bool loadingMode) {
     if (!ModalLayer::init()) return false;
     delegate_ = delegate;
     loadingMode_ = loadingMode;
-    RefPtr<engine::LayerColor> dim =
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, loadingMode ? kLoadingDim : kPauseDim));
+    // A point taller than the window: the stage list that holds the loading
+    // overlay sits half a point below the top of the title's upper storey.
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    RefPtr<engine::LayerColor> dim = engine::LayerColor::create(
+        engine::Color4B(0, 0, 0, loadingMode ? kLoadingDim : kPauseDim), win.width, win.height + 1);
     if (!dim) return false;
     addChild(dim, kDimTag, kDimTag);
     return loadingMode ? initLoadingMode() : initPauseMode();

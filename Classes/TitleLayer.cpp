@@ -74,7 +74,9 @@ bool TitleLayer::initWithFlags(bool atSelect, bool atDetail) {
         select->setAnchorPoint(Vec2(0, 0));
         select->setPosition(Vec2(0, winSize_.height - 0.5f));
         select->setIsTitle(true);
-        addChild(select.get(), kTagSelect, kTagSelect);
+        // Above the title picture, whose sky reaches into this storey on screens
+        // shorter than the tallest it was drawn for.
+        addChild(select.get(), kZSelect, kTagSelect);
     }
     if (atSelect && atDetail) moveToSelect();
     scheduleUpdate();
@@ -127,7 +129,9 @@ void TitleLayer::initPortraitLayout() {
     RefPtr<engine::Sprite> back = engine::Sprite::createWithSpriteFrameName("title_back.png");
     back->setAnchorPoint(Vec2(0.5f, 0));
     back->setPosition(Vec2(center_.x, 0));
-    back->setScale(ratio.x, ratio.y);
+    // One scale for both axes: the picture is drawn wide and tall enough for
+    // every phone shape, so it is never squashed to fit.
+    back->setScale(scale);
     addChild(back.get(), kTagBack, kTagBack);
 
     RefPtr<engine::Sprite> logo = engine::Sprite::createWithSpriteFrameName("title_title.png");

@@ -37,6 +37,7 @@ public:
         kTagNewBadge = 23,
         kTagHelp = 26,
     };
+    static constexpr int kZSelect = kTagBack + 1;
 
     // atSelect opens on the select screen; with atDetail too, on the match
     // detail of the selected stage.

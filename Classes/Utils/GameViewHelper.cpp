@@ -68,10 +68,15 @@ bool GameViewHelper::isIphone4s() {
     return frame.width > 0 && frame.height / frame.width == 1.5f;
 }
 
+float GameViewHelper::layoutHeight() {
+    Size win = Director::getInstance()->getWinSize();
+    return std::min(win.height, win.width * 16.0f / 9.0f);
+}
+
 Vec2 GameViewHelper::scaleRatio() {
     Size win = Director::getInstance()->getWinSize();
     float x = win.width / 320.0f;
-    float y = win.height / 568.0f;
+    float y = layoutHeight() / 568.0f;
     if (x > 1) x = 1 / x;
     if (y > 1) y = 1 / y;
     return Vec2(x, y);

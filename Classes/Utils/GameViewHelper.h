@@ -22,7 +22,12 @@ public:
     static bool isAspectRatioWidePortrait();
     static bool isIphone4s();
     // Scales art drawn for a 320 x 568 screen; both parts in (0, 1]. Not cached.
+    // Screens taller than 9:16 keep the 9:16 value: their art is drawn taller
+    // and shows more of itself above the layout instead of shrinking.
     static engine::Vec2 scaleRatio();
+    // The window height the layouts are measured against: the window's own up
+    // to 9:16, the 9:16 height on taller screens.
+    static float layoutHeight();
 
     // Forgets the cached metrics; only tests change screens within one process.
     static void resetCachesForTesting();

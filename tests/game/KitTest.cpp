@@ -37,17 +37,24 @@ void addNumberedFrames() {
 }
 
 TEST(GameViewHelper, ScaleRatioFitsArtDrawnFor568PointScreens) {
-    struct Case { Size frame; float x, y; };
+    // Past 9:16 the layout keeps its 9:16 size: taller art fills the rest.
+    const float tallest = 568.0f / (320.0f * 16 / 9);
+    struct Case { Size frame; float x, y, layoutHeight; };
     const Case cases[] = {
-        {{640, 960}, 1.0f, 480.0f / 568.0f},
-        {{640, 1136}, 1.0f, 1.0f},
-        {{640, 1280}, 1.0f, 568.0f / 640.0f},
+        {{480, 640}, 1.0f, (320.0f * 4 / 3) / 568.0f, 320.0f * 4 / 3},
+        {{640, 960}, 1.0f, 480.0f / 568.0f, 480},
+        {{640, 1136}, 1.0f, 1.0f, 568},
+        {{360, 640}, 1.0f, tallest, 320.0f * 16 / 9},
+        {{640, 1280}, 1.0f, tallest, 320.0f * 16 / 9},
+        {{1080, 2400}, 1.0f, tallest, 320.0f * 16 / 9},
+        {{360, 840}, 1.0f, tallest, 320.0f * 16 / 9},
     };
     for (const Case& c : cases) {
         Harness harness(screen(c.frame.width, c.frame.height));
         engine::Vec2 ratio = GameViewHelper::scaleRatio();
         EXPECT_FLOAT_EQ(ratio.x, c.x) << c.frame.height;
         EXPECT_NEAR(ratio.y, c.y, 1e-5) << c.frame.height;
+        EXPECT_NEAR(GameViewHelper::layoutHeight(), c.layoutHeight, 1e-3) << c.frame.height;
     }
 }
 

@@ -216,9 +216,10 @@ TEST_F(MatchPlayTest, FirstWinOfAFreshInstallTeachesDiamondsAndSpendsThemOnAChan
     EXPECT_EQ(selectItemLayersMade, 0);
     ASSERT_TRUE(waitForPopupMenu());
     EXPECT_EQ(selectItemLayersMade, 1);
-    engine::Node* overlay = layer()->getChildByName("select_item");
+    // Over the head-up display, which is the scene's and above the match layer.
+    engine::Node* overlay = scene_->getChildByName("select_item");
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->getLocalZOrder(), GameLayer::kZSelectItem);
+    EXPECT_EQ(overlay->getLocalZOrder(), GameScene::kZItemChance);
     EXPECT_EQ(layer()->getGemLabel()->getString(), "5");
     EXPECT_EQ(childShowing(layer()->getPopup(), "main_popup_sc_chance.png"), nullptr);
 }

@@ -48,6 +48,15 @@ std::string fmt2(const char* pattern, int a, int b) {
 
 }  // namespace
 
+// Backgrounds are drawn for the tallest phone, 9:21 (746.7 x 320 points),
+// and the widest, 3:4, where a 568-point picture scaled to the window's
+// height is 426.7 points wide. Pixels, at two per point.
+constexpr int kTallestScreen = 1500;
+constexpr int kWidestScreen = 864;
+// The stands reach from the field's top (568 points) to 1500 points: the
+// highest a followed ball takes the camera on a 9:21 screen, plus its half view.
+constexpr int kStandHeight = 1864;
+
 std::vector<Frame> buildManifest() {
     std::vector<Frame> m;
     auto add = [&](std::string name, const char* sheet, int w, int h, const char* routine, int a = 0,
@@ -114,12 +123,13 @@ std::vector<Frame> buildManifest() {
     // ---- main_gameimage_select_1: the stage list, its background and the
     // item chance overlay (opened from any match's popup, so start-up too).
     const char* SS1 = "main_gameimage_select_1";
-    add("select_back.png", SS1, 640, 1200, "selectBack");
+    add("select_back.png", SS1, 640, kTallestScreen, "selectBack");
     add("main_select_frame.png", SS1, 632, 560, "stageListFrame");
-    for (int s = 1; s <= 6; ++s) add(fmt("main_select_btn_stage_%d.png", s), SS1, 96, 128, "stageButton", s);
-    add("main_select_btn_stage_lock.png", SS1, 96, 128, "stageButton", 0);
-    for (int s = 1; s <= 6; ++s) add(fmt("main_select_stage_clear_%d.png", s), SS1, 96, 40, "clearMark", s);
-    add("main_select_stage_unclear.png", SS1, 96, 40, "clearMark", 0);
+    // 44 points wide: six of them 51.5 points apart fit inside the frame's track.
+    for (int s = 1; s <= 6; ++s) add(fmt("main_select_btn_stage_%d.png", s), SS1, 88, 128, "stageButton", s);
+    add("main_select_btn_stage_lock.png", SS1, 88, 128, "stageButton", 0);
+    for (int s = 1; s <= 6; ++s) add(fmt("main_select_stage_clear_%d.png", s), SS1, 88, 40, "clearMark", s);
+    add("main_select_stage_unclear.png", SS1, 88, 40, "clearMark", 0);
     add("main_select_btn_back.png", SS1, 220, 76, "button", 1);
     add("main_sc_frame.png", SS1, 600, 500, "chanceFrame");
     for (int box = 1; box <= 3; ++box)
@@ -155,7 +165,7 @@ std::vector<Frame> buildManifest() {
 
     // ---- title_gameimage: the title screen and the help pages it opens.
     const char* ST = "title_gameimage";
-    add("title_back.png", ST, 640, 1136, "titleBack");
+    add("title_back.png", ST, kWidestScreen, kTallestScreen, "titleBack");
     add("title_title.png", ST, 580, 230, "logo");
     add("title_btn_start.png", ST, 360, 120, "button", 20);
     add("title_btn_abc.png", ST, 300, 88, "button", 21);
@@ -173,7 +183,7 @@ std::vector<Frame> buildManifest() {
 
     // ---- ending_gameimage / ending_gameimage_cutin: the stage-clear screen.
     const char* SN = "ending_gameimage";
-    add("ending_back.png", SN, 640, 1136, "endingBack");
+    add("ending_back.png", SN, kWidestScreen, kTallestScreen, "endingBack");
     add("ending_btn_title.png", SN, 192, 88, "button", 30);
     add("ending_btn_nextstage.png", SN, 192, 88, "button", 31);
     add("ending_btn_twitter.png", SN, 192, 88, "button", 32);
@@ -183,8 +193,8 @@ std::vector<Frame> buildManifest() {
     // Cut-ins for every stage number the clear screen can be shown with.
     for (int s = 1; s <= 6; ++s) add(fmt("ending_cutin_%d.png", s), "ending_gameimage_cutin", 500, 360, "cutin", s);
 
-    // ---- Stage groups: each ball-park picture set is nine 320 x 568 point
-    // pieces (three field pieces, three stands in two crowd frames), three
+    // ---- Stage groups: each ball-park picture set is nine pieces (three
+    // 320 x 568 point field pieces, three 320 x 932 stands in two crowd frames), three
     // per 2048 sheet, which is why groups A to C have three sheets each. The
     // last picture set has still stands and a cloud, so it needs only two.
     const char* groupSheets[3][3] = {{"main_gameimage_1", "main_gameimage_2", "main_gameimage_3"},
@@ -196,12 +206,13 @@ std::vector<Frame> buildManifest() {
         for (int frame = 1; frame <= 2; ++frame)
             for (int piece = 4; piece <= 6; ++piece)
                 add(fmt2("main_back_%d_%d", set, piece) + fmt("_%d.png", frame), groupSheets[set - 1][frame], 640,
-                    1136, "park", set, piece * 10 + frame);
+                    kStandHeight, "park", set, piece * 10 + frame);
     }
     for (int piece = 1; piece <= 6; ++piece)
-        add(fmt("main_back_4_%d.png", piece), piece <= 3 ? "main_gameimage_10" : "main_gameimage_11", 640, 1136,
-            "park", 4, piece * 10);
-    add("main_back_4_cloud.png", "main_gameimage_11", 440, 200, "parkCloud");
+        add(fmt("main_back_4_%d.png", piece), piece <= 3 ? "main_gameimage_10" : "main_gameimage_11", 640,
+            piece <= 3 ? 1136 : kStandHeight, "park", 4, piece * 10);
+    // Beside the field pieces: the tall stands fill their own sheet.
+    add("main_back_4_cloud.png", "main_gameimage_10", 440, 200, "parkCloud");
 
     // ---- loading/main_gameimage_loading: only what the loading overlay and
     // the pause menu show, because the sheet leaves the cache with them.

@@ -127,6 +127,26 @@ void paintSkyDetails(const World& w, const Theme& t, double skyBottom, double sk
     }
 }
 
+// What shows above the usual sky on the tallest screens: a few high clouds by
+// day and in the evening, more stars at night, nothing in the plain heaven.
+void paintHighSky(const World& w, const Theme& t, double from, double to) {
+    cairo_t* cr = w.cr;
+    Rng rng(913);
+    if (t.skyKind == 3) {
+        for (int i = 0; i < int((to - from) * 0.5); ++i) {
+            const double x = rng.uniform(-320, 640), y = rng.uniform(from, to);
+            disc(cr, x, w.Y(y), rng.uniform(0.4, 1.3), withAlpha(kWhite, rng.uniform(0.5, 1.0)), kWhite, 0);
+        }
+    } else if (t.skyKind == 1 || t.skyKind == 2) {
+        const Col fill = t.skyKind == 1 ? hex(0xFFFFFF) : hex(0xF7B0A8);
+        const Col shade = t.skyKind == 1 ? hex(0xDDEBF7) : hex(0xC9708A);
+        for (double y = from + 60; y < to - 20; y += 140) {
+            paintCloud(cr, rng.uniform(-300, 620), w.Y(y), rng.uniform(22, 34), withAlpha(fill, 0.85), shade);
+            paintCloud(cr, rng.uniform(-300, 620), w.Y(y + 70), rng.uniform(16, 26), withAlpha(fill, 0.75), shade);
+        }
+    }
+}
+
 // One spectator: body and head, arms up in the second frame for some.
 void spectator(cairo_t* cr, double x, double yDown, double k, uint32_t h, int frame, const Theme& t) {
     static const uint32_t shirts[] = {0xE0393E, 0x2D6FD6, 0xF5D547, 0xFFFFFF, 0x2FA65A,
@@ -290,6 +310,14 @@ void paintField(const World& w, const Geom& g, const Theme& t, int frame, double
     const double k = g.k;
     const double top = g.crowdTop + 200;
     // Sky and stands first, the field over them.
+    // Pictures drawn for screens taller than 9:16 reach past the gradient's
+    // top: the deepest sky carries on up, so the 9:16 part stays as it was.
+    if (w.top > top) {
+        setColor(cr, t.skyTop);
+        cairo_rectangle(cr, -330, w.Y(w.top), 980, w.top - top + 1);
+        cairo_fill(cr);
+        paintHighSky(w, t, top, w.top);
+    }
     // Down past the lowest point of the wall, so nothing behind the stands is left empty.
     skyGradient(cr, -330, 650, w.Y(top), w.Y(g.fence(-330) - 10 * k), t);
     paintSkyDetails(w, t, g.crowdTop, top, k);
@@ -580,23 +608,40 @@ void drawParkCloud(cairo_t* cr, double w, double h, int, int) {
 }
 
 void drawTitleBack(cairo_t* cr, double w, double h, int, int) {
+    // The 320 x 568 picture of a 9:16 screen sits at the bottom centre; the
+    // canvas reaches wider for 3:4 and higher for 9:21, where the title shows more.
+    const double coreW = 320, coreH = 568;
+    const double left = (w - coreW) / 2;
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
+    cairo_translate(cr, left, 0);
     World world{cr, h};
-    paintField(world, kTitle, theme(1), 1, 0, w);
+    paintField(world, kTitle, theme(1), 1, -left, coreW + left);
     cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, left, h - coreH);
     // Soft light behind the logo area.
+    const double w0 = w;
+    w = coreW;
     cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, 110, 10, w / 2, 110, 200);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.35);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    (void)w0;
 }
 
 void drawSelectBack(cairo_t* cr, double w, double h, int, int) {
-    // Sky that carries on above the title's stands, deeper towards the top.
+    // The 600-point picture of the 9:16 screens at the bottom; above it, for
+    // taller screens, the same deep sky and stripes carry on.
+    const double coreH = 600, extra = h - coreH;
+    setColor(cr, Col{0.16, 0.45, 0.85, 1});
+    cairo_paint(cr);
+    cairo_translate(cr, 0, extra);
+    h = coreH;
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.45, 0.85);
     cairo_pattern_add_color_stop_rgb(p, 0.6, 0.35, 0.66, 0.93);
@@ -605,15 +650,16 @@ void drawSelectBack(cairo_t* cr, double w, double h, int, int) {
     cairo_paint(cr);
     cairo_pattern_destroy(p);
     // Diagonal light stripes and a faint diamond pattern.
-    for (int i = -10; i < 20; ++i) {
+    for (int i = -20; i < 20; ++i) {
         cairo_move_to(cr, i * 48, h);
         cairo_line_to(cr, i * 48 + 20, h);
-        cairo_line_to(cr, i * 48 + 20 + h * 0.5, 0);
-        cairo_line_to(cr, i * 48 + h * 0.5, 0);
+        cairo_line_to(cr, i * 48 + 20 + (h + extra) * 0.5, -extra);
+        cairo_line_to(cr, i * 48 + (h + extra) * 0.5, -extra);
         cairo_close_path(cr);
     }
     setColor(cr, withAlpha(kWhite, 0.05));
     cairo_fill(cr);
+    if (extra > 60) paintCloud(cr, 90, -extra * 0.45, 30, withAlpha(kWhite, 0.6), hex(0xC6DDF2));
     paintCloud(cr, 40, h - 60, 40, withAlpha(kWhite, 0.9), hex(0xD6E8F7));
     paintCloud(cr, 280, h - 120, 48, withAlpha(kWhite, 0.9), hex(0xD6E8F7));
     paintCloud(cr, 250, 110, 34, withAlpha(kWhite, 0.7), hex(0xC6DDF2));
@@ -632,7 +678,15 @@ void drawSelectBack(cairo_t* cr, double w, double h, int, int) {
 }
 
 void drawEndingBack(cairo_t* cr, double w, double h, int, int) {
-    // A golden sunburst over a night stadium, with confetti.
+    // The 320 x 568 picture of a 9:16 screen sits in the middle; the canvas
+    // reaches wider for 3:4 and higher and lower for 9:21: more sunburst
+    // above, more lit grass below.
+    const double coreW = 320, coreH = 568;
+    const double left = (w - coreW) / 2, below = (h - coreH) / 2;
+    const double canvasW = w;
+    cairo_translate(cr, left, below);
+    w = coreW;
+    h = coreH;
     cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h * 0.3, 10, w / 2, h * 0.3, h * 0.9);
     cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.93, 0.55);
     cairo_pattern_add_color_stop_rgb(p, 0.35, 0.98, 0.6, 0.2);
@@ -657,6 +711,20 @@ void drawEndingBack(cairo_t* cr, double w, double h, int, int) {
     cairo_close_path(cr);
     fillVGradPreserve(cr, h - 175, h, hex(0x4A1F4F), hex(0x25123A));
     cairo_new_path(cr);
+    if (left > 0) {
+        // The stands go on past the sides, falling away as the curve does.
+        for (int side = -1; side <= 1; side += 2) {
+            const double x0 = side < 0 ? -left : w, x1 = side < 0 ? 0 : w + left;
+            const double edge = side < 0 ? x1 : x0, far = side < 0 ? x0 : x1;
+            cairo_move_to(cr, edge, h - 150);
+            cairo_line_to(cr, far, h - 150 + left * 0.3);
+            cairo_line_to(cr, far, h + below + 1);
+            cairo_line_to(cr, edge, h + below + 1);
+            cairo_close_path(cr);
+            fillVGradPreserve(cr, h - 175, h, hex(0x4A1F4F), hex(0x25123A));
+            cairo_new_path(cr);
+        }
+    }
     for (int r = 0; r < 5; ++r)
         for (int i = 0; i < 42; ++i) {
             const double x = 4 + i * 7.6 + (r % 2) * 3.8;
@@ -667,6 +735,17 @@ void drawEndingBack(cairo_t* cr, double w, double h, int, int) {
     cairo_curve_to(cr, 60, h - 95, 260, h - 95, w + 10, h);
     cairo_close_path(cr);
     fillVGradOutline(cr, h - 95, h, hex(0x6BC45A), hex(0x3F8F3A), kInk, 1.5);
+    if (below > 0) {
+        // More of the lit field under the 9:16 picture, mowed in bands.
+        cairo_rectangle(cr, -left, h, canvasW, below + 1);
+        setColor(cr, hex(0x3F8F3A));
+        cairo_fill(cr);
+        for (double y = h + 14; y < h + below; y += 28) {
+            cairo_rectangle(cr, -left, y, canvasW, 14);
+            setColor(cr, hex(0x4A9E42));
+            cairo_fill(cr);
+        }
+    }
     Rng rng(2024);
     const uint32_t colors[] = {0xFF5A5A, 0x5AC8FA, 0xFFD60A, 0x34C759, 0xFF9F0A, 0xBF5AF2, 0xFFFFFF};
     for (int i = 0; i < 90; ++i) {

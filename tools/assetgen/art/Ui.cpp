@@ -719,11 +719,13 @@ void drawStageListFrame(cairo_t* cr, double w, double h, int, int) {
     panel(cr, 2, 2, w - 4, h - 4, 16, hex(0xEAF6FF), hex(0x1E5AA8), 46);
     TextStyle title = labelStyle(hex(0x1E5AA8), 20);
     text(cr, "ステージ せんたく", w / 2, 24, title);
-    // The track behind the six league buttons (they sit 20 points above the middle).
-    roundRect(cr, 10, h / 2 - 20 - 44, w - 20, 108, 12);
+    // The track behind the six league buttons (they sit 20 points above the
+    // middle, 51.5 points apart): as wide as the frame's inner edge allows, so
+    // the outer two stay inside it.
+    roundRect(cr, 5, h / 2 - 20 - 44, w - 10, 108, 12);
     fillVGradOutline(cr, h / 2 - 64, h / 2 + 44, hex(0xCFE8FF), hex(0xA9D2F5), withAlpha(kInk, 0.5), 1.4);
-    cairo_move_to(cr, 24, h / 2 - 20);
-    cairo_line_to(cr, w - 24, h / 2 - 20);
+    cairo_move_to(cr, 20, h / 2 - 20);
+    cairo_line_to(cr, w - 20, h / 2 - 20);
     setColor(cr, withAlpha(hex(0x1E5AA8), 0.3));
     cairo_set_line_width(cr, 6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

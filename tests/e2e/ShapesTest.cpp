@@ -1,0 +1,287 @@
+// Every screen and the match on every phone shape from 3:4 to 9:21, played
+// through real taps and drawn through the real GL backend at the phone's own
+// pixel size: no row or column of a picture is left undrawn, and the batted
+// ball is inside the window where it lands. The frames are played on the null
+// backend (fast) and only the pictures taken are drawn with GL.
+//
+// With STROVELLE_SHAPES_OUT set, the pictures are written there
+// (scripts/shapes-screens.sh writes docs/screens/shapes/).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BallSprite.h"
+#include "ClearLayer.h"
+#include "EnemySprite.h"
+#include "GameKeys.h"
+#include "GameLayer.h"
+#include "GameScene.h"
+#include "PauseLayer.h"
+#include "PrivateUserDefault.h"
+#include "SelectItemLayer.h"
+#include "SelectLayer.h"
+#include "TitleLayer.h"
+#include "Utils/MenuItemSpriteFrame.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/sprites/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Menu.h"
+#include "game/ScreenWorld.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+
+const Shape kShapes[] = {
+    {"3x4", 480, 640},     {"2x3", 320, 480},      {"9x16", 360, 640},      {"9x19.5", 360, 780},
+    {"9x20", 360, 800},    {"9x21", 360, 840},     {"1080x2400", 1080, 2400},
+};
+
+// A row or column is undrawn when every pixel of it is black: the clear
+// colour, which no picture of the game paints edge to edge (the dims of the
+// overlays lie over something drawn, so they are never black).
+bool isUndrawn(uint32_t rgba) {
+    const uint32_t r = rgba & 0xFF, g = (rgba >> 8) & 0xFF, b = (rgba >> 16) & 0xFF;
+    return r <= 4 && g <= 4 && b <= 4;
+}
+
+struct Undrawn {
+    std::vector<int> rows, columns;
+};
+
+Undrawn findUndrawn(const engine::Image& image) {
+    Undrawn found;
+    const int w = image.getWidth(), h = image.getHeight();
+    for (int y = 0; y < h; ++y) {
+        bool all = true;
+        for (int x = 0; x < w && all; ++x) all = isUndrawn(image.pixelAt(x, y));
+        if (all) found.rows.push_back(y);
+    }
+    for (int x = 0; x < w; ++x) {
+        bool all = true;
+        for (int y = 0; y < h && all; ++y) all = isUndrawn(image.pixelAt(x, y));
+        if (all) found.columns.push_back(x);
+    }
+    return found;
+}
+
+std::string describe(const std::vector<int>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size() && i < 8; ++i) text += (i ? "," : "") + std::to_string(lines[i]);
+    if (lines.size() > 8) text += ",... (" + std::to_string(lines.size()) + ")";
+    return text;
+}
+
+// The big phone's pictures are kept at half size; the checks see every pixel.
+engine::RefPtr<engine::Image> halved(const engine::Image& image) {
+    const int w = image.getWidth() / 2, h = image.getHeight() / 2;
+    std::vector<uint8_t> out(size_t(w) * h * 4);
+    const std::vector<uint8_t>& in = image.getData();
+    const int stride = image.getWidth() * 4;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const size_t at = size_t(2 * y) * stride + size_t(2 * x) * 4 + c;
+                out[(size_t(y) * w + x) * 4 + c] =
+                    uint8_t((in[at] + in[at + 4] + in[at + stride] + in[at + stride + 4] + 2) / 4);
+            }
+    engine::RefPtr<engine::Image> small = engine::Image::create();
+    small->initWithRawData(std::move(out), w, h, true);
+    return small;
+}
+
+class ShapesTest : public ScreenWorld, public ::testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override {
+        const Shape& shape = GetParam();
+        std::string error;
+        context_ = engine::GLContext::create(shape.width, shape.height, &error);
+        if (!context_) GTEST_SKIP() << "no GL context: " << error;
+        auto backend = engine::GLRenderBackend::create();
+        ASSERT_NE(backend, nullptr);
+        gl_ = backend.get();
+        glRenderer_ = std::make_unique<engine::Renderer>(std::move(backend));
+        if (const char* out = std::getenv("STROVELLE_SHAPES_OUT")) {
+            outDir_ = out;
+            std::filesystem::create_directories(outDir_);
+        }
+    }
+
+    void TearDown() override {
+        // Textures let go of their GL names while the context still exists.
+        stop();
+        glRenderer_.reset();
+        context_.reset();
+    }
+
+    TitleLayer* title() const { return runningAs<TitleLayer>(); }
+    SelectLayer* select() const { return title() ? title()->getSelectLayer() : nullptr; }
+    GameScene* match() const { return runningAs<GameScene>(); }
+    float winWidth() const { return harness->director()->getWinSize().width; }
+    float winHeight() const { return harness->director()->getWinSize().height; }
+
+    engine::MenuItem* stageButton(int stage) const {
+        for (const auto& child : select()->getStageList()->getChildren())
+            if (auto* menu = dynamic_cast<engine::Menu*>(child.get()))
+                for (const auto& item : menu->getChildren())
+                    if (item->getTag() == stage) return dynamic_cast<engine::MenuItem*>(item.get());
+        return nullptr;
+    }
+    engine::MenuItem* loadingPlayButton() const {
+        auto* loading = select()->getChildByTag(SelectLayer::kTagLoading);
+        auto* menu = loading ? loading->getChildByTag(9) : nullptr;
+        return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(10)) : nullptr;
+    }
+
+    // Draws the running scene with GL at the phone's size, checks it and keeps it.
+    void shoot(const std::string& screen) {
+        SCOPED_TRACE(screen);
+        const Shape& shape = GetParam();
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        ASSERT_TRUE(gl_->captureNextFrame([&](std::vector<uint8_t> rgba, int w, int h) {
+            image->initWithRawData(std::move(rgba), w, h, true);
+        }));
+        glRenderer_->beginFrame(harness->director()->getWinSize(),
+                                engine::Size(float(shape.width), float(shape.height)));
+        running()->visit(*glRenderer_, engine::AffineTransform::identity());
+        glRenderer_->endFrame();
+        ASSERT_EQ(image->getWidth(), shape.width);
+        ASSERT_EQ(image->getHeight(), shape.height);
+
+        const Undrawn undrawn = findUndrawn(*image);
+        EXPECT_TRUE(undrawn.rows.empty()) << shape.name << " " << screen << ": undrawn rows "
+                                          << describe(undrawn.rows);
+        EXPECT_TRUE(undrawn.columns.empty()) << shape.name << " " << screen << ": undrawn columns "
+                                             << describe(undrawn.columns);
+        ++shots_;
+        if (outDir_.empty()) return;
+        engine::RefPtr<engine::Image> kept = shape.width > 720 ? halved(*image) : image;
+        const std::string path = outDir_ + "/" + shape.name + "-" + screen + ".png";
+        EXPECT_TRUE(kept->saveToFile(path)) << path;
+    }
+
+    bool stepUntil(const std::function<bool()>& done, float seconds) {
+        return harness->stepUntil(done, engine::Harness::framesFor(seconds));
+    }
+
+    // Taps when the pitch is in the perfect band; answers whether it connected.
+    bool hitPerfect() {
+        GameLayer* layer = match()->getGameLayer();
+        if (!stepUntil([layer] { return layer->getIsTap() && layer->getBallSprite()->getTag() == 3; }, 12))
+            return false;
+        harness->tap(engine::Vec2(winWidth() / 2, 100));
+        harness->step();
+        return layer->getIsSwing();
+    }
+
+    SelectItemLayer* itemChance() const {
+        for (const auto& child : match()->getChildren())
+            if (auto* overlay = dynamic_cast<SelectItemLayer*>(child.get())) return overlay;
+        return nullptr;
+    }
+
+    // Where the ball is in the window, the match camera included.
+    engine::Vec2 ballOnScreen() const {
+        BallSprite* ball = match()->getGameLayer()->getBallSprite();
+        return ball->getParent()->convertToWorldSpace(ball->getPosition());
+    }
+
+    std::unique_ptr<engine::GLContext> context_;
+    engine::GLRenderBackend* gl_ = nullptr;
+    std::unique_ptr<engine::Renderer> glRenderer_;
+    std::string outDir_;
+    int shots_ = 0;
+};
+
+TEST_P(ShapesTest, EveryScreenIsDrawnEdgeToEdgeAndTheBatHitLandsInView) {
+    engine::Harness::Options options = portrait(float(GetParam().width), float(GetParam().height));
+    options.finishLoadsBetweenFrames = true;
+    launch(options);
+    // Enough gems that the win opens the item chance; the diamond tutorial already seen.
+    PrivateUserDefault::setNumberGem(19);
+    store()->setBoolForKey(GameKeys::kIsTutDiamond, true);
+    settle(1.5f);
+    ASSERT_NE(title(), nullptr);
+    shoot("title");
+
+    auto* startMenu = title()->getChildByTag(TitleLayer::kTagStartMenu);
+    ASSERT_NE(startMenu, nullptr);
+    tapOn(startMenu->getChildByTag(TitleLayer::kTagStartButton));
+    settle(2.2f);
+    shoot("stages");
+
+    tapOn(stageButton(0));
+    harness->advance(0.3f);
+    ASSERT_NE(loadingPlayButton(), nullptr);
+    shoot("loading");
+    ASSERT_TRUE(stepUntil([this] { return loadingPlayButton()->isEnabled(); }, 5));
+    tapOn(loadingPlayButton());
+    // The second match: the first one's tutorial holds the ball for the player.
+    data()->setMatchByStage(1, 0);
+    select()->createSelect2(0);
+    settle(0.8f);
+    shoot("detail");
+
+    tapOn(select()->getPlayButton());
+    settle(1.0f);
+    ASSERT_NE(match(), nullptr);
+    GameLayer* layer = match()->getGameLayer();
+    const float pitcherY = layer->getEnemySprite()->getPositionY();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            BallSprite* ball = layer->getBallSprite();
+            return ball->isVisible() && ball->getPositionY() < pitcherY - 40;
+        },
+        8));
+    shoot("throw");
+
+    ASSERT_TRUE(hitPerfect());
+    engine::Label* hitLabel = match()->getHitLabel();
+    // The landing: the ball reports it and the gauge's readout shows the hit.
+    ASSERT_TRUE(stepUntil([&] { return !hitLabel->getString().empty(); }, 8));
+    const engine::Vec2 landed = ballOnScreen();
+    EXPECT_GE(landed.x, 0);
+    EXPECT_LE(landed.x, winWidth());
+    EXPECT_GE(landed.y, 0);
+    EXPECT_LE(landed.y, winHeight()) << "the ball lands above the view";
+    shoot("landing");
+
+    // A second perfect hit empties the gauge; the popup counts the gems and
+    // spends twenty of them on the item chance.
+    ASSERT_TRUE(stepUntil([&] { return layer->getIsTap(); }, 6));
+    ASSERT_TRUE(hitPerfect());
+    ASSERT_TRUE(stepUntil([&] { return layer->getPopup() != nullptr; }, 8));
+    harness->advance(1.4f);
+    shoot("popup");
+    ASSERT_TRUE(stepUntil([&] { return itemChance() != nullptr; }, 8));
+    harness->advance(1.0f);
+    shoot("chance");
+
+    // The last match of the stage won: the stage-clear screen.
+    data()->setMatchByStage(4, 0);
+    data()->nextMatch();
+    match()->gameEnd(true);
+    settle(2.5f);
+    ASSERT_NE(dynamic_cast<ClearLayer*>(running()->getChildByTag(1)), nullptr);
+    shoot("result");
+    EXPECT_EQ(shots_, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ShapesTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return "shape_" + name;
+                         });
+
+}  // namespace
