@@ -15,9 +15,11 @@ namespace {
 Vec2 nativeScreenScale;
 Vec2 bgScaleRate;
 
+// The part of the frame that shows the game: all of it on a phone; inside
+// the border of a desktop window resized to another shape.
 Size frameSize() {
     engine::GLView* view = Director::getInstance()->getOpenGLView();
-    return view ? view->getFrameSize() : Size();
+    return view ? view->getDesignBoxInFrame() : Size();
 }
 }  // namespace
 

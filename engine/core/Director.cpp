@@ -166,12 +166,50 @@ void Director::mainLoop(float dt) {
     UserDefault::endOfFrame();
 }
 
-void Director::drawScene() {
-    Size design = getWinSize();
-    Size frame = glView_ ? glView_->getFrameSize() : design;
-    renderer_->beginFrame(design, frame);
-    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
-    renderer_->endFrame();
+void Director::drawScene() { drawScene(*renderer_); }
+
+void Director::drawScene(Renderer& renderer) {
+    const Size design = getWinSize();
+    const Size frame = glView_ ? glView_->getFrameSize() : design;
+    // A view showing all of a design shaped unlike its frame draws the design
+    // in the middle and a border round it; the border goes last, over
+    // anything a scene places outside its own window.
+    const Vec2 margin = glView_ ? glView_->getLetterboxMargin() : Vec2::zero();
+    const Size drawn(design.width + 2 * margin.x, design.height + 2 * margin.y);
+    renderer.beginFrame(drawn, frame);
+    if (runningScene_) runningScene_->visit(renderer, AffineTransform::translation(margin.x, margin.y));
+    if (margin.x > 0 || margin.y > 0) drawLetterboxBorder(renderer, drawn, margin);
+    renderer.endFrame();
+}
+
+void Director::drawLetterboxBorder(Renderer& renderer, const Size& drawn, const Vec2& margin) {
+    auto fill = [&renderer](float x0, float y0, float x1, float y1, Color4B colour) {
+        if (x1 <= x0 || y1 <= y0) return;
+        Quad quad;
+        const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+        for (int i = 0; i < 4; ++i) {
+            quad[i].position = corners[i];
+            quad[i].color = colour;
+        }
+        renderer.addQuad(nullptr, nullptr, BlendFunc::disable(), quad);
+    };
+    const Color4B border(22, 28, 48, 255), edge(70, 84, 120, 255);
+    const float left = margin.x, bottom = margin.y;
+    const float right = drawn.width - margin.x, top = drawn.height - margin.y;
+    fill(0, 0, left, drawn.height, border);
+    fill(right, 0, drawn.width, drawn.height, border);
+    fill(left, 0, right, bottom, border);
+    fill(left, top, right, drawn.height, border);
+    // A thin frame round the game, so the border reads as one on purpose.
+    const float line = 1.0f;
+    if (margin.x >= line) {
+        fill(left - line, bottom, left, top, edge);
+        fill(right, bottom, right + line, top, edge);
+    }
+    if (margin.y >= line) {
+        fill(left - (margin.x >= line ? line : 0), bottom - line, right + (margin.x >= line ? line : 0), bottom, edge);
+        fill(left - (margin.x >= line ? line : 0), top, right + (margin.x >= line ? line : 0), top + line, edge);
+    }
 }
 
 void Director::performInMainThread(std::function<void()> fn) {

@@ -83,11 +83,17 @@ public:
     SpriteFrameCache* getSpriteFrameCache() const { return spriteFrameCache_.get(); }
     AnimationCache* getAnimationCache() const { return animationCache_.get(); }
 
+    // Draws the running scene as a frame does, without stepping anything: for
+    // a window that shows the game while it is paused, and for a second
+    // renderer (a test's GL pictures).
+    void drawScene();
+    void drawScene(Renderer& renderer);
+
 private:
     Director();
     ~Director();
     void setNextScene();
-    void drawScene();
+    void drawLetterboxBorder(Renderer& renderer, const Size& drawn, const Vec2& margin);
     void runMainThreadTasks();
 
     std::unique_ptr<GLView> glView_;

@@ -79,6 +79,25 @@ Vec2 GLView::getVisibleOrigin() const {
     return Vec2::zero();
 }
 
+Vec2 GLView::getLetterboxMargin() const {
+    if (policy_ != ResolutionPolicy::ShowAll || scaleX_ <= 0) return Vec2::zero();
+    return Vec2(std::max(0.0f, viewportOrigin_.x / scaleX_), std::max(0.0f, viewportOrigin_.y / scaleY_));
+}
+
+Size GLView::getDesignBoxInFrame() const {
+    return Size(std::min(frameSize_.width, designSize_.width * scaleX_),
+                std::min(frameSize_.height, designSize_.height * scaleY_));
+}
+
+void GLView::resizeKeepingDesign(const Size& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    if (policy_ != ResolutionPolicy::ShowAll && designSize_.width > 0 && designSize_.height > 0) {
+        requestedDesignSize_ = designSize_;
+        policy_ = ResolutionPolicy::ShowAll;
+    }
+    setFrameSize(pixels);
+}
+
 Vec2 GLView::frameToDesign(const Vec2& framePoint) const {
     float x = (framePoint.x - viewportOrigin_.x) / scaleX_;
     float yFromTop = (framePoint.y - viewportOrigin_.y) / scaleY_;

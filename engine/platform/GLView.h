@@ -39,6 +39,14 @@ public:
     float getScaleY() const { return scaleY_; }
     // A point in frame pixels (origin top-left, y down) to design points (origin bottom-left).
     Vec2 frameToDesign(const Vec2& framePoint) const;
+    // Showing all of the design in a frame of another shape: the band on each
+    // side (x) and above and below (y), in design points; zero otherwise.
+    Vec2 getLetterboxMargin() const;
+    // The pixels of the frame that show the design.
+    Size getDesignBoxInFrame() const;
+    // A window that changes size keeps the design it was laid out for: the
+    // design is scaled to fit the new frame whole, with a border round it.
+    void resizeKeepingDesign(const Size& pixels);
 
     // Input entry points shared by the runner and the headless harness. Points
     // are in design points; each phase goes to the director's event dispatcher.

@@ -212,8 +212,14 @@ void DesktopRunner::runRealTime() {
         while (SDL_PollEvent(&event)) handleEvent(event);
         if (quit_) break;
         if (!director->isAnimating()) {
-            // Nothing is drawn in the background; only host call-backs and loads finish.
+            // Away, only host call-backs and loads finish; nothing moves. A
+            // window still on screen that only lost the focus keeps showing
+            // the game (a match behind its pause menu).
             director->mainLoop(0);
+            if (lifecycle_.isVisible()) {
+                director->drawScene();
+                window_->swap();
+            }
             SDL_WaitEventTimeout(nullptr, 50);
             last = SDL_GetPerformanceCounter();
             continue;
@@ -446,9 +452,11 @@ void DesktopRunner::applyLifecycle(WindowLifecycle::Signal signal) {
 
 void DesktopRunner::resizeFrame() {
     if (auto* view = engine::Director::getInstance()->getOpenGLView()) {
-        // The frame is in drawable pixels; the view reapplies its resolution policy.
-        const engine::Size pixels = window_->getDrawableSize();
-        if (pixels.width > 0 && pixels.height > 0) view->setFrameSize(pixels);
+        // The screens were laid out once, for the window's shape at launch, as
+        // a phone's are; a match in flight cannot be laid out again. So the
+        // game keeps that shape, scaled to fit the new window whole, with a
+        // drawn border in what is left: no button is ever cut off.
+        view->resizeKeepingDesign(window_->getDrawableSize());
     }
 }
 

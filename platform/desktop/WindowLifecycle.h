@@ -13,6 +13,8 @@ public:
     // What the application must be told after this event.
     Change apply(Signal signal);
     bool isInBackground() const { return inBackground_; }
+    // On screen, focused or not: such a window is still drawn.
+    bool isVisible() const { return !hidden_; }
 
 private:
     bool focused_ = true;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "engine/sprites/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
+#include "e2e/PictureChecks.h"
 #include "game/ScreenWorld.h"
 
 namespace {
@@ -41,45 +43,12 @@ struct Shape {
     int width, height;
 };
 
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
+
 const Shape kShapes[] = {
     {"3x4", 480, 640},     {"2x3", 320, 480},      {"9x16", 360, 640},      {"9x19.5", 360, 780},
     {"9x20", 360, 800},    {"9x21", 360, 840},     {"1080x2400", 1080, 2400},
 };
-
-// A row or column is undrawn when every pixel of it is black: the clear
-// colour, which no picture of the game paints edge to edge (the dims of the
-// overlays lie over something drawn, so they are never black).
-bool isUndrawn(uint32_t rgba) {
-    const uint32_t r = rgba & 0xFF, g = (rgba >> 8) & 0xFF, b = (rgba >> 16) & 0xFF;
-    return r <= 4 && g <= 4 && b <= 4;
-}
-
-struct Undrawn {
-    std::vector<int> rows, columns;
-};
-
-Undrawn findUndrawn(const engine::Image& image) {
-    Undrawn found;
-    const int w = image.getWidth(), h = image.getHeight();
-    for (int y = 0; y < h; ++y) {
-        bool all = true;
-        for (int x = 0; x < w && all; ++x) all = isUndrawn(image.pixelAt(x, y));
-        if (all) found.rows.push_back(y);
-    }
-    for (int x = 0; x < w; ++x) {
-        bool all = true;
-        for (int y = 0; y < h && all; ++y) all = isUndrawn(image.pixelAt(x, y));
-        if (all) found.columns.push_back(x);
-    }
-    return found;
-}
-
-std::string describe(const std::vector<int>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size() && i < 8; ++i) text += (i ? "," : "") + std::to_string(lines[i]);
-    if (lines.size() > 8) text += ",... (" + std::to_string(lines.size()) + ")";
-    return text;
-}
 
 // The big phone's pictures are kept at half size; the checks see every pixel.
 engine::RefPtr<engine::Image> halved(const engine::Image& image) {
@@ -97,6 +66,23 @@ engine::RefPtr<engine::Image> halved(const engine::Image& image) {
     engine::RefPtr<engine::Image> small = engine::Image::create();
     small->initWithRawData(std::move(out), w, h, true);
     return small;
+}
+
+TEST(PictureChecks, FindTheRowsAndColumnsLeftBlack) {
+    // 4 x 3, all drawn but row 1 and column 2; one dark but drawn pixel stays drawn.
+    std::vector<uint8_t> rgba(4 * 3 * 4, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * 4 + x) * 4];
+            const bool black = y == 1 || x == 2;
+            p[0] = black ? 0 : 200, p[1] = black ? 0 : 90, p[2] = black ? 0 : 40, p[3] = 255;
+        }
+    rgba[(0 * 4 + 2) * 4 + 2] = 11;  // the night sky under a dim
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    ASSERT_TRUE(image->initWithRawData(std::move(rgba), 4, 3, true));
+    const picture::Undrawn found = picture::findUndrawn(*image);
+    EXPECT_EQ(found.rows, std::vector<int>{1});
+    EXPECT_EQ(found.columns, std::vector<int>{});
 }
 
 class ShapesTest : public ScreenWorld, public ::testing::WithParamInterface<Shape> {
@@ -150,18 +136,15 @@ protected:
         ASSERT_TRUE(gl_->captureNextFrame([&](std::vector<uint8_t> rgba, int w, int h) {
             image->initWithRawData(std::move(rgba), w, h, true);
         }));
-        glRenderer_->beginFrame(harness->director()->getWinSize(),
-                                engine::Size(float(shape.width), float(shape.height)));
-        running()->visit(*glRenderer_, engine::AffineTransform::identity());
-        glRenderer_->endFrame();
+        harness->director()->drawScene(*glRenderer_);
         ASSERT_EQ(image->getWidth(), shape.width);
         ASSERT_EQ(image->getHeight(), shape.height);
 
-        const Undrawn undrawn = findUndrawn(*image);
+        const picture::Undrawn undrawn = picture::findUndrawn(*image);
         EXPECT_TRUE(undrawn.rows.empty()) << shape.name << " " << screen << ": undrawn rows "
-                                          << describe(undrawn.rows);
+                                          << picture::describe(undrawn.rows);
         EXPECT_TRUE(undrawn.columns.empty()) << shape.name << " " << screen << ": undrawn columns "
-                                             << describe(undrawn.columns);
+                                             << picture::describe(undrawn.columns);
         ++shots_;
         if (outDir_.empty()) return;
         engine::RefPtr<engine::Image> kept = shape.width > 720 ? halved(*image) : image;

@@ -67,7 +67,7 @@ TEST_P(RealArtMatchTest, PerfectHitThenAnUnhitPitchOnTheShippedArt) {
 TEST_P(RealArtMatchTest, BallParkPiecesMeetOnTallAndShortWindows) {
     const struct {
         float w, h;
-    } frames[] = {{640, 1136}, {720, 1280}, {1080, 2340}, {640, 960}};
+    } frames[] = {{640, 1136}, {720, 1280}, {1080, 2340}, {720, 1680}, {640, 960}, {768, 1024}};
     for (const auto& f : frames) {
         SCOPED_TRACE(testing::Message() << f.w << "x" << f.h);
         harness.view()->setFrameSize(engine::Size(f.w, f.h));
@@ -96,7 +96,10 @@ TEST_P(RealArtMatchTest, BallParkPiecesMeetOnTallAndShortWindows) {
             layer()->moveCamera(engine::Vec2(160, y));
             ASSERT_LE(layer()->getCamera()->getCenter().y + h, pieces[4].getMaxY() + 0.01f) << y;
         }
-        EXPECT_GT(layer()->getCamera()->getCenter().y + h, pieces[4].getMaxY() - 1);
+        // ... and as high as its rule allows, a window height above rest: the
+        // stands are drawn tall enough for the tallest phone.
+        EXPECT_GE(pieces[4].getMaxY(), 2 * h);
+        EXPECT_GT(layer()->getCamera()->getCenter().y, h - 1);
     }
 }
 
