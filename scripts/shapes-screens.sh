@@ -16,4 +16,4 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 STROVELLE_SHAPES_OUT="$out" \
   build/ci/tests/e2e_tests --gtest_filter='Phones/ShapesTest.*:Windows/ResizedWindowTest.*'
-ls "$out" | wc -l | xargs printf '%s pictures in docs/screens/shapes\n'
+ls "$out"/*.png | wc -l | xargs printf '%s pictures in docs/screens/shapes\n'
