@@ -60,4 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
                       {B, F, B, F, B, F}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window that only lost the focus is still on screen, so the runner keeps
+// drawing it although the game is paused; a hidden or minimised one is not.
+TEST(RunnerLifecycle, AnUnfocusedWindowIsStillShownAndAHiddenOneIsNot) {
+    const struct {
+        std::vector<Signal> signals;
+        bool background, visible;
+    } cases[] = {
+        {{}, false, true},
+        {{Signal::FocusLost}, true, true},
+        {{Signal::FocusLost, Signal::Hidden}, true, false},
+        {{Signal::Hidden, Signal::FocusLost, Signal::Shown}, true, true},
+        {{Signal::Hidden, Signal::FocusGained}, false, true},
+    };
+    for (const auto& c : cases) {
+        WindowLifecycle lifecycle;
+        for (Signal s : c.signals) lifecycle.apply(s);
+        EXPECT_EQ(lifecycle.isInBackground(), c.background) << c.signals.size();
+        EXPECT_EQ(lifecycle.isVisible(), c.visible) << c.signals.size();
+    }
+}
+
 }  // namespace

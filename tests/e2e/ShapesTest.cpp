@@ -156,10 +156,10 @@ protected:
         return harness->stepUntil(done, engine::Harness::framesFor(seconds));
     }
 
-    // Taps when the pitch is in the perfect band; answers whether it connected.
-    bool hitPerfect() {
+    // Taps when the pitch is in the zone's band; answers whether it connected.
+    bool hitInZone(int zone) {
         GameLayer* layer = match()->getGameLayer();
-        if (!stepUntil([layer] { return layer->getIsTap() && layer->getBallSprite()->getTag() == 3; }, 12))
+        if (!stepUntil([=] { return layer->getIsTap() && layer->getBallSprite()->getTag() == zone; }, 12))
             return false;
         harness->tap(engine::Vec2(winWidth() / 2, 100));
         harness->step();
@@ -227,21 +227,35 @@ TEST_P(ShapesTest, EveryScreenIsDrawnEdgeToEdgeAndTheBatHitLandsInView) {
         8));
     shoot("throw");
 
-    ASSERT_TRUE(hitPerfect());
-    engine::Label* hitLabel = match()->getHitLabel();
-    // The landing: the ball reports it and the gauge's readout shows the hit.
-    ASSERT_TRUE(stepUntil([&] { return !hitLabel->getString().empty(); }, 8));
-    const engine::Vec2 landed = ballOnScreen();
-    EXPECT_GE(landed.x, 0);
-    EXPECT_LE(landed.x, winWidth());
-    EXPECT_GE(landed.y, 0);
-    EXPECT_LE(landed.y, winHeight()) << "the ball lands above the view";
-    shoot("landing");
-
-    // A second perfect hit empties the gauge; the popup counts the gems and
-    // spends twenty of them on the item chance.
-    ASSERT_TRUE(stepUntil([&] { return layer->getIsTap(); }, 6));
-    ASSERT_TRUE(hitPerfect());
+    // A perfect hit to the centre, then a late one to the right and an early
+    // one to the left. Each lands in view: the camera follows every hit that
+    // does not decide the match (the one that does is left to fly, and the
+    // popup follows it).
+    BallSprite* ball = layer->getBallSprite();
+    int checked = 0;
+    for (const int zone : {3, 5, 1}) {
+        SCOPED_TRACE(testing::Message() << "zone " << zone);
+        ASSERT_TRUE(stepUntil([&] { return layer->getIsTap(); }, 6));
+        ASSERT_TRUE(hitInZone(zone));
+        // The ball hides its shadow on landing, just before it reports it.
+        ASSERT_TRUE(stepUntil([&] { return layer->getIsReturn() && !ball->getShadowSprite()->isVisible(); }, 8));
+        if (layer->getIsGameOver()) break;
+        const engine::Vec2 landed = ballOnScreen();
+        EXPECT_GE(landed.x, 0);
+        EXPECT_LE(landed.x, winWidth());
+        EXPECT_GE(landed.y, 0);
+        EXPECT_LE(landed.y, winHeight()) << "the ball lands above the view";
+        ++checked;
+        if (zone == 3) shoot("landing");
+    }
+    EXPECT_GE(checked, 2) << "the centre and the right were not both seen landing";
+    // Perfect hits until the gauge is empty and the popup is up.
+    for (int pitch = 0; pitch < 4 && !layer->getPopup(); ++pitch) {
+        ASSERT_TRUE(stepUntil([&] { return layer->getPopup() || (layer->getIsTap() && !layer->getIsGameOver()); }, 8));
+        if (!layer->getPopup()) {
+            ASSERT_TRUE(hitInZone(3));
+        }
+    }
     ASSERT_TRUE(stepUntil([&] { return layer->getPopup() != nullptr; }, 8));
     harness->advance(1.4f);
     shoot("popup");
