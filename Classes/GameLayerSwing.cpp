@@ -156,7 +156,8 @@ void GameLayer::touchBegan(const Vec2& point) {
     if (hit) {
         isSwing_ = true;
         ballSprite_->setIsSuper(zone == kZonePerfect);
-        const HitValues values = hitValuesFor(zone, ballSprite_->getPositionY(), GameViewHelper::layoutHeight());
+        const HitValues values =
+            hitValuesFor(zone, ballSprite_->getPositionY(), GameViewHelper::layoutHeight());
         distance_ = values.distance;
         hit_ = values.readout;
         damage_ = values.damage;

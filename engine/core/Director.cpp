@@ -207,8 +207,9 @@ void Director::drawLetterboxBorder(Renderer& renderer, const Size& drawn, const 
         fill(right, bottom, right + line, top, edge);
     }
     if (margin.y >= line) {
-        fill(left - (margin.x >= line ? line : 0), bottom - line, right + (margin.x >= line ? line : 0), bottom, edge);
-        fill(left - (margin.x >= line ? line : 0), top, right + (margin.x >= line ? line : 0), top + line, edge);
+        const float reach = margin.x >= line ? line : 0;
+        fill(left - reach, bottom - line, right + reach, bottom, edge);
+        fill(left - reach, top, right + reach, top + line, edge);
     }
 }
 

@@ -134,7 +134,8 @@ TEST_P(ResizedWindowTest, TheTitleIsDrawnWholeInsideABorderAndItsButtonsAnswerCl
             const engine::Rect at = pixelBox(item.get());
             EXPECT_TRUE(window.containsPoint(at.origin) &&
                         window.containsPoint(at.origin + engine::Vec2(at.size.width, at.size.height)))
-                << "menu " << menuTag << " item " << item->getTag() << " at " << at.origin.x << "," << at.origin.y;
+                << "menu " << menuTag << " item " << item->getTag() << " at " << at.origin.x << ","
+                << at.origin.y;
         }
     }
 
@@ -151,6 +152,8 @@ TEST_P(ResizedWindowTest, TheTitleIsDrawnWholeInsideABorderAndItsButtonsAnswerCl
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ResizedWindowTest, ::testing::ValuesIn(kResizes),
-                         [](const ::testing::TestParamInfo<Resize>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Resize>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

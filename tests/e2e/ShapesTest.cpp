@@ -27,13 +27,13 @@
 #include "SelectLayer.h"
 #include "TitleLayer.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "e2e/PictureChecks.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/sprites/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
-#include "e2e/PictureChecks.h"
 #include "game/ScreenWorld.h"
 
 namespace {
@@ -46,8 +46,8 @@ struct Shape {
 void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 
 const Shape kShapes[] = {
-    {"3x4", 480, 640},     {"2x3", 320, 480},      {"9x16", 360, 640},      {"9x19.5", 360, 780},
-    {"9x20", 360, 800},    {"9x21", 360, 840},     {"1080x2400", 1080, 2400},
+    {"3x4", 480, 640},  {"2x3", 320, 480},  {"9x16", 360, 640},        {"9x19.5", 360, 780},
+    {"9x20", 360, 800}, {"9x21", 360, 840}, {"1080x2400", 1080, 2400},
 };
 
 // The big phone's pictures are kept at half size; the checks see every pixel.
@@ -141,10 +141,10 @@ protected:
         ASSERT_EQ(image->getHeight(), shape.height);
 
         const picture::Undrawn undrawn = picture::findUndrawn(*image);
-        EXPECT_TRUE(undrawn.rows.empty()) << shape.name << " " << screen << ": undrawn rows "
-                                          << picture::describe(undrawn.rows);
-        EXPECT_TRUE(undrawn.columns.empty()) << shape.name << " " << screen << ": undrawn columns "
-                                             << picture::describe(undrawn.columns);
+        EXPECT_TRUE(undrawn.rows.empty())
+            << shape.name << " " << screen << ": undrawn rows " << picture::describe(undrawn.rows);
+        EXPECT_TRUE(undrawn.columns.empty())
+            << shape.name << " " << screen << ": undrawn columns " << picture::describe(undrawn.columns);
         ++shots_;
         if (outDir_.empty()) return;
         engine::RefPtr<engine::Image> kept = shape.width > 720 ? halved(*image) : image;
@@ -238,7 +238,8 @@ TEST_P(ShapesTest, EveryScreenIsDrawnEdgeToEdgeAndTheBatHitLandsInView) {
         ASSERT_TRUE(stepUntil([&] { return layer->getIsTap(); }, 6));
         ASSERT_TRUE(hitInZone(zone));
         // The ball hides its shadow on landing, just before it reports it.
-        ASSERT_TRUE(stepUntil([&] { return layer->getIsReturn() && !ball->getShadowSprite()->isVisible(); }, 8));
+        ASSERT_TRUE(
+            stepUntil([&] { return layer->getIsReturn() && !ball->getShadowSprite()->isVisible(); }, 8));
         if (layer->getIsGameOver()) break;
         const engine::Vec2 landed = ballOnScreen();
         EXPECT_GE(landed.x, 0);
@@ -251,7 +252,8 @@ TEST_P(ShapesTest, EveryScreenIsDrawnEdgeToEdgeAndTheBatHitLandsInView) {
     EXPECT_GE(checked, 2) << "the centre and the right were not both seen landing";
     // Perfect hits until the gauge is empty and the popup is up.
     for (int pitch = 0; pitch < 4 && !layer->getPopup(); ++pitch) {
-        ASSERT_TRUE(stepUntil([&] { return layer->getPopup() || (layer->getIsTap() && !layer->getIsGameOver()); }, 8));
+        ASSERT_TRUE(stepUntil(
+            [&] { return layer->getPopup() || (layer->getIsTap() && !layer->getIsGameOver()); }, 8));
         if (!layer->getPopup()) {
             ASSERT_TRUE(hitInZone(3));
         }

@@ -621,17 +621,14 @@ void drawTitleBack(cairo_t* cr, double w, double h, int, int) {
     cairo_restore(cr);
     cairo_save(cr);
     cairo_translate(cr, left, h - coreH);
-    // Soft light behind the logo area.
-    const double w0 = w;
-    w = coreW;
-    cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, 110, 10, w / 2, 110, 200);
+    // Soft light behind the logo area of the 9:16 picture.
+    cairo_pattern_t* g = cairo_pattern_create_radial(coreW / 2, 110, 10, coreW / 2, 110, 200);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.35);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
     cairo_restore(cr);
-    (void)w0;
 }
 
 void drawSelectBack(cairo_t* cr, double w, double h, int, int) {
