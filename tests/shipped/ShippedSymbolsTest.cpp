@@ -49,6 +49,19 @@ const std::set<std::string> kAllowed = {
     "getIsNeedToDisplay",
     "dispatchVideoCompleted",
     "strovelleAppInit",
+    "strovelleSetDataDirectory",
+    "strovelleSurfaceCreated",
+    "strovelleSurfaceChanged",
+    "strovelleDrawFrame",
+    "strovelleTouchesBegan",
+    "strovelleTouchesMoved",
+    "strovelleTouchesEnded",
+    "strovelleTouchesCancelled",
+    "strovelleBackKey",
+    "strovellePause",
+    "strovelleResume",
+    "strovelleLowMemory",
+    "strovelleSetLogOutput",
 };
 
 // Names of what the library must not contain, in its full (static) symbol
