@@ -1,17 +1,22 @@
 /* The shipped library driven the way a phone's activity and GL view drive
    it: a render thread owns the GL context, creates the surface and draws
    frames; touches, pause and resume come from the main ("UI") thread; in the
-   background the context is destroyed and a new one is made on resume. The
-   game is watched through what it tells the recording Java host and through
-   its log, which reaches a C log output with tags and priorities. */
+   background the context is destroyed and a new one is made on resume; then
+   the process is killed in the background and started again on the same
+   data folder. The game is watched through what it tells the recording Java
+   host, through its log (which reaches a C log output with tags and
+   priorities) and through its settings store as SQLite reads it. */
 #include <SDL.h>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -169,11 +174,11 @@ static void tap(int id, float x, float y) {
     strovelleTouchesEnded_(1, &id, &px, &py);
 }
 
-int main(void) {
+static void bindLibrary(void) {
     library = dlopen(STROVELLE_SHIPPED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         fprintf(stderr, "dlopen: %s\n", dlerror());
-        return 2;
+        exit(2);
     }
     BIND(strovelleAppInit);
     BIND(strovelleSetDataDirectory);
@@ -187,12 +192,11 @@ int main(void) {
     BIND(strovelleResume);
     BIND(strovelleLowMemory);
     BIND(strovelleSetLogOutput);
+}
 
-    char dataDir[] = "/tmp/strovelle-phone-XXXXXX";
-    if (!mkdtemp(dataDir)) return 2;
-    char store[256];
-    snprintf(store, sizeof store, "%s/UserDefault.sqlite", dataDir);
-
+/* What the Java host and the C side share in every life of the process. */
+static pthread_t startProcess(const char* dataDir) {
+    bindLibrary();
     startJvm(STROVELLE_TEST_HOST_JAR);
     loadLibraryFromJava(STROVELLE_SHIPPED_LIBRARY);
     strovelleSetLogOutput_(logOutput);
@@ -200,11 +204,28 @@ int main(void) {
     CHECK(strovelleAppInit_());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "SDL: %s\n", SDL_GetError());
-        return 2;
+        exit(2);
     }
-
     pthread_t thread;
     pthread_create(&thread, NULL, renderThread, NULL);
+    return thread;
+}
+
+static int finish(const char* life) {
+    if (strstr(jvmOutput, "WARNING") || strstr(jvmOutput, "FATAL")) {
+        fprintf(stderr, "the JVM warned:\n%s\n", jvmOutput);
+        ++failures;
+    }
+    if (failures) fprintf(stderr, "%s: %d check(s) failed; the log:\n%s\n", life, failures, logText);
+    return failures ? 1 : 0;
+}
+
+/* The first life: play, go to the background and back with a new context,
+   go to the background again and tell the parent, which kills the process
+   there, as a phone does to an app in the background. */
+static void firstLife(const char* dataDir, const char* store, int toParent) {
+    pthread_t thread = startProcess(dataDir);
+    (void)thread;
     char seen[1 << 14];
 
     /* The title comes up and tells the host; its start button answers a tap
@@ -229,8 +250,7 @@ int main(void) {
     usleep(100000);
     CHECK(framesDrawn == framesBefore);
 
-    /* Foreground with a new context: the game runs on and tells the host of
-       the host calls it makes. */
+    /* Foreground with a new context: the game runs on. */
     strovelleResume_();
     command = Draw;
     waitForFrames(30);
@@ -244,17 +264,86 @@ int main(void) {
     CHECK(sawDebugFromBridge);
     CHECK(sawInfoFromMain);
 
+    strovellePause_();
+    waitForFrames(3);
+    const char verdict = finish("first life") == 0 ? 'y' : 'n';
+    if (write(toParent, &verdict, 1) != 1) _exit(2);
+    for (;;) pause();
+}
+
+/* The second life, on the first one's data folder. */
+static int secondLife(const char* dataDir) {
+    pthread_t thread = startProcess(dataDir);
+    char seen[1 << 14];
+    CHECK(waitForHostCall("onSceneEnter(1)", seen, sizeof seen));
+    strovellePause_();
+    waitForFrames(3);
+    CHECK(!logged("corrupt"));
     command = Stop;
     pthread_join(thread, NULL);
     strovelleSetLogOutput_(NULL);
-    if (strstr(jvmOutput, "WARNING") || strstr(jvmOutput, "FATAL")) {
-        fprintf(stderr, "the JVM warned:\n%s\n", jvmOutput);
-        ++failures;
+    return finish("second life");
+}
+
+/* The store's value of a key, as SQLite itself reads the file; -1 when absent. */
+static long long storedInteger(const char* store, const char* key) {
+    sqlite3* db = NULL;
+    long long value = -1;
+    if (sqlite3_open_v2(store, &db, SQLITE_OPEN_READONLY, NULL) == SQLITE_OK) {
+        sqlite3_stmt* select = NULL;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &select, NULL) == SQLITE_OK) {
+            sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int64(select, 0);
+        }
+        sqlite3_finalize(select);
     }
+    sqlite3_close(db);
+    return value;
+}
+
+static int waitForChild(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+int main(void) {
+    char dataDir[] = "/tmp/strovelle-phone-XXXXXX";
+    if (!mkdtemp(dataDir)) return 2;
+    char store[256];
+    snprintf(store, sizeof store, "%s/UserDefault.sqlite", dataDir);
+    const long long startedAt = (long long)time(NULL);
+
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return 2;
+    fflush(NULL);
+    const pid_t first = fork();
+    if (first == 0) {
+        close(pipeFds[0]);
+        firstLife(dataDir, store, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    char verdict = 0;
+    CHECK(read(pipeFds[0], &verdict, 1) == 1 && verdict == 'y');
+    kill(first, SIGKILL);
+    const int killed = waitForChild(first);
+    CHECK(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL);
+
+    /* What the pause saved survived the kill. */
+    const long long timeOff = storedInteger(store, "key_time_off");
+    CHECK(timeOff >= startedAt && timeOff <= (long long)time(NULL));
+
+    fflush(NULL);
+    const pid_t second = fork();
+    if (second == 0) _exit(secondLife(dataDir));
+    const int ended = waitForChild(second);
+    CHECK(WIFEXITED(ended) && WEXITSTATUS(ended) == 0);
+    CHECK(storedInteger(store, "key_time_off") >= timeOff);
+
     if (failures) {
-        fprintf(stderr, "%d check(s) failed; the log:\n%s\n", failures, logText);
+        fprintf(stderr, "%d check(s) failed\n", failures);
     } else {
-        printf("the game ran through a phone's lifecycle on the shipped library\n");
+        printf("the game lived through a phone's lifecycle on the shipped library, killed and started again\n");
     }
     char remove[300];
     snprintf(remove, sizeof remove, "rm -rf '%s'", dataDir);
