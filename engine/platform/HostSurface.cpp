@@ -138,7 +138,12 @@ void HostSurface::launch() {
 }
 
 void HostSurface::drawFrame() {
-    if (!onEngineThread()) {
+    bool engineThread;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        engineThread = onEngineThread();
+    }
+    if (!engineThread) {
         logAt(LogPriority::Error, kTag, "a frame drawn off the engine's thread is skipped");
         return;
     }

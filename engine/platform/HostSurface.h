@@ -44,6 +44,7 @@ public:
 private:
     HostSurface() = default;
     void post(std::function<void()> task);
+    // Under mutex_.
     bool onEngineThread() const;
     void runQueued();
     void setUpEngine();
