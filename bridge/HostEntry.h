@@ -15,8 +15,8 @@ extern "C" {
    keep the first object. Answers whether an application object exists. */
 STROVELLE_EXPORT bool strovelleAppInit(void);
 
-/* Where the settings store is kept (the app's private files folder); before
-   the surface is created. Null or empty keeps the default. */
+/* Where the settings store is kept (the app's private files folder): call it
+   first, before the surface is created. Null or empty keeps the default. */
 STROVELLE_EXPORT void strovelleSetDataDirectory(const char* dir);
 
 /* A GL renderer's calls. Surface and frame calls come on the render thread,

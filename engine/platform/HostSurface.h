@@ -22,7 +22,8 @@ public:
     static HostSurface* getInstance();
 
     // Where the settings store lives (the host's private files folder). Call
-    // before the surface exists; later calls are logged and ignored.
+    // before anything opens the store (the host does it first); once the
+    // surface exists, later calls are logged and ignored.
     void setDataDirectory(const std::string& dir);
 
     // A new GL context is current on the calling thread, which becomes the
