@@ -11,7 +11,7 @@
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/VisibleRect.h"
-#include "bridge/NativeInterface.h"
+#include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"

@@ -14,7 +14,7 @@
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
-#include "bridge/NativeInterface.h"
+#include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
 #include "engine/base/Log.h"
@@ -367,7 +367,7 @@ void GameLayer::yesTouched(engine::Ref*) {
 
 bool GameLayer::showVideoAd() {
     if (!getIsConnected()) return false;
-    if (getIncentiveVideoAdType() == "S" && isEnableShowVideoAdStir()) {
+    if (bridge::incentiveVideoAdType() == "S" && isEnableShowVideoAdStir()) {
         SoundManager::getInstance()->pauseBackgroundMusic();
         return showVideoAdStir();
     }

@@ -13,7 +13,7 @@
 #include "TitleLayer.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
-#include "bridge/NativeInterface.h"
+#include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -548,7 +548,7 @@ void SelectLayer::yesTouched(engine::Ref*) {
 
 bool SelectLayer::showVideoAd() {
     if (!getIsConnected()) return false;
-    if (getIncentiveVideoAdType() == "S" && isEnableShowVideoAdStir()) {
+    if (bridge::incentiveVideoAdType() == "S" && isEnableShowVideoAdStir()) {
         SoundManager::getInstance()->pauseBackgroundMusic();
         return showVideoAdStir();
     }

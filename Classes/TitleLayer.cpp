@@ -13,7 +13,7 @@
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/TimerHelper.h"
-#include "bridge/NativeInterface.h"
+#include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "bridge/NativeInterface.h"
+#include "bridge/HostEntry.h"
 
 namespace bridge {
 
@@ -24,9 +24,3 @@ std::shared_ptr<void> getApplication();
 void resetApplication();
 
 }  // namespace bridge
-
-extern "C" {
-// Logs under "main" and creates the application object once; later calls
-// keep the first object. Answers whether an application object exists.
-STROVELLE_EXPORT bool strovelleAppInit();
-}

@@ -21,16 +21,16 @@ void dispatchVideoCompleted(bool completed) {
 }
 
 STROVELLE_EXPORT jfloat Java_jp_velmorat_Strovelle_Strovelle_windowSizeX(JNIEnv*, jclass) {
-    engine::logWithTag(kTag, "windowSizeX");
+    engine::logAt(engine::LogPriority::Debug, kTag, "windowSizeX");
     const float width = engine::Director::getInstance()->getWinSize().width;
-    engine::logWithTag(kTag, "windowSizeX %f", width);
+    engine::logAt(engine::LogPriority::Debug, kTag, "windowSizeX %f", width);
     return width;
 }
 
 STROVELLE_EXPORT jfloat Java_jp_velmorat_Strovelle_Strovelle_windowSizeY(JNIEnv*, jclass) {
-    engine::logWithTag(kTag, "windowSizeY");
+    engine::logAt(engine::LogPriority::Debug, kTag, "windowSizeY");
     const float height = engine::Director::getInstance()->getWinSize().height;
-    engine::logWithTag(kTag, "windowSizeY %f", height);
+    engine::logAt(engine::LogPriority::Debug, kTag, "windowSizeY %f", height);
     return height;
 }
 
@@ -48,20 +48,20 @@ STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_Strovelle_requestPermissionsRes
 STROVELLE_EXPORT void Java_jp_velmorat_GameUtils_Rewards_HintHelper_hintNormCompleted(JNIEnv*, jclass,
                                                                                       jboolean done) {
     if (!done) {
-        engine::logWithTag(kTag, "ヒントを得るためのノルマをこなしていない");
+        engine::logAt(engine::LogPriority::Debug, kTag, "ヒントを得るためのノルマをこなしていない");
         return;
     }
-    engine::logWithTag(kTag, "ヒントを得るためのノルマ達成");
+    engine::logAt(engine::LogPriority::Debug, kTag, "ヒントを得るためのノルマ達成");
     bridge::HostEventPoster::postNow("ShareDeHint", std::nullopt);
 }
 
 STROVELLE_EXPORT void Java_jp_velmorat_GameUtils_Rewards_TwitterRewardHelper_tweetCompleted(JNIEnv*, jclass,
                                                                                             jboolean done) {
     if (!done) {
-        engine::logWithTag(kTag, "ツイートのノルマをこなしていない");
+        engine::logAt(engine::LogPriority::Debug, kTag, "ツイートのノルマをこなしていない");
         return;
     }
-    engine::logWithTag(kTag, "ツイート完了");
+    engine::logAt(engine::LogPriority::Debug, kTag, "ツイート完了");
     bridge::HostEventPoster::postAfter("XXXXX", kTweetDelay, std::nullopt);
 }
 

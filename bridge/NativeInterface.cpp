@@ -1,5 +1,7 @@
 #include "bridge/NativeInterface.h"
 
+#include <string>
+
 #include "bridge/HostCall.h"
 
 namespace {
@@ -25,30 +27,30 @@ void rankingReportScore(int64_t score, int board) {
     callStaticHost<void>(kActivity, "rankingReportScore", "(JI)V", score, board);
 }
 
-void launchWebView(const std::string& pageKey) {
+void launchWebView(const char* pageKey) {
     callStaticHost<void>(kActivity, "launchWebView", "(Ljava/lang/String;)V", pageKey);
 }
 
-void addWebViewJNI(const std::string& pageKey) {
+void addWebViewJNI(const char* pageKey) {
     callStaticHost<void>(kActivity, "addWebView", "(Ljava/lang/String;)V", pageKey);
 }
 
 void closeWebViewJNI() { callStaticHost<void>(kActivity, "closeWebView", "()V"); }
 
-void launchTwitterWithMessage(const std::string& text) {
+void launchTwitterWithMessage(const char* text) {
     callStaticHost<void>(kActivity, "launchTwitterWithMessage", "(Ljava/lang/String;)V", text);
 }
 
-void launchTwitterWithImage(const std::string& text, const std::string& imagePath) {
+void launchTwitterWithImage(const char* text, const char* imagePath) {
     callStaticHost<void>(kActivity, "launchTwitterWithImage", "(Ljava/lang/String;Ljava/lang/String;)V", text,
                          imagePath);
 }
 
-void oauthLaunchTwitterWithMessage(const std::string& text) {
+void oauthLaunchTwitterWithMessage(const char* text) {
     callStaticHost<void>(kActivity, "oauthLaunchTwitterWithMessage", "(Ljava/lang/String;)V", text);
 }
 
-void oauthLaunchTwitterWithImage(const std::string& text, const std::string& imagePath) {
+void oauthLaunchTwitterWithImage(const char* text, const char* imagePath) {
     callStaticHost<void>(kActivity, "oauthLaunchTwitterWithImage", "(Ljava/lang/String;Ljava/lang/String;)V",
                          text, imagePath);
 }
@@ -59,7 +61,7 @@ void reportFlurryWithGameCount(int gameCount) {
     callStaticHost<void>(kActivity, "reportFlurryWithGameCount", "(I)V", gameCount);
 }
 
-void reportFlurryWithEvent(const std::string& eventName) {
+void reportFlurryWithEvent(const char* eventName) {
     callStaticHost<void>(kActivity, "reportFlurryWithEvent", "(Ljava/lang/String;)V", eventName);
 }
 
@@ -73,15 +75,15 @@ void showIndicator() { callStaticHost<void>(kActivity, "showIndicator", "()V"); 
 
 void hideIndicator() { callStaticHost<void>(kActivity, "hideIndicator", "()V"); }
 
-void showHintAlert(const std::string& text, int number) {
+void showHintAlert(const char* text, int number) {
     callStaticHost<void>(kActivity, "showHintAlert", "(Ljava/lang/String;I)V", text, number);
 }
 
-void showPopAdInterstitialWithTag(const std::string& tag) {
+void showPopAdInterstitialWithTag(const char* tag) {
     callStaticHost<void>(kActivity, "showPopAdInterstitialWithTag", "(Ljava/lang/String;)V", tag);
 }
 
-bool showPopAdReviewRequestWithTag(const std::string& tag) {
+bool showPopAdReviewRequestWithTag(const char* tag) {
     return callStaticHost<bool>(kActivity, "showPopAdReviewRequestWithTag", "(Ljava/lang/String;)Z", tag);
 }
 
@@ -99,8 +101,12 @@ bool showVideoAdStir() { return callStaticHost<bool>(kIncentive, "showVideoAdSti
 
 bool isEnableShowVideoAdStir() { return callStaticHost<bool>(kIncentive, "isEnableShowVideoAdStir", "()Z"); }
 
-std::string getIncentiveVideoAdType() {
-    return callStaticHost<std::string>(kIncentive, "getIncentiveVideoAdType", "()Ljava/lang/String;");
+const char* getIncentiveVideoAdType() {
+    // Kept per thread, so a caller on another thread cannot overwrite the text
+    // one caller is still reading.
+    thread_local std::string answer;
+    answer = callStaticHost<std::string>(kIncentive, "getIncentiveVideoAdType", "()Ljava/lang/String;");
+    return answer.c_str();
 }
 
 bool getIsNeedToDisplay() { return true; }

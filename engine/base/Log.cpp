@@ -9,14 +9,21 @@ namespace engine {
 namespace {
 std::mutex logMutex;
 LogSink logSink;
+LogOutput logOutput;
 bool logToStderr = true;
 
-void emit(const char* tag, const char* fmt, va_list args) {
+void emit(LogPriority priority, const char* tag, const char* fmt, va_list args) {
     char buffer[4096];
     vsnprintf(buffer, sizeof buffer, fmt, args);
     std::string line = tag ? std::string(tag) + ": " + buffer : std::string(buffer);
     std::lock_guard<std::mutex> lock(logMutex);
-    if (logToStderr) fprintf(stderr, "%s\n", line.c_str());
+    if (logToStderr) {
+        if (logOutput) {
+            logOutput(priority, tag, buffer);
+        } else {
+            fprintf(stderr, "%s\n", line.c_str());
+        }
+    }
     if (logSink) logSink(line);
 }
 }  // namespace
@@ -24,15 +31,27 @@ void emit(const char* tag, const char* fmt, va_list args) {
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    emit(nullptr, fmt, args);
+    emit(LogPriority::Info, nullptr, fmt, args);
     va_end(args);
 }
 
 void logWithTag(const char* tag, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    emit(tag, fmt, args);
+    emit(LogPriority::Info, tag, fmt, args);
     va_end(args);
+}
+
+void logAt(LogPriority priority, const char* tag, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(priority, tag, fmt, args);
+    va_end(args);
+}
+
+void setLogOutput(LogOutput output) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    logOutput = std::move(output);
 }
 
 void setLogSink(LogSink sink) {

@@ -1,17 +1,30 @@
 #pragma once
-// The debug log. Lines go to stderr, and to a sink when a test installs one.
+// The debug log, with a tag and a priority per line. Lines go to the
+// platform's output (stderr on the desktop, the system log on a phone), and
+// to a line sink when a test installs one.
 #include <functional>
 #include <string>
 
 namespace engine {
 
+enum class LogPriority { Debug, Info, Warning, Error };
+
+// Info, untagged: the game's own debug lines.
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Info, tagged.
 void logWithTag(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// Any priority; tag may be null.
+void logAt(LogPriority priority, const char* tag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+// Where every line goes, with its priority and tag (null when untagged).
+using LogOutput = std::function<void(LogPriority priority, const char* tag, const char* text)>;
+// Replaces the platform output (stderr as "tag: text"); null restores stderr.
+void setLogOutput(LogOutput output);
 
 using LogSink = std::function<void(const std::string& line)>;
 // Installs a sink that receives every line (tag prefixed as "tag: "); null removes it.
 void setLogSink(LogSink sink);
-// Silences stderr output (tests and automatic play keep their console readable).
+// Silences the platform output (tests and automatic play keep their console readable).
 void setLogToStderr(bool enabled);
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 
 #include "JvmFixture.h"
 #include "bridge/JniHelper.h"
-#include "bridge/NativeInterface.h"
+#include "bridge/NativeInterfaceCpp.h"
 
 namespace {
 
@@ -111,8 +111,8 @@ TEST_F(BridgeAbuseTest, ThrowablesThatCannotDescribeThemselvesStillGiveNeutralAn
         EXPECT_FALSE(getIsConnected());
         EXPECT_TRUE(getIsConnected());
         testhost::throwKindOnNextCall("getIncentiveVideoAdType", k.kind);
-        EXPECT_EQ(getIncentiveVideoAdType(), "");
-        EXPECT_EQ(getIncentiveVideoAdType(), "S");
+        EXPECT_STREQ(getIncentiveVideoAdType(), "");
+        EXPECT_STREQ(getIncentiveVideoAdType(), "S");
         testhost::throwKindOnNextCall("launchWebView", k.kind);
         launchWebView("help");
         onSceneEnter(2);
@@ -144,9 +144,9 @@ TEST_F(BridgeAbuseTest, NullStringAnswerIsEmpty) {
     env->DeleteLocalRef(method);
     env->DeleteLocalRef(recorder);
 
-    EXPECT_EQ(getIncentiveVideoAdType(), "");
+    EXPECT_STREQ(getIncentiveVideoAdType(), "");
     testhost::setStringAnswer("getIncentiveVideoAdType", u"S");
-    EXPECT_EQ(getIncentiveVideoAdType(), "S");
+    EXPECT_STREQ(getIncentiveVideoAdType(), "S");
     EXPECT_THAT(testhost::takeCalls(), ElementsAre("getIncentiveVideoAdType()", "getIncentiveVideoAdType()"));
 }
 
@@ -164,7 +164,7 @@ TEST_F(BridgeAbuseTest, HostClassesThatFailToInitialiseOrHaveTheWrongShapeAreNeu
         launchTwitterWithImage("\xF0\x9F\x8E\x89", "\xFF");
         EXPECT_FALSE(showVideoAdStir());           // an instance method
         EXPECT_FALSE(isEnableShowVideoAdStir());   // answers an int
-        EXPECT_EQ(getIncentiveVideoAdType(), "");  // answers bytes
+        EXPECT_STREQ(getIncentiveVideoAdType(), "");  // answers bytes
     }
     EXPECT_FALSE(testhost::env()->ExceptionCheck());
     bridge::JniHelper::setClassLoader(testhost::env(), nullptr);
@@ -172,7 +172,7 @@ TEST_F(BridgeAbuseTest, HostClassesThatFailToInitialiseOrHaveTheWrongShapeAreNeu
 
     EXPECT_THAT(testhost::takeCalls(), IsEmpty()) << "the recording host was not consulted";
     EXPECT_TRUE(getIsConnected()) << "the real host answers again";
-    EXPECT_EQ(getIncentiveVideoAdType(), "S");
+    EXPECT_STREQ(getIncentiveVideoAdType(), "S");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "JvmFixture.h"
 #include "bridge/DesktopJvm.h"
-#include "bridge/NativeInterface.h"
+#include "bridge/NativeInterfaceCpp.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -46,7 +46,7 @@ TEST_F(DesktopHostTest, RewardedVideoIsReadyAndCompletesWithTheReward) {
     EXPECT_TRUE(getIsConnected());
     EXPECT_TRUE(isEnableShowVideoAdStir());
     // The game only shows videos of this network; anything else is "no video".
-    EXPECT_EQ(getIncentiveVideoAdType(), "S");
+    EXPECT_STREQ(getIncentiveVideoAdType(), "S");
     EXPECT_TRUE(showVideoAdStir());
     harness_->advance(0.12f);
     EXPECT_THAT(completed, ElementsAre(true));

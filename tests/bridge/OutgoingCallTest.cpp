@@ -4,7 +4,7 @@
 
 #include "JvmFixture.h"
 #include "bridge/JniHelper.h"
-#include "bridge/NativeInterface.h"
+#include "bridge/NativeInterfaceCpp.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ const std::vector<VoidCase>& voidCases() {
          "launchTwitterWithImage(\"\\u6253\\ud83c\\udf89\", \"/tmp/ending_cutin_1.png\")"},
         {"invalid bytes arrive as U+FFFD", [] { oauthLaunchTwitterWithMessage("a\xFF b\xE3\x81"); },
          "oauthLaunchTwitterWithMessage(\"a\\ufffd b\\ufffd\")"},
-        {"NUL inside a string is kept", [] { oauthLaunchTwitterWithImage(std::string("a\0b", 3), ""); },
-         "oauthLaunchTwitterWithImage(\"a\\u0000b\", \"\")"},
+        {"a C string ends at its NUL, and null is empty", [] { oauthLaunchTwitterWithImage("a\0b", nullptr); },
+         "oauthLaunchTwitterWithImage(\"a\", \"\")"},
         {"review popup", [] { showReviewPopup(); }, "showReviewPopup()"},
         {"game count", [] { reportFlurryWithGameCount(12); }, "reportFlurryWithGameCount(12)"},
         {"analytics event", [] { reportFlurryWithEvent("T_GAME_START"); },
@@ -104,11 +104,11 @@ TEST_F(OutgoingCallTest, EveryBooleanQueryAnswersWhatTheHostAnswers) {
 TEST_F(OutgoingCallTest, StringQueryComesBackAsUtf8) {
     // "動画" + U+1F3AC, then a lone surrogate that has no UTF-8 form.
     testhost::setStringAnswer("getIncentiveVideoAdType", u"\u52D5\u753B\xD83C\xDFACNet");
-    EXPECT_EQ(getIncentiveVideoAdType(),
+    EXPECT_STREQ(getIncentiveVideoAdType(),
               "\xE5\x8B\x95\xE7\x94\xBB\xF0\x9F\x8E\xAC"
               "Net");
     testhost::setStringAnswer("getIncentiveVideoAdType", u"\xD800x");
-    EXPECT_EQ(getIncentiveVideoAdType(), "\xEF\xBF\xBDx");
+    EXPECT_STREQ(getIncentiveVideoAdType(), "\xEF\xBF\xBDx");
     EXPECT_THAT(testhost::takeCalls(), ElementsAre("getIncentiveVideoAdType()", "getIncentiveVideoAdType()"));
 }
 
@@ -125,8 +125,8 @@ TEST_F(OutgoingCallTest, ThrowingHostMethodAnswersNeutralAndTheNextCallWorks) {
 
     testhost::setStringAnswer("getIncentiveVideoAdType", u"net");
     testhost::throwOnNextCall("getIncentiveVideoAdType");
-    EXPECT_EQ(getIncentiveVideoAdType(), "");
-    EXPECT_EQ(getIncentiveVideoAdType(), "net");
+    EXPECT_STREQ(getIncentiveVideoAdType(), "");
+    EXPECT_STREQ(getIncentiveVideoAdType(), "net");
 
     testhost::throwOnNextCall("launchWebView");
     launchWebView("appinfo");
@@ -173,7 +173,7 @@ TEST_F(OutgoingCallTest, WithoutHostClassesEveryQueryIsNeutralAndNothingIsLogged
     ASSERT_NE(empty, nullptr);
     bridge::JniHelper::setClassLoader(testhost::env(), empty);
     for (const QueryCase& c : queryCases()) EXPECT_FALSE(c.call()) << c.hostMethod;
-    EXPECT_EQ(getIncentiveVideoAdType(), "");
+    EXPECT_STREQ(getIncentiveVideoAdType(), "");
     callEverything();
     bridge::JniHelper::setClassLoader(testhost::env(), nullptr);
     testhost::dropLoader(empty);
@@ -206,7 +206,7 @@ TEST_F(OutgoingCallTest, WithoutAJvmEveryCallIsNeutral) {
     bridge::JniHelper::setJavaVM(nullptr);
     EXPECT_EQ(bridge::JniHelper::getEnv(), nullptr);
     for (const QueryCase& c : queryCases()) EXPECT_FALSE(c.call()) << c.hostMethod;
-    EXPECT_EQ(getIncentiveVideoAdType(), "");
+    EXPECT_STREQ(getIncentiveVideoAdType(), "");
     EXPECT_TRUE(getIsNeedToDisplay());
     callEverything();
     bridge::JniHelper::setJavaVM(vm);

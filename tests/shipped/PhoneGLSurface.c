@@ -1,0 +1,76 @@
+/* The GL surface of the desktop phone host: what a phone's GL view gets from
+   EGL, made here with SDL (its offscreen driver needs no display). Only the
+   phone host's test loads it; the game never sees it. */
+#include <SDL.h>
+#include <jni.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+typedef struct {
+    SDL_Window* window;
+    SDL_GLContext context;
+} Surface;
+
+static Surface* fromHandle(jlong handle) { return (Surface*)(intptr_t)handle; }
+
+/* A hidden window and a GL ES 2.0 context current on the calling thread; 0 on failure. */
+JNIEXPORT jlong JNICALL Java_strovelle_phonehost_GLSurface_nativeCreate(JNIEnv* env, jclass cls, jint width,
+                                                                       jint height) {
+    (void)env;
+    (void)cls;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "phone GL surface: %s\n", SDL_GetError());
+        return 0;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    Surface* surface = calloc(1, sizeof *surface);
+    if (!surface) return 0;
+    surface->window = SDL_CreateWindow("phone", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (surface->window) surface->context = SDL_GL_CreateContext(surface->window);
+    if (!surface->context || SDL_GL_MakeCurrent(surface->window, surface->context) != 0) {
+        fprintf(stderr, "phone GL surface: %s\n", SDL_GetError());
+        if (surface->window) SDL_DestroyWindow(surface->window);
+        free(surface);
+        return 0;
+    }
+    return (jlong)(intptr_t)surface;
+}
+
+/* The context dies with everything made in it, as in the background. */
+JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeLoseContext(JNIEnv* env, jclass cls, jlong handle) {
+    (void)env;
+    (void)cls;
+    Surface* surface = fromHandle(handle);
+    if (!surface || !surface->context) return;
+    SDL_GL_MakeCurrent(surface->window, NULL);
+    SDL_GL_DeleteContext(surface->context);
+    surface->context = NULL;
+}
+
+JNIEXPORT jboolean JNICALL Java_strovelle_phonehost_GLSurface_nativeNewContext(JNIEnv* env, jclass cls,
+                                                                              jlong handle) {
+    (void)env;
+    (void)cls;
+    Surface* surface = fromHandle(handle);
+    if (!surface) return JNI_FALSE;
+    if (!surface->context) surface->context = SDL_GL_CreateContext(surface->window);
+    return surface->context && SDL_GL_MakeCurrent(surface->window, surface->context) == 0 ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeSwap(JNIEnv* env, jclass cls, jlong handle) {
+    (void)env;
+    (void)cls;
+    Surface* surface = fromHandle(handle);
+    if (surface && surface->context) SDL_GL_SwapWindow(surface->window);
+}
+
+JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeDestroy(JNIEnv* env, jclass cls, jlong handle) {
+    Java_strovelle_phonehost_GLSurface_nativeLoseContext(env, cls, handle);
+    Surface* surface = fromHandle(handle);
+    if (!surface) return;
+    SDL_DestroyWindow(surface->window);
+    free(surface);
+}
