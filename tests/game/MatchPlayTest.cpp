@@ -195,9 +195,11 @@ TEST_F(MatchPlayTest, FirstWinOfAFreshInstallTeachesDiamondsAndSpendsThemOnAChan
     ASSERT_TRUE(stepUntil([this] { return scene_->getIsTutMove(); }));
     tap();
 
-    // Count-up of 5 for the perfect win, then the first panel of the diamond tutorial.
+    // Count-up of 5 for the perfect win, then the first panel of the diamond
+    // tutorial; its +20 is stored with the flag, before the panels show it.
     ASSERT_TRUE(stepUntil([this] { return layer()->getIsPanel1Waiting(); }));
-    EXPECT_EQ(PrivateUserDefault::getNumberGem(), 5);
+    EXPECT_EQ(layer()->getGemLabel()->getString(), "5");
+    EXPECT_EQ(PrivateUserDefault::getNumberGem(), 25);
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(GameKeys::kIsTutDiamond, false));
     EXPECT_FALSE(layer()->getPopupMenu()->isEnabled());
     EXPECT_NE(childShowing(layer(), "main_tutorial_back.png", GameLayer::kZTutorialPanels), nullptr);
