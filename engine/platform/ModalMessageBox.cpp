@@ -143,8 +143,18 @@ bool ModalMessageBox::initWithText(const std::string& title, const std::string& 
 
 ModalMessageBox::~ModalMessageBox() = default;
 
+void ModalMessageBox::followView() {
+    if (Node* parent = getParent()) setPosition(parent->getCameraCenter());
+}
+
+void ModalMessageBox::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    followView();
+    Layer::visit(renderer, parentTransform);
+}
+
 void ModalMessageBox::onEnter() {
     Layer::onEnter();
+    followView();
     // A fixed priority, not the scene graph: the box must outrank listeners
     // the game registered with fixed priorities as well.
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener_,

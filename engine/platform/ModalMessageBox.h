@@ -34,12 +34,17 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 protected:
     ModalMessageBox() = default;
     ~ModalMessageBox() override;
 
 private:
+    // A scene viewed through a camera (the title panned up to the stage
+    // select) shifts its children: the box moves with the view, so it is
+    // always where the player is looking and its button can be tapped.
+    void followView();
     bool isOnButton(Touch* touch) const;
     void setPressed(bool pressed);
 
