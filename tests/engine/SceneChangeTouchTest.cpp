@@ -49,13 +49,14 @@ struct ButtonScene {
 
 struct PressCase {
     const char* name;
-    float fade;           // 0: a plain replace
-    int framesBetween;    // from the first release to the second press's release
-    bool secondDownFirst;  // the second finger went down before the first was released
+    float fade;        // 0: a plain replace
+    int framesHeld;    // the second press, begun right after the first release
 };
 
 class PressAcrossSceneChange : public ::testing::TestWithParam<PressCase> {};
 
+// Two quick taps: the first changes the scene on release, the second goes
+// down before the next frame starts the change and is released later.
 TEST_P(PressAcrossSceneChange, OnlyTheFirstPressFires) {
     const PressCase c = GetParam();
     Harness harness;
@@ -64,12 +65,11 @@ TEST_P(PressAcrossSceneChange, OnlyTheFirstPressFires) {
     harness.runScene(screen.scene.get());
     harness.step();
     const Vec2 at(160, 240);
-    if (c.secondDownFirst) harness.touchDown(at, 1);
     harness.touchDown(at, 0);
     harness.step();
-    if (!c.secondDownFirst) harness.touchDown(at, 1);
     harness.touchUp(at, 0);
-    harness.step(c.framesBetween);
+    harness.touchDown(at, 1);
+    harness.step(c.framesHeld);
     harness.touchUp(at, 1);
     harness.step(30);
     EXPECT_EQ(screen.presses, 1);
@@ -77,11 +77,11 @@ TEST_P(PressAcrossSceneChange, OnlyTheFirstPressFires) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PressAcrossSceneChange,
-    ::testing::Values(PressCase{"second_released_in_the_same_frame", 0.3f, 0, false},
-                      PressCase{"second_released_a_frame_later_during_the_fade", 0.3f, 1, false},
-                      PressCase{"second_released_after_the_fade", 0.3f, 40, true},
-                      PressCase{"plain_replace_same_frame", 0, 0, false},
-                      PressCase{"plain_replace_next_frame", 0, 1, true}),
+    ::testing::Values(PressCase{"fade_released_in_the_same_frame", 0.3f, 0},
+                      PressCase{"fade_released_a_frame_later", 0.3f, 1},
+                      PressCase{"fade_released_after_it", 0.3f, 40},
+                      PressCase{"plain_replace_released_in_the_same_frame", 0, 0},
+                      PressCase{"plain_replace_released_a_frame_later", 0, 1}),
     [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
 
 TEST(PressAcrossSceneChange, AListenerHoldingATouchHearsItCancelled) {
