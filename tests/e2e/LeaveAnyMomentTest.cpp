@@ -3,10 +3,13 @@
 // league's clear, and host news cancelled with the scene's actions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <thread>
 
 #include "ClearLayer.h"
 #include "GameKeys.h"
+#include "PauseLayer.h"
 #include "PrivateUserDefault.h"
 #include "SelectLayer.h"
 #include "TitleLayer.h"
@@ -77,6 +80,84 @@ TEST_F(LeaveAnyMomentTest, MessageBoxesOnEveryScreenAreSeenAndClosed) {
             settle(0.5f);
             EXPECT_NEAR(select->getStageList()->getPositionX(), 0, 0.5f);
         }
+    }
+}
+
+// A quick second press after one that moves the screen on lands on nothing.
+TEST_F(LeaveAnyMomentTest, ResultScreenButtonsPressedTwiceLeaveOnce) {
+    const char* buttons[] = {"ending_btn_nextstage.png", "ending_btn_stageselect.png"};
+    for (const char* button : buttons) {
+        for (int framesApart : {0, 1}) {
+            SCOPED_TRACE(std::string(button) + " " + std::to_string(framesApart) + " frames apart");
+            launch();
+            data()->setStageSelected(0);
+            data()->setMatchByStage(4, 0);
+            data()->nextMatch();
+            show(ClearLayer::sceneWithResult(GameMode::Normal, 0, true).get());
+            settle(2);
+            auto* clear = dynamic_cast<ClearLayer*>(running()->getChildByTag(ClearLayer::kTagBackground));
+            ASSERT_NE(clear, nullptr);
+            engine::Node* item = nullptr;
+            for (const auto& child : clear->getMainMenu()->getChildren())
+                if (auto* sprite = dynamic_cast<MenuItemSpriteFrame*>(child.get());
+                    sprite && shows(dynamic_cast<engine::Sprite*>(sprite->getNormalImage()), button))
+                    item = sprite;
+            ASSERT_NE(item, nullptr);
+            const engine::Vec2 at = centreOf(item);
+            audio->clearCalls();
+            harness->touchDown(at, 0);
+            harness->step();
+            harness->touchUp(at, 0);
+            harness->touchDown(at, 1);
+            harness->step(framesApart);
+            harness->touchUp(at, 1);
+            settle(1.5f);
+            EXPECT_EQ(effectsPlayed("SE_Button2.mp3"), 1u);
+            EXPECT_NE(runningAs<TitleLayer>(), nullptr);
+        }
+    }
+}
+
+TEST_F(LeaveAnyMomentTest, LoadingPlayPressedTwiceLandsOnNothingUnderneath) {
+    struct Case {
+        const char* name;
+        bool onListBack;  // the second press where the stage list's back button passes
+    } cases[] = {{"second press on play again", false}, {"second press on the list's back button", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch();
+        show(TitleLayer::createScene(true, false).get());
+        settle();
+        auto* title = runningAs<TitleLayer>();
+        ASSERT_NE(title, nullptr);
+        SelectLayer* select = title->getSelectLayer();
+        engine::Node* stageOne = nullptr;
+        engine::Node* listBack = nullptr;
+        for (const auto& child : select->getStageList()->getChildren())
+            for (const auto& item : child->getChildren()) {
+                if (!dynamic_cast<engine::MenuItem*>(item.get())) continue;
+                if (item->getTag() == 0) stageOne = item.get();
+                if (item->getTag() == SelectLayer::kTagListBack) listBack = item.get();
+            }
+        ASSERT_NE(stageOne, nullptr);
+        ASSERT_NE(listBack, nullptr);
+        tapOn(stageOne);
+        auto* loading = dynamic_cast<PauseLayer*>(select->getChildByTag(SelectLayer::kTagLoading));
+        ASSERT_NE(loading, nullptr);
+        ASSERT_TRUE(harness->stepUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return loading->getPlayButton()->isEnabled();
+            },
+            60 * 30));
+        const engine::Vec2 play = centreOf(loading->getPlayButton());
+        const engine::Vec2 second = c.onListBack ? centreOf(listBack) : play;
+        harness->tap(play);
+        harness->tap(second);
+        settle(1.0f);
+        EXPECT_EQ(runningAs<TitleLayer>(), title);
+        EXPECT_GT(title->getCamera()->getCenter().y, 100) << "went back to the title";
+        EXPECT_NEAR(select->getDetail()->getPositionX(), 0, 0.5f) << "the detail did not arrive";
     }
 }
 

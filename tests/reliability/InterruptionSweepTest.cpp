@@ -45,6 +45,8 @@ struct Scenario {
     bool tutorialDone;
 };
 
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
 // The background set, and so the sheet group, a stage's match draws from.
 int backgroundSet(int stage) {
     if (stage <= 1) return 1;
@@ -251,7 +253,7 @@ protected:
                 EXPECT_TRUE(store()->getBoolForKey(GameKeys::kIsWinGame, false));
             }
         }
-        EXPECT_GE(heldAndSpent, seen_.gemsShown) << "gems shown as counted are not stored";
+        EXPECT_GE(heldAndSpent, seen_.gemsShown) << "gems shown as counted are not stored, or spent without their item";
         const int reward = c.win ? 5 : 1;
         EXPECT_LE(heldAndSpent, c.gems + reward + (tutorialPaid ? 20 : 0)) << "gems paid twice, or spent without item";
         if (tutorialPaid) {
