@@ -45,22 +45,34 @@ protected:
 // A box raised on a panned screen is inside the window, and its OK closes it;
 // after that the screen answers again.
 TEST_F(LeaveAnyMomentTest, MessageBoxesOnEveryScreenAreSeenAndClosed) {
+    enum class Screen { Title, Detail, Match };
     struct Case {
         const char* name;
-        bool panned;  // the detail of the stage select, a screen height up
-    } cases[] = {{"stage select detail", true}, {"title", false}};
+        Screen screen;
+        const char* title;  // what that screen raises
+    } cases[] = {{"title", Screen::Title, "セーブしました"},
+                 {"stage select detail, a screen height up", Screen::Detail, "セーブしました"},
+                 {"match popup", Screen::Match, "インターネットに接続できませんでした。"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.panned) {
+        if (c.screen == Screen::Detail) {
             ASSERT_NE(openDetail(), nullptr);
             ASSERT_GT(runningAs<TitleLayer>()->getCamera()->getCenter().y, 100);
+        } else if (c.screen == Screen::Match) {
+            launch();
+            for (const char* sheet : {"main_gameimage_1.plist", "main_gameimage_2.plist", "main_gameimage_3.plist"})
+                engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+            data()->setMatchByStage(1, 0);
+            data()->setEnemyId(data()->getEnemyIdBy(0, 1));
+            harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal).get());
+            ASSERT_TRUE(harness->stepUntil(
+                [&] { return runningAs<GameScene>() && runningAs<GameScene>()->getIsGameStart(); }, 60 * 5));
         } else {
             launch();
             settle(3);
         }
         engine::ModalMessageBox::install();
-        // What the checkpoint save shows once its video was watched.
-        engine::messageBox("セーブしました", "");
+        engine::messageBox(c.title, "");
         harness->step();
         engine::ModalMessageBox* box = boxShown();
         ASSERT_NE(box, nullptr);
@@ -73,12 +85,16 @@ TEST_F(LeaveAnyMomentTest, MessageBoxesOnEveryScreenAreSeenAndClosed) {
         harness->step();
         EXPECT_EQ(boxShown(), nullptr) << "the OK button did not close the box";
         engine::ModalMessageBox::uninstall();
-        if (c.panned) {
+        if (c.screen == Screen::Detail) {
             // The detail answers again: its back button slides to the stage list.
             SelectLayer* select = runningAs<TitleLayer>()->getSelectLayer();
             tapOn(select->getBackButton());
             settle(0.5f);
             EXPECT_NEAR(select->getStageList()->getPositionX(), 0, 0.5f);
+        } else if (c.screen == Screen::Match) {
+            GameScene* match = runningAs<GameScene>();
+            tapOn(match->getPauseMenu()->getChildren().front().get());
+            EXPECT_NE(match->getChildByTag(GameScene::kTagPauseLayer), nullptr) << "the match does not answer";
         }
     }
 }
