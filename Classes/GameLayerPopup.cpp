@@ -329,9 +329,9 @@ void GameLayer::showSelectGem() {
 }
 
 void GameLayer::openItemChance() {
-    RefPtr<engine::Node> overlay = selectItemLayerFactory()
-                                       ? selectItemLayerFactory()()
-                                       : RefPtr<engine::Node>(SelectItemLayer::createWithAward(chanceGavePower_));
+    RefPtr<engine::Node> overlay =
+        selectItemLayerFactory() ? selectItemLayerFactory()()
+                                 : RefPtr<engine::Node>(SelectItemLayer::createWithAward(chanceGavePower_));
     if (overlay) {
         overlay->setAnchorPoint(Vec2(0, 0));
         overlay->setPosition(0, 0);

@@ -34,8 +34,9 @@ bool HostEventPoster::postAfter(const std::string& eventName, float delay, std::
     engine::Scene* scene = runningScene(eventName);
     if (!scene) return false;
     // An action on the scene, so stopping the scene's actions cancels the news.
-    scene->runAction(engine::Sequence::create(
-        engine::DelayTime::create(delay), engine::CallFunc::create([eventName, flag] { dispatch(eventName, flag); })));
+    scene->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay),
+                                 engine::CallFunc::create([eventName, flag] { dispatch(eventName, flag); })));
     return true;
 }
 

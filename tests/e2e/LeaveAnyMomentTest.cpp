@@ -60,7 +60,8 @@ TEST_F(LeaveAnyMomentTest, MessageBoxesOnEveryScreenAreSeenAndClosed) {
             ASSERT_GT(runningAs<TitleLayer>()->getCamera()->getCenter().y, 100);
         } else if (c.screen == Screen::Match) {
             launch();
-            for (const char* sheet : {"main_gameimage_1.plist", "main_gameimage_2.plist", "main_gameimage_3.plist"})
+            for (const char* sheet :
+                 {"main_gameimage_1.plist", "main_gameimage_2.plist", "main_gameimage_3.plist"})
                 engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
             data()->setMatchByStage(1, 0);
             data()->setEnemyId(data()->getEnemyIdBy(0, 1));
@@ -94,7 +95,8 @@ TEST_F(LeaveAnyMomentTest, MessageBoxesOnEveryScreenAreSeenAndClosed) {
         } else if (c.screen == Screen::Match) {
             GameScene* match = runningAs<GameScene>();
             tapOn(match->getPauseMenu()->getChildren().front().get());
-            EXPECT_NE(match->getChildByTag(GameScene::kTagPauseLayer), nullptr) << "the match does not answer";
+            EXPECT_NE(match->getChildByTag(GameScene::kTagPauseLayer), nullptr)
+                << "the match does not answer";
         }
     }
 }
@@ -273,7 +275,8 @@ TEST_F(LeaveAnyMomentTest, HostNewsWaitsAsASceneActionAndStopsWithIt) {
         start();
         show(engine::Scene::create().get());
         int heard = 0;
-        auto listener = engine::EventListenerCustom::create("Video_Completed", [&](engine::EventCustom*) { ++heard; });
+        auto listener =
+            engine::EventListenerCustom::create("Video_Completed", [&](engine::EventCustom*) { ++heard; });
         harness->director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener.get(), 1);
         ASSERT_TRUE(bridge::HostEventPoster::postAfter("Video_Completed", 0.1f, true));
         harness->step();

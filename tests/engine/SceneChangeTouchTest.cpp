@@ -49,8 +49,8 @@ struct ButtonScene {
 
 struct PressCase {
     const char* name;
-    float fade;        // 0: a plain replace
-    int framesHeld;    // the second press, begun right after the first release
+    float fade;      // 0: a plain replace
+    int framesHeld;  // the second press, begun right after the first release
 };
 
 class PressAcrossSceneChange : public ::testing::TestWithParam<PressCase> {};
@@ -75,14 +75,15 @@ TEST_P(PressAcrossSceneChange, OnlyTheFirstPressFires) {
     EXPECT_EQ(screen.presses, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PressAcrossSceneChange,
-    ::testing::Values(PressCase{"fade_released_in_the_same_frame", 0.3f, 0},
-                      PressCase{"fade_released_a_frame_later", 0.3f, 1},
-                      PressCase{"fade_released_after_it", 0.3f, 40},
-                      PressCase{"plain_replace_released_in_the_same_frame", 0, 0},
-                      PressCase{"plain_replace_released_a_frame_later", 0, 1}),
-    [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PressAcrossSceneChange,
+                         ::testing::Values(PressCase{"fade_released_in_the_same_frame", 0.3f, 0},
+                                           PressCase{"fade_released_a_frame_later", 0.3f, 1},
+                                           PressCase{"fade_released_after_it", 0.3f, 40},
+                                           PressCase{"plain_replace_released_in_the_same_frame", 0, 0},
+                                           PressCase{"plain_replace_released_a_frame_later", 0, 1}),
+                         [](const ::testing::TestParamInfo<PressCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PressAcrossSceneChange, AListenerHoldingATouchHearsItCancelled) {
     Harness harness;
@@ -128,8 +129,8 @@ void addListener(engine::Node* node, int* fired) {
         ++*fired;
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(),
-                                                                                                  node);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener.get(), node);
 }
 
 class PausedNode : public ::testing::TestWithParam<PauseCase> {};
@@ -161,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PausedNode,
                                            PauseCase{"repeating_timer", addTimer, false},
                                            PauseCase{"one_shot_timer", addOnce, false},
                                            PauseCase{"touch_listener", addListener, true}),
-                         [](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PauseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

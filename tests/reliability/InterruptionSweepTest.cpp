@@ -116,7 +116,8 @@ protected:
         auto* frames = engine::SpriteFrameCache::getInstance();
         for (int i = 1; i <= PauseLayer::kMatchSheetCount; ++i)
             frames->removeSpriteFramesFromFile("main_gameimage_" + std::to_string(i) + ".plist");
-        for (const std::string& sheet : sheetsOf(scenario_.stage)) frames->addSpriteFramesWithFile(sheet + ".plist");
+        for (const std::string& sheet : sheetsOf(scenario_.stage))
+            frames->addSpriteFramesWithFile(sheet + ".plist");
     }
 
     // The store and progress as the scenario starts, then its match running.
@@ -168,7 +169,8 @@ protected:
 
     // One decision of the player, then one frame.
     void playFrame() {
-        if (GameLayer* l = layer()) decideInMatch(l);
+        if (GameLayer* l = layer())
+            decideInMatch(l);
         else if (ClearLayer* result = resultShown(); result && ++waitedFrames_ > 30) {
             if (engine::Menu* menu = result->getMainMenu()) tapOn(menu->getChildren().back().get());
             waitedFrames_ = 0;
@@ -244,7 +246,8 @@ protected:
         const int heldAndSpent = gems + 20 * items;
         const bool tutorialPaid = !c.tutorialDone && store()->getBoolForKey(GameKeys::kIsTutDiamond, false);
         if (seen_.won) {
-            const int reached = store()->getIntegerForKey(GameKeys::kTempSavedStage + std::to_string(c.stage), 0);
+            const int reached =
+                store()->getIntegerForKey(GameKeys::kTempSavedStage + std::to_string(c.stage), 0);
             EXPECT_EQ(reached, c.match + 1) << "the win the player saw is not stored";
             if (c.match == 4 && c.stage < 5) {
                 EXPECT_GE(store()->getIntegerForKey(GameKeys::kStageUnlock, 0), c.stage + 1);
@@ -253,9 +256,11 @@ protected:
                 EXPECT_TRUE(store()->getBoolForKey(GameKeys::kIsWinGame, false));
             }
         }
-        EXPECT_GE(heldAndSpent, seen_.gemsShown) << "gems shown as counted are not stored, or spent without their item";
+        EXPECT_GE(heldAndSpent, seen_.gemsShown)
+            << "gems shown as counted are not stored, or spent without their item";
         const int reward = c.win ? 5 : 1;
-        EXPECT_LE(heldAndSpent, c.gems + reward + (tutorialPaid ? 20 : 0)) << "gems paid twice, or spent without item";
+        EXPECT_LE(heldAndSpent, c.gems + reward + (tutorialPaid ? 20 : 0))
+            << "gems paid twice, or spent without item";
         if (tutorialPaid) {
             EXPECT_EQ(heldAndSpent, c.gems + reward + 20) << "the diamond bonus is lost";
         }
