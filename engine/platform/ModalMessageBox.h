@@ -1,14 +1,16 @@
 #pragma once
 // The desktop face of engine::messageBox: a modal layer put on top of the
 // running scene, with a dimmed background and a rounded panel holding the
-// title, the message and an OK button. It swallows every touch while shown;
-// only a tap that starts and ends on OK closes it (elsewhere does nothing).
+// title, the message and an OK button. It swallows every touch and key while
+// shown; a tap that starts and ends on OK closes it (elsewhere does nothing),
+// and so do the back, Escape and Enter keys.
 #include <string>
 
 #include "engine/core/Layer.h"
 
 namespace engine {
 
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Sprite;
 class Touch;
@@ -50,6 +52,7 @@ private:
 
     Sprite* button_ = nullptr;
     RefPtr<EventListenerTouchOneByOne> listener_;
+    RefPtr<EventListenerKeyboard> keys_;
     bool tracking_ = false;  // the current touch began on OK
     bool pressed_ = false;
     bool closing_ = false;

@@ -16,6 +16,7 @@
 #include "Utils/MenuItemSpriteFrame.h"
 #include "bridge/HostEventPoster.h"
 #include "engine/actions/ActionCamera.h"
+#include "engine/events/EventKeyboard.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/platform/ModalMessageBox.h"
 #include "engine/ui/Menu.h"
@@ -85,8 +86,21 @@ TEST_F(LeaveAnyMomentTest, MessageBoxesOnEveryScreenAreSeenAndClosed) {
         harness->tap(engine::Vec2(ok.getMidX(), ok.getMidY()));
         harness->step();
         EXPECT_EQ(boxShown(), nullptr) << "the OK button did not close the box";
+        // The back key closes a box too, and goes no further than the box.
+        engine::messageBox(c.title, "");
+        harness->step();
+        ASSERT_NE(boxShown(), nullptr);
+        for (bool pressed : {true, false}) {
+            engine::EventKeyboard key(engine::EventKeyboard::KeyCode::KEY_ESCAPE, pressed);
+            harness->director()->getEventDispatcher()->dispatchEvent(&key);
+        }
+        harness->step();
+        EXPECT_EQ(boxShown(), nullptr) << "the back key did not close the box";
         engine::ModalMessageBox::uninstall();
         if (c.screen == Screen::Detail) {
+            settle(0.5f);
+            ASSERT_NEAR(runningAs<TitleLayer>()->getSelectLayer()->getDetail()->getPositionX(), 0, 0.5f)
+                << "the back key closing the box also left the detail";
             // The detail answers again: its back button slides to the stage list.
             SelectLayer* select = runningAs<TitleLayer>()->getSelectLayer();
             tapOn(select->getBackButton());
