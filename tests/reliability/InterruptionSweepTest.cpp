@@ -112,6 +112,13 @@ protected:
         launch();
         scenario_ = GetParam();
         storePath_ = engine::UserDefault::getStoreFilePath();
+        // Every frame of the sweep commits; in memory those commits cost no
+        // disk flush. The kill is the copy of committed rows either way.
+        std::error_code ec;
+        if (fs::is_directory("/dev/shm", ec)) {
+            shmDir_ = fs::path("/dev/shm") / ("strovelle-sweep-" + std::to_string(std::random_device{}()));
+            if (fs::create_directories(shmDir_, ec)) storePath_ = (shmDir_ / "store.sqlite").string();
+        }
         // The stage's sheets, as its loading screen leaves them: only its group.
         auto* frames = engine::SpriteFrameCache::getInstance();
         for (int i = 1; i <= PauseLayer::kMatchSheetCount; ++i)
@@ -347,7 +354,16 @@ protected:
         }
     }
 
+    void TearDown() override {
+        match_ = nullptr;
+        stop();
+        engine::UserDefault::destroyInstance();
+        std::error_code ec;
+        if (!shmDir_.empty()) fs::remove_all(shmDir_, ec);
+    }
+
     Scenario scenario_{};
+    fs::path shmDir_;
     std::string storePath_;
     std::mt19937 random_;
     engine::RefPtr<GameScene> match_;
