@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,6 +234,19 @@ TEST_F(MatchPlayTest, LossThatBringsTheGemsToTwentyStartsTheChance) {
     ASSERT_TRUE(waitForPopupMenu());
     EXPECT_EQ(selectItemLayersMade, 1);
     EXPECT_EQ(layer()->getGemLabel()->getString(), "0");
+}
+
+// A store edited to hold more gems than an int can take one more of: the
+// popup counts at the cap (no signed overflow) and the chance still works.
+TEST_F(MatchPlayTest, GemsStoredAtTheIntLimitCountUpAtTheCap) {
+    engine::UserDefault::getInstance()->setIntegerForKey(PrivateUserDefault::getKeyName(GameKeys::kNumberGem),
+                                                         INT_MAX);
+    ASSERT_TRUE(startMatch());
+    ASSERT_TRUE(stepUntil([this] { return soundsPlayed("SE_sc_chance.mp3") == 1; }));
+    EXPECT_EQ(layer()->getGemLabel()->getString(), std::to_string(PrivateUserDefault::kMaxGems));
+    EXPECT_EQ(PrivateUserDefault::getNumberGem(), PrivateUserDefault::kMaxGems - 20);
+    ASSERT_TRUE(waitForPopupMenu());
+    EXPECT_EQ(layer()->getGemLabel()->getString(), std::to_string(PrivateUserDefault::kMaxGems - 20));
 }
 
 TEST_F(MatchPlayTest, MovieButtonShowsOnlyAfterThreeMinutesOfPlay) {
