@@ -40,10 +40,11 @@ const char* const kSheets[] = {
     "ending_gameimage_cutin.plist",
 };
 
-// A match that has started and is not over is the one state that stays frozen.
+// A match that has started and is not yet decided is the one state that stays
+// frozen; a decided one has nothing left to pause and goes on to its popup.
 GameScene* runningMatch() {
     auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
-    if (scene && scene->getIsGameStart() && !scene->getIsGameOver()) return scene;
+    if (scene && scene->getIsGameStart() && !scene->getIsGameOver() && !scene->isMatchDecided()) return scene;
     return nullptr;
 }
 

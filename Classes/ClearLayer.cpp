@@ -117,7 +117,7 @@ void ClearLayer::initPortraitLayout(bool isStageClear) {
         particleEnding();
 
         char frame[64];
-        std::snprintf(frame, sizeof(frame), "ending_cutin_%d.png", DataHelper::getInstance()->getStageSelected());
+        std::snprintf(frame, sizeof(frame), "ending_cutin_%d.png", clearedStageNumber());
         RefPtr<engine::Sprite> cutin = engine::Sprite::createWithSpriteFrameName(frame);
         cutin->setAnchorPoint(Vec2(0, 1));
         const engine::Size size = cutin->getContentSize();
@@ -257,8 +257,16 @@ std::string ClearLayer::tweetText(int stageNumber) {
     return text;
 }
 
+int ClearLayer::clearedStageNumber() {
+    // The selected stage stays at the last one once every stage is cleared;
+    // the number of the stage just cleared goes on to the sixth.
+    DataHelper* data = DataHelper::getInstance();
+    const int cleared = data->getStageClearedNumber();
+    return cleared > 0 ? cleared : data->getStageSelected();
+}
+
 void ClearLayer::tweet() {
-    const int n = DataHelper::getInstance()->getStageSelected();
+    const int n = clearedStageNumber();
     char image[64];
     std::snprintf(image, sizeof(image), "images/ending_cutin_%d.png", n);
     launchTwitterWithImage(tweetText(n), image);

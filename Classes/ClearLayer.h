@@ -61,6 +61,8 @@ public:
     // The tweet's text for a selected stage number; exposed for the share checks.
     static std::string tweetText(int stageNumber);
     static const char* stageName(int stageNumber);
+    // The number (1 to 6) of the stage whose clear is celebrated.
+    static int clearedStageNumber();
 
     float getButtonScale() const { return buttonScale_; }
     engine::Menu* getMainMenu() const;

@@ -1,8 +1,10 @@
 #include "DataHelper.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "GameKeys.h"
+#include "PrivateUserDefault.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
@@ -85,9 +87,38 @@ void DataHelper::destroyInstance() {
 }
 
 DataHelper::DataHelper() {
+    sanitizeStoredProgress();
     stageUnlocked_ = store()->getIntegerForKey(GameKeys::kStageUnlock, 0);
     for (int stage = 0; stage < kStageCount; ++stage) matchStage_[stage] = getIndexSavedByStage(stage);
     totalTimer_ = store()->getFloatForKey(GameKeys::kTotalTimer, 0.0f);
+}
+
+int DataHelper::storedIntInRange(const std::string& key, int low, int high) {
+    const int stored = store()->getIntegerForKey(key.c_str(), low);
+    const int sound = std::clamp(stored, low, high);
+    if (sound != stored) {
+        engine::log("DataHelper: stored %s was %d, out of %d..%d; %d kept", key.c_str(), stored, low, high,
+                    sound);
+        store()->setIntegerForKey(key.c_str(), sound);
+    }
+    return sound;
+}
+
+// A damaged or edited store must not lock stages, break a stage or overflow a sum.
+void DataHelper::sanitizeStoredProgress() {
+    storedIntInRange(GameKeys::kStageUnlock, 0, kStageCount - 1);
+    for (int stage = 0; stage < kStageCount; ++stage) {
+        storedIntInRange(stageKey(GameKeys::kIndexSavedStage, stage), 0, kMatchesPerStage - 1);
+        // 5 is kept: it marks a cleared stage.
+        storedIntInRange(stageKey(GameKeys::kTempSavedStage, stage), 0, kMatchesPerStage);
+    }
+    for (const char* name : {GameKeys::kNumberGem, GameKeys::kNumberPower, GameKeys::kNumberSlow})
+        storedIntInRange(PrivateUserDefault::getKeyName(name), 0, PrivateUserDefault::kMaxGems);
+    const float timer = store()->getFloatForKey(GameKeys::kTotalTimer, 0.0f);
+    if (!(timer >= 0.0f && timer <= 1.0e7f)) {
+        engine::log("DataHelper: stored %s was %f; 0 kept", GameKeys::kTotalTimer, timer);
+        store()->setFloatForKey(GameKeys::kTotalTimer, 0.0f);
+    }
 }
 
 void DataHelper::parsingDataToStageModel() {
@@ -192,7 +223,8 @@ void DataHelper::addMatchByStage(int delta, int stage) {
 }
 
 int DataHelper::getIndexSavedByStage(int stage) const {
-    return store()->getIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage).c_str(), 0);
+    const int saved = store()->getIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage).c_str(), 0);
+    return std::clamp(saved, 0, kMatchesPerStage - 1);
 }
 
 void DataHelper::saveIndexSavedByStage(int value, int stage) {
@@ -200,7 +232,8 @@ void DataHelper::saveIndexSavedByStage(int value, int stage) {
 }
 
 int DataHelper::getTempSavedByStage(int stage) const {
-    return store()->getIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage).c_str(), 0);
+    const int reached = store()->getIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage).c_str(), 0);
+    return std::clamp(reached, 0, kMatchesPerStage);
 }
 
 void DataHelper::saveTempSavedByStage(int value, int stage) {
@@ -226,6 +259,7 @@ void DataHelper::nextMatch() {
     if (m > kMatchesPerStage - 1) {
         addMatchByStage(-1, s);
         stageSelected_ = s + 1;
+        stageClearedNumber_ = s + 1;
         isCutIn_ = true;
         isMove_ = false;
         for (int i = 0; i < kStageCount; ++i) saveIndexSavedByStage(0, i);

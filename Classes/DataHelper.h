@@ -83,6 +83,9 @@ public:
     void restoreProgressForStage(int stage);
 
     void nextMatch();
+    // The number (1 to 6) of the stage the last won match cleared; 0 before any clear.
+    // The selected stage stays at the last one after the whole game is won, this does not.
+    int getStageClearedNumber() const { return stageClearedNumber_; }
     // After a lost match: the selected stage falls back to its checkpoint.
     void loseMatch();
 
@@ -92,6 +95,9 @@ private:
 
     static bool isStageIndex(int stage) { return stage >= 0 && stage < kStageCount; }
     static std::string stageKey(const char* stem, int stage);
+    // A stored number outside [low, high] is put back in range, once, with a log line.
+    static int storedIntInRange(const std::string& key, int low, int high);
+    static void sanitizeStoredProgress();
 
     std::vector<StageModel> stageModels_;
     std::vector<LevelModel> levelModels_;
@@ -107,4 +113,5 @@ private:
     int matchStage_[kStageCount] = {};
     int currentMatch_ = 0;
     float totalTimer_ = 0;
+    int stageClearedNumber_ = 0;
 };

@@ -129,6 +129,10 @@ public:
     void onEnter() override;
 
     // --- match end -----------------------------------------------------------
+    // The gauge is empty: the win is recorded and its gems paid now, before
+    // any of the animation that shows them, so leaving at any moment keeps them.
+    void decideWin();
+    bool getIsDecided() const { return decided_; }
     void gameWin();
     void gameLose();
     void showPopup(bool win);
@@ -186,7 +190,11 @@ private:
     // Share of the gauge a hit of `damage` takes, in percent.
     float damagePercent(int damage) const;
     void driveDiamondTutorial();
-    void startCountUp(int reward, float delay);
+    // Records the result and pays its gems in one commit.
+    void decideMatch(bool win);
+    // Shows `reward` gems, already stored, counting up from `from`.
+    void startCountUp(int from, int reward, float delay);
+    void openItemChance();
     void setDistanceText(int metres);
     void clearHitText();
 
@@ -214,6 +222,10 @@ private:
     engine::Sprite* catcher_ = nullptr;
 
     // Popup.
+    bool decided_ = false;
+    int matchReward_ = 0;
+    int gemsBeforeReward_ = 0;
+    bool chanceGavePower_ = true;
     bool isStageCleared_ = false;
     bool isPopupWin_ = false;
     engine::Sprite* popup_ = nullptr;

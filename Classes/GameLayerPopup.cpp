@@ -1,5 +1,6 @@
 // Match layer: the end of a match, its popup, the gem rewards, the diamond
 // tutorial, the gem chance and the rewarded video.
+#include <algorithm>
 #include <cstdio>
 
 #include "DataHelper.h"
@@ -83,23 +84,47 @@ void GameLayer::setSelectItemLayerFactory(SelectItemLayerFactory factory) {
     selectItemLayerFactory() = std::move(factory);
 }
 
+void GameLayer::decideWin() {
+    if (decided_) return;
+    isStageCleared_ = (DataHelper::getInstance()->getCurrentMatch() + 1) % DataHelper::kMatchesPerStage == 0;
+    decideMatch(true);
+}
+
+void GameLayer::decideMatch(bool win) {
+    if (decided_) return;
+    decided_ = true;
+    isGameOver_ = true;
+    if (win) {
+        const float ratio =
+            hitCount_ > 0 ? static_cast<float>(perfectHitCount_) / static_cast<float>(hitCount_) : 0.0f;
+        matchReward_ = ratio <= 1.0f / 3.0f ? 3 : 5;
+    } else {
+        matchReward_ = 1;
+    }
+    gemsBeforeReward_ = PrivateUserDefault::getNumberGem();
+    PrivateUserDefault::commitTogether([win, this] {
+        if (win) DataHelper::getInstance()->nextMatch();
+        PrivateUserDefault::addGems(matchReward_);
+    });
+    // Nothing is left to pause: the popup leads out of the match.
+    if (GameScene* scene = getGameScene()) scene->matchDecided();
+}
+
 void GameLayer::gameWin() {
+    decideWin();
     SoundManager::getInstance()->stopBackgroundMusic();
     playSound("SE_Crowds2.mp3");
     playerSprite_->playAnimationWin();
     // The pitcher falls over.
     enemySprite_->setAnchorPoint(Vec2(0.25f, 0.5f));
     enemySprite_->setRotation(-90);
-    isStageCleared_ = (DataHelper::getInstance()->getCurrentMatch() + 1) % DataHelper::kMatchesPerStage == 0;
     stopAllActions();
-    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] {
-                                   showPopup(true);
-                                   DataHelper::getInstance()->nextMatch();
-                               })));
+    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { showPopup(true); })));
 }
 
 void GameLayer::gameLose() {
     isStageCleared_ = false;
+    decideMatch(false);
     runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { showPopup(false); })));
 }
 
@@ -121,9 +146,11 @@ void GameLayer::showPopup(bool win) {
     popup->setPosition(0.5f * w.width, 0.5f * w.height * sy);
     addChild(popup, kZPopup);
     popup_ = popup;
-    rewardToCount_ = 0;
+    if (!decided_) decideMatch(win);
+    // The reward is stored already; the popup counts it up from the old total.
+    rewardToCount_ = matchReward_;
     counted_ = 0;
-    shownGemCount_ = PrivateUserDefault::getNumberGem();
+    shownGemCount_ = gemsBeforeReward_;
     isPopupWin_ = win;
     const Size p = popup->getContentSize();
 
@@ -134,14 +161,7 @@ void GameLayer::showPopup(bool win) {
     popup->addChild(logo, 1);
 
     const char* badgeFrame = "main_popup_1get.png";
-    rewardToCount_ = 1;
-    if (win) {
-        const float ratio =
-            hitCount_ > 0 ? static_cast<float>(perfectHitCount_) / static_cast<float>(hitCount_) : 0.0f;
-        const bool fewPerfect = ratio <= 1.0f / 3.0f;
-        badgeFrame = fewPerfect ? "main_popup_3get.png" : "main_popup_5get.png";
-        rewardToCount_ = fewPerfect ? 3 : 5;
-    }
+    if (win) badgeFrame = matchReward_ == 3 ? "main_popup_3get.png" : "main_popup_5get.png";
     auto badge = Sprite::createWithSpriteFrameName(badgeFrame);
     badge->setAnchorPoint(Vec2(0.5f, 1));
     badge->setPosition(0.5f * p.width, logo->getBoundingBox().getMinY());
@@ -219,10 +239,10 @@ void GameLayer::showPopup(bool win) {
     engine::UserDefault::getInstance()->setFloatForKey(GameKeys::kTotalTimer, data->getTotalTimer());
 }
 
-void GameLayer::startCountUp(int reward, float delay) {
+void GameLayer::startCountUp(int from, int reward, float delay) {
     rewardToCount_ = reward;
     counted_ = 0;
-    shownGemCount_ = PrivateUserDefault::getNumberGem();
+    shownGemCount_ = from;
     auto start = [this] { schedule([this](float dt) { animationGem(dt); }, 0.1f, "animationGem"); };
     if (delay <= 0)
         start();
@@ -234,22 +254,27 @@ void GameLayer::animationGem(float) {
     if (counted_ < rewardToCount_) {
         ++counted_;
         playSound("SE_countup.mp3");
-        ++shownGemCount_;
+        // Shown, not stored: the gems were stored when they were earned.
+        if (shownGemCount_ < PrivateUserDefault::kMaxGems) ++shownGemCount_;
         if (gemLabel_) gemLabel_->setString(std::to_string(shownGemCount_));
         return;
     }
+    unschedule("animationGem");
+    shownGemCount_ = PrivateUserDefault::getNumberGem();
     if (gemLabel_) gemLabel_->setString(std::to_string(shownGemCount_));
-    PrivateUserDefault::setNumberGem(shownGemCount_);
     engine::UserDefault* store = engine::UserDefault::getInstance();
     if (isPopupWin_ && !store->getBoolForKey(GameKeys::kIsTutDiamond, false)) {
+        // The one-time bonus is paid with its flag, before the panels that announce it.
+        PrivateUserDefault::commitTogether([store] {
+            store->setBoolForKey(GameKeys::kIsTutDiamond, true);
+            PrivateUserDefault::addGems(kTutorialBonus);
+        });
         showTutDiamond();
-        store->setBoolForKey(GameKeys::kIsTutDiamond, true);
     } else if (shownGemCount_ < kGemChanceCost) {
         if (popupMenu_) popupMenu_->setEnabled(true);
     } else {
         showSelectGem();
     }
-    unschedule("animationGem");
 }
 
 void GameLayer::showTutDiamond() {
@@ -283,13 +308,18 @@ void GameLayer::driveDiamondTutorial() {
         panel2Waiting_ = false;
         if (tutorialPanel2_) tutorialPanel2_->removeFromParent();
         tutorialPanel2_ = nullptr;
-        startCountUp(kTutorialBonus, 0.5f);
+        const int stored = PrivateUserDefault::getNumberGem();
+        startCountUp(std::max(0, stored - kTutorialBonus), std::min(stored, kTutorialBonus), 0.5f);
     }
 }
 
 void GameLayer::showSelectGem() {
     playSound("SE_sc_chance.mp3");
-    PrivateUserDefault::setNumberGem(PrivateUserDefault::getNumberGem() - kGemChanceCost);
+    // The spend and the item it buys are one commit: a kill keeps both or neither.
+    PrivateUserDefault::commitTogether([this] {
+        PrivateUserDefault::addGems(-kGemChanceCost);
+        chanceGavePower_ = SelectItemLayer::awardChanceItem();
+    });
     if (!popup_) return;
     const Size p = popup_->getContentSize();
     auto chance = Sprite::createWithSpriteFrameName("main_popup_sc_chance.png");
@@ -298,25 +328,26 @@ void GameLayer::showSelectGem() {
     chance->runAction(Sequence::create(
         engine::MoveTo::create(0.5f, Vec2(0.5f * p.width, 0.5f * p.height)), DelayTime::create(0.25f),
         engine::Hide::create(), DelayTime::create(0.25f), engine::Show::create(), DelayTime::create(2.0f),
-        CallFunc::create([this] {
-            RefPtr<engine::Node> overlay = selectItemLayerFactory()
-                                               ? selectItemLayerFactory()()
-                                               : RefPtr<engine::Node>(SelectItemLayer::create());
-            if (overlay) {
-                overlay->setAnchorPoint(Vec2(0, 0));
-                overlay->setPosition(0, 0);
-                // On the scene, above the gauge and the labels, so its dim covers the whole window.
-                if (GameScene* scene = getGameScene())
-                    scene->addChild(overlay, GameScene::kZItemChance);
-                else
-                    addChild(overlay, kZSelectItem);
-            } else {
-                engine::log("GameLayer: no item chance overlay to open");
-            }
-            if (popupMenu_) popupMenu_->setEnabled(true);
-            if (gemLabel_) gemLabel_->setString(std::to_string(PrivateUserDefault::getNumberGem()));
-        }),
-        engine::RemoveSelf::create()));
+        CallFunc::create([this] { openItemChance(); }), engine::RemoveSelf::create()));
+}
+
+void GameLayer::openItemChance() {
+    RefPtr<engine::Node> overlay =
+        selectItemLayerFactory() ? selectItemLayerFactory()()
+                                 : RefPtr<engine::Node>(SelectItemLayer::createWithAward(chanceGavePower_));
+    if (overlay) {
+        overlay->setAnchorPoint(Vec2(0, 0));
+        overlay->setPosition(0, 0);
+        // On the scene, above the gauge and the labels, so its dim covers the whole window.
+        if (GameScene* scene = getGameScene())
+            scene->addChild(overlay, GameScene::kZItemChance);
+        else
+            addChild(overlay, kZSelectItem);
+    } else {
+        engine::log("GameLayer: no item chance overlay to open");
+    }
+    if (popupMenu_) popupMenu_->setEnabled(true);
+    if (gemLabel_) gemLabel_->setString(std::to_string(PrivateUserDefault::getNumberGem()));
 }
 
 void GameLayer::nextTouched(engine::Ref*) {
@@ -392,9 +423,12 @@ void GameLayer::setGemBonus(int bonus) {
         bonusLabel_->setString(number("+%d", bonus));
         bonusLabel_->setOpacity(255);
     }
+    // Stored now; the count-up after the pause only shows it.
+    const int before = PrivateUserDefault::getNumberGem();
+    PrivateUserDefault::addGems(bonus);
     if (!popupMenu_) return;
-    popupMenu_->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this, bonus] {
+    popupMenu_->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this, before, bonus] {
                                                if (bonusLabel_) bonusLabel_->setOpacity(0);
-                                               startCountUp(bonus, 0);
+                                               startCountUp(before, bonus, 0);
                                            })));
 }

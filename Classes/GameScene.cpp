@@ -288,6 +288,13 @@ void GameScene::gameEnd(bool cleared) {
     replaceWithFade(next);
 }
 
+void GameScene::matchDecided() { setPauseMenuEnabled(false); }
+
+bool GameScene::isMatchDecided() const {
+    GameLayer* layer = getGameLayer();
+    return layer && layer->getIsDecided();
+}
+
 void GameScene::replaceWithFade(engine::Scene* next) {
     if (!next) return;
     Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, next));
@@ -321,12 +328,21 @@ void GameScene::restartTouched() {
     playButtonSound();
     Director::getInstance()->resume();
     SoundManager::getInstance()->resumeBackgroundMusic();
-    setPauseMenuEnabled(true);
+    // A pause menu opened in the frame the match was decided gives no pause back.
+    setPauseMenuEnabled(!isMatchDecided());
     setTouchLayerEnabled(true);
 }
 
 void GameScene::titleTouched() {
     playButtonSound();
+    if (isMatchDecided()) {
+        // Won or lost already: leave as the popup's close would, so a stage
+        // clear still reaches the result screen and the next stage's loading.
+        Director::getInstance()->resume();
+        GameLayer* layer = getGameLayer();
+        gameEnd(layer && layer->getIsStageCleared());
+        return;
+    }
     stopAllActions();
     unscheduleUpdate();
     unschedule("clockUpdate");
@@ -358,7 +374,10 @@ void GameScene::setPercent(float p) {
     if (percentTarget_ <= kEmptyGauge) {
         percentTarget_ = 0;
         GameLayer* layer = getGameLayer();
-        if (layer) layer->setIsGameOver(true);
+        if (layer) {
+            layer->setIsGameOver(true);
+            layer->decideWin();
+        }
         runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
                                        if (GameLayer* l = getGameLayer()) l->gameWin();
                                    })));

@@ -78,6 +78,10 @@ public:
     void removeTutorial();
     void gameStart();
     void gameEnd(bool cleared);
+    // The match layer has won or lost: the pause button goes, and leaving
+    // from here goes the way the popup's close button does.
+    void matchDecided();
+    bool isMatchDecided() const;
 
     void pauseGame(bool loadingMode);
     void pauseTouched(engine::Ref* sender);

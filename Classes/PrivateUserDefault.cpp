@@ -1,5 +1,6 @@
 #include "PrivateUserDefault.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "GameKeys.h"
@@ -11,6 +12,12 @@ namespace {
 const char* const kPrefix = "Strovelle_";
 
 UserDefault* store() { return UserDefault::getInstance(); }
+
+// Inside commitTogether the flush waits for the last write.
+int togetherDepth = 0;
+void flushUnlessTogether() {
+    if (togetherDepth == 0) store()->flush();
+}
 
 // Text keeps its bytes up to the first NUL, as the store does.
 std::string upToNul(const std::string& text) { return text.substr(0, text.find('\0')); }
@@ -50,7 +57,7 @@ float PrivateUserDefault::getValue(const std::string& key, float defaultFloat) {
 
 void PrivateUserDefault::setValue(const std::string& key, const std::string& text) {
     store()->setStringForKey(key.c_str(), upToNul(text));
-    store()->flush();
+    flushUnlessTogether();
 }
 
 void PrivateUserDefault::setValue(const std::string& key, const char* text) {
@@ -59,7 +66,7 @@ void PrivateUserDefault::setValue(const std::string& key, const char* text) {
 
 void PrivateUserDefault::setValue(const std::string& key, bool value) {
     store()->setBoolForKey(key.c_str(), value);
-    store()->flush();
+    flushUnlessTogether();
 }
 
 void PrivateUserDefault::setValue(const std::string& key, int64_t value) {
@@ -69,12 +76,12 @@ void PrivateUserDefault::setValue(const std::string& key, int64_t value) {
 
 void PrivateUserDefault::setValue(const std::string& key, int value) {
     store()->setIntegerForKey(key.c_str(), value);
-    store()->flush();
+    flushUnlessTogether();
 }
 
 void PrivateUserDefault::setValue(const std::string& key, float value) {
     store()->setFloatForKey(key.c_str(), value);
-    store()->flush();
+    flushUnlessTogether();
 }
 
 int PrivateUserDefault::getPlayCount() { return getValue(getKeyName(GameKeys::kPlayCount), 0); }
@@ -109,5 +116,22 @@ int PrivateUserDefault::getNumberPower() { return getValue(getKeyName(GameKeys::
 void PrivateUserDefault::setNumberPower(int value) { setValue(getKeyName(GameKeys::kNumberPower), value); }
 int PrivateUserDefault::getNumberSlow() { return getValue(getKeyName(GameKeys::kNumberSlow), 0); }
 void PrivateUserDefault::setNumberSlow(int value) { setValue(getKeyName(GameKeys::kNumberSlow), value); }
-int PrivateUserDefault::getNumberGem() { return getValue(getKeyName(GameKeys::kNumberGem), 0); }
-void PrivateUserDefault::setNumberGem(int value) { setValue(getKeyName(GameKeys::kNumberGem), value); }
+int PrivateUserDefault::getNumberGem() {
+    return std::clamp(getValue(getKeyName(GameKeys::kNumberGem), 0), 0, kMaxGems);
+}
+void PrivateUserDefault::setNumberGem(int value) {
+    setValue(getKeyName(GameKeys::kNumberGem), std::clamp(value, 0, kMaxGems));
+}
+
+void PrivateUserDefault::addGems(int delta) {
+    // In 64 bits: the stored count may sit at the cap and delta is any int.
+    const int64_t sum = static_cast<int64_t>(getNumberGem()) + delta;
+    setNumberGem(static_cast<int>(std::clamp<int64_t>(sum, 0, kMaxGems)));
+}
+
+void PrivateUserDefault::commitTogether(const std::function<void()>& writes) {
+    ++togetherDepth;
+    writes();
+    --togetherDepth;
+    flushUnlessTogether();
+}

@@ -2,6 +2,7 @@
 // Typed front of the settings store for the game's prefixed keys
 // ("Strovelle_" + name). Every write is flushed at once.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class PrivateUserDefault {
@@ -26,6 +27,13 @@ public:
     static void setValue(const std::string& key, int64_t value);
     static void setValue(const std::string& key, int value);
     static void setValue(const std::string& key, float value);
+
+    // The writes made inside `writes` are committed together: a kill keeps
+    // all of them or none (a gem spend with its item, a bonus with its flag).
+    static void commitTogether(const std::function<void()>& writes);
+    // The gem count kept between 0 and kMaxGems, so sums of rewards never overflow.
+    static constexpr int kMaxGems = 999999999;
+    static void addGems(int delta);
 
     static int getPlayCount();
     static void setPlayCount(int value);

@@ -46,6 +46,29 @@ RefPtr<SelectItemLayer> SelectItemLayer::create() {
     return layer;
 }
 
+RefPtr<SelectItemLayer> SelectItemLayer::createWithAward(bool power) {
+    RefPtr<SelectItemLayer> layer = create();
+    if (!layer) return nullptr;
+    layer->awardStored_ = true;
+    layer->setIsPowerAwarded(power);
+    return layer;
+}
+
+bool SelectItemLayer::awardChanceItem() {
+    int r = RandomHelper::getRandInt(1, 99);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (store->getBoolForKey(GameKeys::kIsFirstGet, true)) {
+        r = 1;
+        store->setBoolForKey(GameKeys::kIsFirstGet, false);
+    }
+    if (r < kPowerBelow) {
+        PrivateUserDefault::setNumberPower(PrivateUserDefault::getNumberPower() + 1);
+        return true;
+    }
+    PrivateUserDefault::setNumberSlow(PrivateUserDefault::getNumberSlow() + 1);
+    return false;
+}
+
 bool SelectItemLayer::init() {
     if (!ModalLayer::init()) return false;
     winSize_ = engine::Director::getInstance()->getWinSize();
@@ -122,21 +145,9 @@ void SelectItemLayer::itemTouched(engine::Ref* sender) {
     if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(kBoxMenuTag))) menu->setEnabled(false);
 
     // Stored now, before any animation: leaving mid-show keeps the award.
-    int r = RandomHelper::getRandInt(1, 99);
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    if (store->getBoolForKey(GameKeys::kIsFirstGet, true)) {
-        r = 1;
-        store->setBoolForKey(GameKeys::kIsFirstGet, false);
-    }
-    const char* icon;
-    if (r < kPowerBelow) {
-        PrivateUserDefault::setNumberPower(PrivateUserDefault::getNumberPower() + 1);
-        icon = "main_select2_frame_item_icon_1.png";
-    } else {
-        setIsPowerAwarded(false);
-        PrivateUserDefault::setNumberSlow(PrivateUserDefault::getNumberSlow() + 1);
-        icon = "main_select2_frame_item_icon_2.png";
-    }
+    if (!awardStored_) setIsPowerAwarded(awardChanceItem());
+    const char* icon =
+        getIsPowerAwarded() ? "main_select2_frame_item_icon_1.png" : "main_select2_frame_item_icon_2.png";
 
     const int tag = box->getTag();
     const Vec2 boxCenter(box->getContentSize().width / 2, box->getContentSize().height / 2);

@@ -1,6 +1,8 @@
 #pragma once
 // The item chance: three closed boxes; the one the player opens adds a power
-// or a slow item to the stock, then the overlay takes itself away.
+// or a slow item to the stock, then the overlay takes itself away. The match
+// draws and stores the item when it spends the gems (createWithAward), so the
+// boxes only show it; a layer made by create() draws when a box is opened.
 #include "ModalLayer.h"
 #include "engine/base/Geometry.h"
 
@@ -19,6 +21,10 @@ public:
     static constexpr float kResultShowTime = 1.5f;
 
     static engine::RefPtr<SelectItemLayer> create();
+    // The item is already in the stock: power when `power`, else slow.
+    static engine::RefPtr<SelectItemLayer> createWithAward(bool power);
+    // Draws an item (the first ever is power), adds it to the stock; answers true for power.
+    static bool awardChanceItem();
     bool init() override;
 
     void itemTouched(engine::Ref* sender);
@@ -37,6 +43,7 @@ private:
     engine::Size winSize_;
     bool powerAwarded_ = true;
     bool opened_ = false;
+    bool awardStored_ = false;
     // Children of this layer; the scene graph owns them.
     engine::Sprite* message_ = nullptr;
     engine::Menu* boxMenu_ = nullptr;

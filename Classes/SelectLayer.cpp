@@ -212,10 +212,20 @@ void SelectLayer::goToDetail(int stage) {
     detail_->stopActionByTag(kSlideActionTag);
     stageList_->setPosition(Vec2(-winSize_.width, 0));
     detail_->setPosition(Vec2(0, 0));
+    setPageMenusEnabled(stageList_, false);
     onSceneEnter(5);
 }
 
+// A page that slides away takes no presses: a quick second tap meant for the
+// page above must not land on a button passing underneath.
+void SelectLayer::setPageMenusEnabled(engine::Node* page, bool enabled) {
+    for (const auto& child : page->getChildren())
+        if (auto* menu = dynamic_cast<engine::Menu*>(child.get())) menu->setEnabled(enabled);
+}
+
 void SelectLayer::slideTo(float listX, float detailX) {
+    setPageMenusEnabled(stageList_, listX == 0);
+    if (detailX != 0) setPageMenusEnabled(detail_, false);
     stageList_->stopActionByTag(kSlideActionTag);
     detail_->stopActionByTag(kSlideActionTag);
     RefPtr<engine::MoveTo> list = engine::MoveTo::create(kSlideTime, Vec2(listX, 0));

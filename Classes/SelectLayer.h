@@ -99,6 +99,7 @@ private:
     void disableSaveButton();
     void closeSavePopup();
     void removeVideoListener();
+    static void setPageMenusEnabled(engine::Node* page, bool enabled);
     void slideTo(float listX, float detailX);
     engine::Menu* detailMenu() const;
 

@@ -1,7 +1,6 @@
 #include "bridge/HostEventPoster.h"
 
-#include <atomic>
-
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/core/Director.h"
@@ -34,10 +33,10 @@ engine::Scene* runningScene(const std::string& eventName) {
 bool HostEventPoster::postAfter(const std::string& eventName, float delay, std::optional<bool> flag) {
     engine::Scene* scene = runningScene(eventName);
     if (!scene) return false;
-    // Two pieces of news may arrive in one frame: each needs its own key.
-    static std::atomic<unsigned> serial{0};
-    const std::string key = "host_event_" + std::to_string(serial.fetch_add(1));
-    scene->scheduleOnce([eventName, flag](float) { dispatch(eventName, flag); }, delay, key);
+    // An action on the scene, so stopping the scene's actions cancels the news.
+    scene->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay),
+                                 engine::CallFunc::create([eventName, flag] { dispatch(eventName, flag); })));
     return true;
 }
 

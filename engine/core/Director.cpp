@@ -115,6 +115,8 @@ void Director::end() {
 }
 
 void Director::setNextScene() {
+    // A press that began on the scene going away must not fire on release.
+    if (eventDispatcher_) eventDispatcher_->cancelClaimedTouches();
     RefPtr<Scene> next = std::move(nextScene_);
     RefPtr<Scene> old = runningScene_;
     auto* runningTransition = dynamic_cast<TransitionScene*>(old.get());

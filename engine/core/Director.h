@@ -47,6 +47,8 @@ public:
     void runWithScene(Scene* scene);
     // Takes effect at the start of the next frame, as the engine's users expect.
     void replaceScene(Scene* scene);
+    // A replaceScene waits for the next frame: the running scene is leaving.
+    bool isSceneChangePending() const { return nextScene_ != nullptr; }
     Scene* getRunningScene() const { return runningScene_.get(); }
     // Ends the running scene (exit call-backs) and drops it.
     void end();

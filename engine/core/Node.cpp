@@ -345,7 +345,7 @@ Action* Node::runAction(Action* action) {
         log("Node::runAction: null action");
         return nullptr;
     }
-    if (ActionManager* am = actionManager()) am->addAction(action, this, !running_);
+    if (ActionManager* am = actionManager()) am->addAction(action, this, isPaused());
     return action;
 }
 
@@ -380,7 +380,7 @@ size_t Node::getNumberOfRunningActions() const {
 void Node::scheduleUpdate() {
     Scheduler* s = scheduler();
     if (!s) return;
-    s->scheduleUpdate(this, 0, !running_, [this](float dt) { update(dt); });
+    s->scheduleUpdate(this, 0, isPaused(), [this](float dt) { update(dt); });
     updateScheduled_ = true;
 }
 
@@ -401,7 +401,7 @@ void Node::schedule(const ScheduleCallback& callback, float interval, unsigned r
         log("Node::schedule: empty call-back for key %s", key.c_str());
         return;
     }
-    if (Scheduler* s = scheduler()) s->schedule(callback, this, interval, repeat, delay, !running_, key);
+    if (Scheduler* s = scheduler()) s->schedule(callback, this, interval, repeat, delay, isPaused(), key);
 }
 
 void Node::scheduleOnce(const ScheduleCallback& callback, float delay, const std::string& key) {
@@ -423,12 +423,14 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::pause() {
+    paused_ = true;
     if (Scheduler* s = scheduler()) s->pauseTarget(this);
     if (ActionManager* am = actionManager()) am->pauseTarget(this);
     if (EventDispatcher* ed = eventDispatcher()) ed->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
+    paused_ = false;
     if (Scheduler* s = scheduler()) s->resumeTarget(this);
     if (ActionManager* am = actionManager()) am->resumeTarget(this);
     if (EventDispatcher* ed = eventDispatcher()) ed->resumeEventListenersForTarget(this);

@@ -120,6 +120,8 @@ public:
     // Stops this node's and its children's actions and schedules.
     virtual void cleanup();
     bool isRunning() const { return running_; }
+    // Paused by pause(), or not on the stage: what is added now waits too.
+    bool isPaused() const { return paused_ || !running_; }
 
     // --- actions ------------------------------------------------------------
     Action* runAction(Action* action);
@@ -193,6 +195,7 @@ protected:
     bool cascadeOpacityEnabled_ = false;
 
     bool running_ = false;
+    bool paused_ = false;
     bool updateScheduled_ = false;
     bool transitionFinished_ = false;
     // Owned: a program made for one sprite lives as long as the sprite uses it.

@@ -74,7 +74,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     listener->fixed_ = false;
     listener->node_ = node;
-    listener->paused_ = !node->isRunning();
+    listener->paused_ = node->isPaused();
     addListener(listener);
 }
 
@@ -255,6 +255,20 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
     EventCustom event(eventName);
     event.setUserData(userData);
     dispatchEvent(&event);
+}
+
+void EventDispatcher::cancelClaimedTouches() {
+    for (const auto& l : orderedListeners(EventListenerTouchOneByOne::LISTENER_ID)) {
+        auto* tl = static_cast<EventListenerTouchOneByOne*>(l.get());
+        std::vector<Touch*> claimed;
+        claimed.swap(tl->claimed_);
+        for (Touch* touch : claimed) {
+            EventTouch cancel(EventTouch::EventCode::Cancelled, touch);
+            cancel.setCurrentTarget(tl->getAssociatedNode());
+            auto cb = tl->onTouchCancelled;
+            if (cb && tl->isRegistered()) cb(touch, &cancel);
+        }
+    }
 }
 
 void EventDispatcher::dispatchTouch(EventTouch* event) {

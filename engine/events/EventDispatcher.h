@@ -39,6 +39,8 @@ public:
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
 
     void dispatchEvent(Event* event);
+    // Every touch a listener holds ends as cancelled (the scene is changing).
+    void cancelClaimedTouches();
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
     // Off: nothing is dispatched at all.

@@ -9,6 +9,8 @@
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKeyboard.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/sprites/Image.h"
@@ -138,22 +140,45 @@ bool ModalMessageBox::initWithText(const std::string& title, const std::string& 
         tracking_ = false;
         setPressed(false);
     };
+
+    // Keys are the box's too: the screen underneath must not act on them.
+    keys_ = EventListenerKeyboard::create();
+    keys_->onKeyPressed = [](EventKeyboard::KeyCode, Event* event) { event->stopPropagation(); };
+    keys_->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) {
+        event->stopPropagation();
+        if (code == EventKeyboard::KeyCode::KEY_BACK || code == EventKeyboard::KeyCode::KEY_ESCAPE ||
+            code == EventKeyboard::KeyCode::KEY_ENTER)
+            close();
+    };
     return true;
 }
 
 ModalMessageBox::~ModalMessageBox() = default;
 
+void ModalMessageBox::followView() {
+    if (Node* parent = getParent()) setPosition(parent->getCameraCenter());
+}
+
+void ModalMessageBox::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    followView();
+    Layer::visit(renderer, parentTransform);
+}
+
 void ModalMessageBox::onEnter() {
     Layer::onEnter();
+    followView();
     // A fixed priority, not the scene graph: the box must outrank listeners
     // the game registered with fixed priorities as well.
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener_,
-                                                                                     nextTouchPriority--);
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithFixedPriority(listener_, nextTouchPriority);
+    dispatcher->addEventListenerWithFixedPriority(keys_, nextTouchPriority--);
 }
 
 void ModalMessageBox::onExit() {
-    if (Director* director = Director::getInstanceIfCreated())
+    if (Director* director = Director::getInstanceIfCreated()) {
         director->getEventDispatcher()->removeEventListener(listener_);
+        director->getEventDispatcher()->removeEventListener(keys_);
+    }
     Layer::onExit();
 }
 

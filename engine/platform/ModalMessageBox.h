@@ -1,14 +1,16 @@
 #pragma once
 // The desktop face of engine::messageBox: a modal layer put on top of the
 // running scene, with a dimmed background and a rounded panel holding the
-// title, the message and an OK button. It swallows every touch while shown;
-// only a tap that starts and ends on OK closes it (elsewhere does nothing).
+// title, the message and an OK button. It swallows every touch and key while
+// shown; a tap that starts and ends on OK closes it (elsewhere does nothing),
+// and so do the back, Escape and Enter keys.
 #include <string>
 
 #include "engine/core/Layer.h"
 
 namespace engine {
 
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Sprite;
 class Touch;
@@ -34,17 +36,23 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 protected:
     ModalMessageBox() = default;
     ~ModalMessageBox() override;
 
 private:
+    // A scene viewed through a camera (the title panned up to the stage
+    // select) shifts its children: the box moves with the view, so it is
+    // always where the player is looking and its button can be tapped.
+    void followView();
     bool isOnButton(Touch* touch) const;
     void setPressed(bool pressed);
 
     Sprite* button_ = nullptr;
     RefPtr<EventListenerTouchOneByOne> listener_;
+    RefPtr<EventListenerKeyboard> keys_;
     bool tracking_ = false;  // the current touch began on OK
     bool pressed_ = false;
     bool closing_ = false;

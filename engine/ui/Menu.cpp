@@ -41,7 +41,7 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
-    if (tracking_ || !enabled_ || !isVisible()) return false;
+    if (tracking_ || !enabled_ || !isVisible() || isLeaving()) return false;
     for (Node* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
         if (!ancestor->isVisible()) return false;
     }
@@ -71,8 +71,12 @@ void Menu::onTouchEnded(Touch*, Event*) {
     RefPtr<MenuItem> item = std::move(selectedItem_);
     if (!item) return;
     item->unselected();
+    // A second press released in the frame the first one changed the scene.
+    if (isLeaving()) return;
     item->activate();
 }
+
+bool Menu::isLeaving() const { return Director::getInstance()->isSceneChangePending(); }
 
 void Menu::onTouchCancelled(Touch*, Event*) {
     if (!tracking_) return;

@@ -54,6 +54,8 @@ protected:
     virtual void onTouchCancelled(Touch* touch, Event* event);
     // The top-most enabled, visible item under the touch.
     MenuItem* getItemForTouch(Touch* touch) const;
+    // The running scene is being replaced: this menu takes no more presses.
+    bool isLeaving() const;
 
 private:
     bool enabled_ = true;

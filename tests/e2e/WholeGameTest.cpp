@@ -50,6 +50,7 @@ bool shows(const engine::Sprite* sprite, const std::string& frame) {
 struct ClearVisit {
     int64_t logLine = 0;  // log lines written before it showed
     int stageSelected = 0;
+    int stageCleared = 0;
     bool cutinOfThatStage = false;
     bool nextStageButton = false;
     bool titleButtonInMainMenu = false;
@@ -82,8 +83,9 @@ protected:
         ClearVisit v;
         v.logLine = log.linesWritten();
         v.stageSelected = DataHelper::getInstance()->getStageSelected();
+        v.stageCleared = DataHelper::getInstance()->getStageClearedNumber();
         v.cutinOfThatStage =
-            shows(clear->getCutinSprite(), "ending_cutin_" + std::to_string(v.stageSelected) + ".png");
+            shows(clear->getCutinSprite(), "ending_cutin_" + std::to_string(v.stageCleared) + ".png");
         if (engine::Menu* menu = clear->getMainMenu()) {
             v.nextStageButton = !ScreenBot::buttons(menu, {"ending_btn_nextstage.png"}).empty();
             v.titleButtonInMainMenu = !ScreenBot::buttons(menu, {"ending_btn_title.png"}).empty();
@@ -216,6 +218,8 @@ TEST_F(WholeGameTest, PerfectPlayerClearsEveryStageAndTheStoreKeepsItAfterReopen
         EXPECT_EQ(resultsBefore[v.logLine], 5 * (k + 1));
         EXPECT_EQ(startsBefore[v.logLine], 5 * (k + 1));
         EXPECT_EQ(v.stageSelected, std::min(k + 1, 5));
+        // The sixth clear names the sixth league, though the selection stays on the last stage.
+        EXPECT_EQ(v.stageCleared, k + 1);
         EXPECT_TRUE(v.cutinOfThatStage);
         const bool last = k == DataHelper::kStageCount - 1;
         // Once the whole game is won the way on is the title, inside the main menu.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -195,9 +196,11 @@ TEST_F(MatchPlayTest, FirstWinOfAFreshInstallTeachesDiamondsAndSpendsThemOnAChan
     ASSERT_TRUE(stepUntil([this] { return scene_->getIsTutMove(); }));
     tap();
 
-    // Count-up of 5 for the perfect win, then the first panel of the diamond tutorial.
+    // Count-up of 5 for the perfect win, then the first panel of the diamond
+    // tutorial; its +20 is stored with the flag, before the panels show it.
     ASSERT_TRUE(stepUntil([this] { return layer()->getIsPanel1Waiting(); }));
-    EXPECT_EQ(PrivateUserDefault::getNumberGem(), 5);
+    EXPECT_EQ(layer()->getGemLabel()->getString(), "5");
+    EXPECT_EQ(PrivateUserDefault::getNumberGem(), 25);
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(GameKeys::kIsTutDiamond, false));
     EXPECT_FALSE(layer()->getPopupMenu()->isEnabled());
     EXPECT_NE(childShowing(layer(), "main_tutorial_back.png", GameLayer::kZTutorialPanels), nullptr);
@@ -232,6 +235,19 @@ TEST_F(MatchPlayTest, LossThatBringsTheGemsToTwentyStartsTheChance) {
     ASSERT_TRUE(waitForPopupMenu());
     EXPECT_EQ(selectItemLayersMade, 1);
     EXPECT_EQ(layer()->getGemLabel()->getString(), "0");
+}
+
+// A store edited to hold more gems than an int can take one more of: the
+// popup counts at the cap (no signed overflow) and the chance still works.
+TEST_F(MatchPlayTest, GemsStoredAtTheIntLimitCountUpAtTheCap) {
+    engine::UserDefault::getInstance()->setIntegerForKey(PrivateUserDefault::getKeyName(GameKeys::kNumberGem),
+                                                         INT_MAX);
+    ASSERT_TRUE(startMatch());
+    ASSERT_TRUE(stepUntil([this] { return soundsPlayed("SE_sc_chance.mp3") == 1; }));
+    EXPECT_EQ(layer()->getGemLabel()->getString(), std::to_string(PrivateUserDefault::kMaxGems));
+    EXPECT_EQ(PrivateUserDefault::getNumberGem(), PrivateUserDefault::kMaxGems - 20);
+    ASSERT_TRUE(waitForPopupMenu());
+    EXPECT_EQ(layer()->getGemLabel()->getString(), std::to_string(PrivateUserDefault::kMaxGems - 20));
 }
 
 TEST_F(MatchPlayTest, MovieButtonShowsOnlyAfterThreeMinutesOfPlay) {
