@@ -25,6 +25,7 @@ class EnemySprite;
 class GameScene;
 class InputLayer;
 class PlayerSprite;
+class SelectItemLayer;
 
 class GameLayer : public engine::Node, public TouchDelegate, public BallDelegate {
 public:
@@ -164,6 +165,8 @@ public:
     engine::Label* getBonusLabel() const { return bonusLabel_; }
     engine::MenuItem* getMovieButton() const { return movieButton_; }
     engine::Menu* getPopupMenu() const { return popupMenu_; }
+    // The open item chance overlay, or null.
+    SelectItemLayer* getItemChance() const;
     int getRewardToCount() const { return rewardToCount_; }
     int getShownGemCount() const { return shownGemCount_; }
     bool getIsPopupWin() const { return isPopupWin_; }

@@ -331,6 +331,16 @@ void GameLayer::showSelectGem() {
         CallFunc::create([this] { openItemChance(); }), engine::RemoveSelf::create()));
 }
 
+SelectItemLayer* GameLayer::getItemChance() const {
+    // Opened on the scene when the layer has one, else on the layer itself.
+    for (const engine::Node* holder : {static_cast<const engine::Node*>(getGameScene()), static_cast<const engine::Node*>(this)}) {
+        if (!holder) continue;
+        for (const auto& child : holder->getChildren())
+            if (auto* chance = dynamic_cast<SelectItemLayer*>(child.get())) return chance;
+    }
+    return nullptr;
+}
+
 void GameLayer::openItemChance() {
     RefPtr<engine::Node> overlay =
         selectItemLayerFactory() ? selectItemLayerFactory()()

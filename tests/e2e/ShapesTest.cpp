@@ -166,11 +166,7 @@ protected:
         return layer->getIsSwing();
     }
 
-    SelectItemLayer* itemChance() const {
-        for (const auto& child : match()->getChildren())
-            if (auto* overlay = dynamic_cast<SelectItemLayer*>(child.get())) return overlay;
-        return nullptr;
-    }
+    SelectItemLayer* itemChance() const { return match()->getGameLayer()->getItemChance(); }
 
     // Where the ball is in the window, the match camera included.
     engine::Vec2 ballOnScreen() const {

@@ -201,12 +201,11 @@ protected:
         if (!l->getPopup() || ++waitedFrames_ < 12) return;
         waitedFrames_ = 0;
         if (l->getIsPanel1Waiting() || l->getIsPanel2Waiting()) return harness->tap({5, 5});
-        for (const auto& child : l->getChildren())
-            if (auto* chance = dynamic_cast<SelectItemLayer*>(child.get())) {
-                engine::Menu* boxes = chance->getBoxMenu();
-                if (boxes && boxes->isEnabled()) tapOn(boxes->getChildren().front().get());
-                return;
-            }
+        if (SelectItemLayer* chance = l->getItemChance()) {
+            engine::Menu* boxes = chance->getBoxMenu();
+            if (boxes && boxes->isEnabled()) tapOn(boxes->getChildren().front().get());
+            return;
+        }
         engine::Menu* menu = l->getPopupMenu();
         if (menu && menu->isEnabled()) tapOn(menu->getChildren().front().get());
     }
@@ -238,9 +237,8 @@ protected:
         if (l->getGemLabel() && l->getPopup()) m << ":" << l->getGemLabel()->getString();
         m << l->getIsPanel1Waiting() << l->getIsPanel2Waiting();
         m << (l->getPopupMenu() && l->getPopupMenu()->isEnabled());
-        for (const auto& child : l->getChildren())
-            if (auto* chance = dynamic_cast<SelectItemLayer*>(child.get()))
-                m << "chance" << (chance->getBoxMenu() && chance->getBoxMenu()->isEnabled());
+        if (SelectItemLayer* chance = l->getItemChance())
+            m << "chance" << (chance->getBoxMenu() && chance->getBoxMenu()->isEnabled());
         return m.str();
     }
 

@@ -268,13 +268,11 @@ void PlayDriver::decideInMatch(GameScene* scene) {
             framesSincePress_ = 0;
             return;
         }
-        for (const auto& child : layer->getChildren()) {
-            if (auto* chance = dynamic_cast<SelectItemLayer*>(child.get())) {
-                engine::Menu* boxes = chance->getBoxMenu();
-                if (boxes && boxes->isEnabled() && !boxes->getChildren().empty())
-                    press(boxes->getChildren().front().get());
-                return;  // the overlay takes itself away
-            }
+        if (SelectItemLayer* chance = layer->getItemChance()) {
+            engine::Menu* boxes = chance->getBoxMenu();
+            if (boxes && boxes->isEnabled() && !boxes->getChildren().empty())
+                press(boxes->getChildren().front().get());
+            return;  // the overlay takes itself away
         }
         engine::Menu* menu = layer->getPopupMenu();
         if (menu && menu->isEnabled() && !menu->getChildren().empty())
