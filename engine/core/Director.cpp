@@ -166,6 +166,14 @@ void Director::mainLoop(float dt) {
     UserDefault::endOfFrame();
 }
 
+void Director::onContextLost() {
+    if (renderer_ && renderer_->getBackend()) renderer_->getBackend()->onContextLost();
+}
+
+bool Director::onContextRestored() {
+    return !renderer_ || !renderer_->getBackend() || renderer_->getBackend()->onContextRestored();
+}
+
 void Director::drawScene() {
     Size design = getWinSize();
     Size frame = glView_ ? glView_->getFrameSize() : design;
