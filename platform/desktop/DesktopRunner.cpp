@@ -20,6 +20,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ResourceSource.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
@@ -123,11 +124,17 @@ bool DesktopRunner::setUpFolders() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string resources =
         options_.resourcesDir.empty() ? defaultResourcesDir() : options_.resourcesDir;
-    if (!isDirectory(resources)) {
-        printError("the resources folder '" + resources + "' does not exist");
+    std::error_code ec;
+    if (!isDirectory(resources) && !fs::is_regular_file(resources, ec)) {
+        printError("the resources folder or archive '" + resources + "' does not exist");
         return false;
     }
-    files->setDefaultResourceRootPath(fs::absolute(resources).string());
+    auto source = engine::ResourceSource::open(fs::absolute(resources).string());
+    if (!source) {
+        printError("the resources archive '" + resources + "' does not open (see the log above)");
+        return false;
+    }
+    files->setResourceSource(std::move(source));
     if (!options_.dataDir.empty()) {
         std::error_code ec;
         const fs::path dir = fs::absolute(options_.dataDir);
