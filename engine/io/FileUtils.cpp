@@ -232,7 +232,7 @@ bool FileUtils::readFile(const std::string& filename, std::string& out) const {
     const std::shared_ptr<const ResourceSource> source = currentSource();
     std::string relative, why;
     const bool read = source->relativePathOf(path, relative) ? source->read(relative, out, why)
-                                                              : FolderResourceSource::readFile(path, out, why);
+                                                             : FolderResourceSource::readFile(path, out, why);
     if (!read) log("FileUtils: cannot read %s: %s", path.c_str(), why.c_str());
     return read;
 }

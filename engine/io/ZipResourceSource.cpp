@@ -44,7 +44,8 @@ bool ZipResourceSource::indexEntries() {
             continue;
         }
         // Archivers need not store folder entries; every parent is a folder all the same.
-        for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1))
+        for (size_t slash = relative.find('/'); slash != std::string::npos;
+             slash = relative.find('/', slash + 1))
             folders_.insert(relative.substr(0, slash));
         entries_.emplace(std::move(relative), static_cast<uint64_t>(i));
     }
@@ -55,7 +56,9 @@ bool ZipResourceSource::indexEntries() {
     return true;
 }
 
-bool ZipResourceSource::isFile(const std::string& relativePath) const { return entries_.count(relativePath) > 0; }
+bool ZipResourceSource::isFile(const std::string& relativePath) const {
+    return entries_.count(relativePath) > 0;
+}
 
 bool ZipResourceSource::isDirectory(const std::string& relativePath) const {
     std::string folder = relativePath;

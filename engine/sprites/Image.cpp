@@ -18,7 +18,6 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-
 #include <cstdio>
 #include <cstring>
 #include <limits>

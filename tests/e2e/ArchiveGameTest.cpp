@@ -60,7 +60,8 @@ Played playFirstMatch(const std::string& resources, const std::string& name) {
     played.finished =
         AutoplayRunner::playMatches(game, PlayerModel::presetNamed("perfect").value(), 4, log, 1);
     played.events = text.str();
-    if (engine::Texture2D* title = engine::TextureCache::getInstance()->getTextureForKey("title_gameimage.png"))
+    if (engine::Texture2D* title =
+            engine::TextureCache::getInstance()->getTextureForKey("title_gameimage.png"))
         played.titleSheetPath = title->getPath();
     return played;
 }
@@ -114,9 +115,9 @@ TEST(ArchiveGameTest, TheRunnerDrawsTheSameTitleFromThePackageAndRefusesADamaged
         RunnerLaunch launch;
         launch.dir = dir;
         const std::string shot = (dir / ("title-" + std::to_string(k) + ".png")).string();
-        launch.args = {"--headless",   "--host",   "none",     "--data-dir", (dir / ("data" + std::to_string(k))).string(),
-                       "--resources", sources[k], "--seed",   "3",          "--screenshot",
-                       shot,          "--frames", "90"};
+        launch.args = {"--headless", "--host", "none", "--seed", "3", "--frames", "90", "--screenshot", shot};
+        launch.args.insert(launch.args.end(), {"--resources", sources[k], "--data-dir",
+                                               (dir / ("data" + std::to_string(k))).string()});
         const RunResult r = runRunner(launch);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         shots[k] = shot;

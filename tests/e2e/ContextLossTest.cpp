@@ -105,7 +105,8 @@ private:
         ++frame_;
         captureNext();
         if (capturesLeft_ > 0) return;
-        if (!reached(Moment::LoadingOverlay) && engine::TextureCache::getInstance()->getPendingAsyncCount() > 0) {
+        if (!reached(Moment::LoadingOverlay) &&
+            engine::TextureCache::getInstance()->getPendingAsyncCount() > 0) {
             reach(Moment::LoadingOverlay);
         } else if (!reached(Moment::MidPitch) && pitchInFlight()) {
             reach(Moment::MidPitch);
@@ -192,7 +193,8 @@ TEST(ContextLossTest, TheFramesAfterANewContextMatchARunThatKeptItsOwn) {
     ASSERT_TRUE(kept.played);
     ASSERT_TRUE(lost.played);
     EXPECT_EQ(lost.contextsReplaced, 3);
-    EXPECT_TRUE(lost.atlasesHeld.empty()) << "held pixels while the context was gone: " << lost.atlasesHeld.front();
+    EXPECT_TRUE(lost.atlasesHeld.empty())
+        << "held pixels while the context was gone: " << lost.atlasesHeld.front();
 
     for (Moment moment : {Moment::LoadingOverlay, Moment::MidPitch, Moment::ResultScreen}) {
         SCOPED_TRACE(nameOf(moment));

@@ -39,9 +39,11 @@ protected:
         red->setScale(4);
         RefPtr<ShaderProgram> grey = ShaderProgram::createWithFilenames("gray.vsh", "gray.fsh");
         ASSERT_NE(grey, nullptr);
-        grey->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_POSITION, ShaderProgram::VERTEX_ATTRIB_POSITION);
+        grey->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_POSITION,
+                                 ShaderProgram::VERTEX_ATTRIB_POSITION);
         grey->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_COLOR, ShaderProgram::VERTEX_ATTRIB_COLOR);
-        grey->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_TEX_COORD, ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
+        grey->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_TEX_COORD,
+                                 ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
         ASSERT_TRUE(grey->link());
         red->setShaderProgram(grey.get());
         root->addChild(red.get());
