@@ -353,6 +353,19 @@ void DesktopRunner::shutDown() {
     sdlStarted_ = false;
 }
 
+void DesktopRunner::replaceGLContext() {
+    engine::Director* director = engine::Director::getInstance();
+    director->onContextLost();
+    std::string error;
+    if (!window_->replaceContext(&error)) {
+        printError(error);
+        quit_ = true;
+        return;
+    }
+    if (!director->onContextRestored()) engine::log("runner: the new GL context does not draw");
+    engine::log("runner: GL context replaced");
+}
+
 void DesktopRunner::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -371,6 +384,8 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
             if (!event.key.repeat &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
                 if (auto* view = engine::Director::getInstance()->getOpenGLView()) view->handleBackKey();
+            } else if (!event.key.repeat && event.key.keysym.sym == SDLK_F9) {
+                replaceGLContext();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
