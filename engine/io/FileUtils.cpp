@@ -146,8 +146,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         source = source_;
-        auto hit = fullPathCache_.find(filename);
-        if (hit != fullPathCache_.end() && !isAbsolute(filename)) return hit->second;
+        if (!isAbsolute(filename)) {
+            auto hit = fullPathCache_.find(filename);
+            if (hit != fullPathCache_.end()) return hit->second;
+        }
         paths = searchPaths_;
         generation = generation_;
     }

@@ -241,10 +241,6 @@ bool GLRenderBackend::captureNextFrame(FrameCaptureCallback done) {
     return true;
 }
 
-}  // namespace engine
-
-namespace engine {
-
 // --- a lost GL context and its replacement --------------------------------------
 
 void GLRenderBackend::onContextLost() {
