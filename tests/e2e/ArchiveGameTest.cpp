@@ -18,10 +18,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
 #include "engine/sprites/TextureCache.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ParticleSystem.h"
 
 #ifndef STROVELLE_RUNNER_PATH
 #error "the e2e tests need the runner's path (platform/desktop/CMakeLists.txt defines it)"
@@ -78,7 +80,7 @@ TEST(ArchiveGameTest, AMatchFromThePackagePlaysAsItDoesFromTheFolder) {
     EXPECT_TRUE(startsWith(fromFolder.titleSheetPath, STROVELLE_RESOURCES_DIR)) << fromFolder.titleSheetPath;
 }
 
-TEST(ArchiveGameTest, FontsAndSoundsOpenFromThePackage) {
+TEST(ArchiveGameTest, FontsSoundsShadersAndParticlesOpenFromThePackage) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(kArchive);
     files->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
@@ -91,6 +93,13 @@ TEST(ArchiveGameTest, FontsAndSoundsOpenFromThePackage) {
     engine::RefPtr<engine::Label> score = engine::Label::createWithBMFont("main_font_plus-export.fnt", "123");
     ASSERT_TRUE(score->hasFont());
     EXPECT_TRUE(startsWith(score->getTexture()->getPath(), kArchiveRoot));
+    // With no GL context yet, a program only keeps its sources: both files were read.
+    EXPECT_NE(engine::ShaderProgram::createWithFilenames("gray.vsh", "gray.fsh"), nullptr);
+    engine::RefPtr<engine::ParticleSystemQuad> sparks =
+        engine::ParticleSystemQuad::create("ending_particle.plist");
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_NE(sparks->getTexture(), nullptr);
+    EXPECT_EQ(sparks->getTexture()->getPath(), kArchiveRoot + "particle/ending_particle.png");
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     audio->setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
