@@ -1,11 +1,15 @@
 #pragma once
 // Where the game's shipped files come from: a folder on disk, a zip archive
 // laid out as an Android package (its assets/ folder holds what resources/
-// holds), or on Android the asset manager (an implementation of this same
-// interface over AAssetManager, in android/, opening "images/x.png" as the
-// asset of that name). FileUtils asks one of these for every resource it
-// finds or reads. Paths are '/'-separated and relative to root(). Every
-// member may be called from several threads at once.
+// holds), or on Android the asset manager. FileUtils asks one of these for
+// every resource it finds or reads. Paths are '/'-separated and relative to
+// root(). Every member may be called from several threads at once.
+//
+// The Android one lives with the Android-only sources in android/ and is
+// installed with FileUtils::setResourceSource: read() is AAssetManager_open
+// of the relative path plus AAsset_read; isFile() an open that succeeds;
+// isDirectory() a folder whose AAssetDir lists a file (the asset manager
+// lists files only); root() any prefix that is not a disk path.
 #include <memory>
 #include <string>
 
