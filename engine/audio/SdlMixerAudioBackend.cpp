@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/io/ResourceStream.h"
 
 namespace engine {
 
@@ -66,10 +67,13 @@ Mix_Music* SdlMixerAudioBackend::music(const std::string& path) {
     auto it = musics_.find(path);
     if (it != musics_.end()) return it->second;
     if (failedMusic_.count(path)) return nullptr;
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    // The stream owns the file's bytes and goes with the music, which reads them as it plays.
+    SDL_RWops* stream = ResourceStream::open(path);
+    Mix_Music* m = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
     if (!m) {
         failedMusic_.insert(path);
-        log("AudioEngine: cannot load music %s: %s", path.c_str(), Mix_GetError());
+        // A file that cannot be read has been named by the file layer.
+        if (stream) log("AudioEngine: cannot load music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     musics_[path] = m;
@@ -80,10 +84,11 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
     if (failedEffects_.count(path)) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    SDL_RWops* stream = ResourceStream::open(path);
+    Mix_Chunk* c = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (!c) {
         failedEffects_.insert(path);
-        log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
+        if (stream) log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     chunks_[path] = c;

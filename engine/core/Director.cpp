@@ -168,6 +168,14 @@ void Director::mainLoop(float dt) {
     UserDefault::endOfFrame();
 }
 
+void Director::onContextLost() {
+    if (renderer_ && renderer_->getBackend()) renderer_->getBackend()->onContextLost();
+}
+
+bool Director::onContextRestored() {
+    return !renderer_ || !renderer_->getBackend() || renderer_->getBackend()->onContextRestored();
+}
+
 void Director::drawScene() { drawScene(*renderer_); }
 
 void Director::drawScene(Renderer& renderer) {

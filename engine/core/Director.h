@@ -53,6 +53,15 @@ public:
     // Ends the running scene (exit call-backs) and drops it.
     void end();
 
+    // --- GL context -------------------------------------------------------------
+    // The GL context is gone with everything in it (a phone takes it while the
+    // game is in the background): nothing is drawn until a new one is given.
+    void onContextLost();
+    // A new context is current: the renderer makes its programs and buffers
+    // again, and each texture is remade when next drawn, from its file or its
+    // label's text. False (with a log line) when the renderer cannot start.
+    bool onContextRestored();
+
     // --- loop -----------------------------------------------------------------
     // Freezes scheduled steps and actions; touch still dispatches.
     void pause();

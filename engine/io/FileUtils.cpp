@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/io/FolderResourceSource.h"
 #include "engine/io/PlistReader.h"
 
 #ifndef STROVELLE_RESOURCES_DIR
@@ -42,6 +43,32 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+enum class Probe { Any, File, Directory };
+
+// A full path under the source's root is the source's to answer; any other is on disk.
+bool probe(const ResourceSource& source, const std::string& fullPath, Probe what) {
+    std::string relative;
+    if (source.relativePathOf(fullPath, relative)) {
+        switch (what) {
+            case Probe::File:
+                return source.isFile(relative);
+            case Probe::Directory:
+                return source.isDirectory(relative);
+            case Probe::Any:
+                return source.isFile(relative) || source.isDirectory(relative);
+        }
+    }
+    switch (what) {
+        case Probe::File:
+            return statIs(fullPath, S_IFREG);
+        case Probe::Directory:
+            return statIs(fullPath, S_IFDIR);
+        case Probe::Any:
+            break;
+    }
+    return exists(fullPath);
+}
+
 std::string defaultWritablePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && isAbsolute(xdg)) return withTrailingSlash(xdg) + "strovelle/";
@@ -64,18 +91,26 @@ void FileUtils::destroyInstance() {
     instance.reset();
 }
 
-FileUtils::FileUtils() : resourceRoot_(withTrailingSlash(STROVELLE_RESOURCES_DIR)) {}
+FileUtils::FileUtils() : source_(std::make_shared<FolderResourceSource>(STROVELLE_RESOURCES_DIR)) {}
 
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
+    std::shared_ptr<const ResourceSource> source = ResourceSource::open(path);
+    // An archive that does not open has been named in the log; nothing is found in it.
+    if (!source) source = std::make_shared<FolderResourceSource>(path);
+    setResourceSource(std::move(source));
+}
+
+void FileUtils::setResourceSource(std::shared_ptr<const ResourceSource> source) {
+    if (!source) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    resourceRoot_ = withTrailingSlash(path);
+    source_ = std::move(source);
     fullPathCache_.clear();
     ++generation_;
 }
 
 std::string FileUtils::getDefaultResourceRootPath() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return resourceRoot_;
+    return source_->root();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -105,31 +140,34 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
-    if (isAbsolute(filename)) return exists(filename) ? filename : "";
-
-    std::string root;
+    std::shared_ptr<const ResourceSource> source;
     std::vector<std::string> paths;
     uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto hit = fullPathCache_.find(filename);
-        if (hit != fullPathCache_.end()) return hit->second;
-        root = resourceRoot_;
+        source = source_;
+        if (!isAbsolute(filename)) {
+            auto hit = fullPathCache_.find(filename);
+            if (hit != fullPathCache_.end()) return hit->second;
+        }
         paths = searchPaths_;
         generation = generation_;
     }
+    if (isAbsolute(filename)) return probe(*source, filename, Probe::Any) ? filename : "";
+    const std::string& root = source->root();
+    auto present = [&](const std::string& path) { return probe(*source, path, Probe::Any); };
 
     // The file system is probed without the lock so a slow disk does not
     // stall the other thread.
     std::string found;
     for (const std::string& searchPath : paths) {
         const std::string candidate = (isAbsolute(searchPath) ? searchPath : root + searchPath) + filename;
-        if (exists(candidate)) {
+        if (present(candidate)) {
             found = candidate;
             break;
         }
     }
-    if (found.empty() && exists(root + filename)) found = root + filename;
+    if (found.empty() && present(root + filename)) found = root + filename;
     // Misses are not cached: the file may be written later (captures, data).
     if (!found.empty()) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -140,23 +178,30 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 
 bool FileUtils::isFileExist(const std::string& filename) const {
     const std::string path = fullPathForFilename(filename);
-    return !path.empty() && statIs(path, S_IFREG);
+    return !path.empty() && probe(*currentSource(), path, Probe::File);
 }
 
 bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
     if (dirPath.empty()) return false;
-    if (isAbsolute(dirPath)) return statIs(dirPath, S_IFDIR);
-    std::string root;
+    std::shared_ptr<const ResourceSource> source;
     std::vector<std::string> paths;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        root = resourceRoot_;
+        source = source_;
         paths = searchPaths_;
     }
+    auto isDirectory = [&](const std::string& path) { return probe(*source, path, Probe::Directory); };
+    if (isAbsolute(dirPath)) return isDirectory(dirPath);
+    const std::string& root = source->root();
     for (const std::string& searchPath : paths) {
-        if (statIs((isAbsolute(searchPath) ? searchPath : root + searchPath) + dirPath, S_IFDIR)) return true;
+        if (isDirectory((isAbsolute(searchPath) ? searchPath : root + searchPath) + dirPath)) return true;
     }
-    return statIs(root + dirPath, S_IFDIR);
+    return isDirectory(root + dirPath);
+}
+
+std::shared_ptr<const ResourceSource> FileUtils::currentSource() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return source_;
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {
@@ -186,26 +231,12 @@ bool FileUtils::readFile(const std::string& filename, std::string& out) const {
         log("FileUtils: file not found: %s", filename.c_str());
         return false;
     }
-    if (!statIs(path, S_IFREG)) {
-        log("FileUtils: not a regular file: %s", path.c_str());
-        return false;
-    }
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        log("FileUtils: cannot open %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    char buffer[64 * 1024];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        log("FileUtils: read error in %s", path.c_str());
-        out.clear();
-        return false;
-    }
-    return true;
+    const std::shared_ptr<const ResourceSource> source = currentSource();
+    std::string relative, why;
+    const bool read = source->relativePathOf(path, relative) ? source->read(relative, out, why)
+                                                             : FolderResourceSource::readFile(path, out, why);
+    if (!read) log("FileUtils: cannot read %s: %s", path.c_str(), why.c_str());
+    return read;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {

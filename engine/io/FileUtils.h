@@ -4,12 +4,14 @@
 // loader's worker thread.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/io/ResourceSource.h"
 
 namespace engine {
 
@@ -18,9 +20,13 @@ public:
     static FileUtils* getInstance();
     static void destroyInstance();
 
-    // The folder relative search paths hang off; a trailing slash is added.
+    // The folder relative search paths hang off (a trailing slash is added),
+    // or a zip archive laid out as an Android package's assets.
     void setDefaultResourceRootPath(const std::string& path);
+    // The root's prefix of full paths: the folder, or "<archive>!/assets/".
     std::string getDefaultResourceRootPath() const;
+    // Where resources come from (the Android host installs its asset manager here).
+    void setResourceSource(std::shared_ptr<const ResourceSource> source);
 
     // Entries are relative to the resource root, or absolute; tried in order.
     void setSearchPaths(const std::vector<std::string>& paths);
@@ -63,9 +69,11 @@ private:
     // Returns false (and logs) when the file is not a readable regular file.
     bool readFile(const std::string& filename, std::string& out) const;
     bool writeFile(const char* data, size_t size, const std::string& fullPath) const;
+    std::shared_ptr<const ResourceSource> currentSource() const;
 
     mutable std::mutex mutex_;
-    std::string resourceRoot_;
+    // Held by each lookup while it probes, so a root changed meanwhile stays alive.
+    std::shared_ptr<const ResourceSource> source_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     mutable std::unordered_map<std::string, std::string> fullPathCache_;

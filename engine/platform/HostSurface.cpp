@@ -107,11 +107,13 @@ void HostSurface::setUpEngine() {
 }
 
 void HostSurface::contextRecreated() {
-    // Shaders and buffers are made again with the new backend. Textures made in
-    // the lost context are not rebuilt here yet: that belongs to the engine's
-    // context-loss rebuild, which this is the place to call.
-    logAt(LogPriority::Warning, kTag, "new GL context: shaders and buffers rebuilt, textures not yet");
-    installGLBackend();
+    // The old context is already gone when a phone says it made a new one:
+    // every texture, program and buffer is made again in this one.
+    if (!Director::getInstance()->onContextRestored()) {
+        logAt(LogPriority::Error, kTag, "the new GL context does not draw");
+        return;
+    }
+    logAt(LogPriority::Info, kTag, "new GL context: textures, programs and buffers rebuilt");
 }
 
 void HostSurface::surfaceChanged(int width, int height) {

@@ -53,6 +53,18 @@ void GLContext::makeCurrent() {
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
 }
 
+bool GLContext::replaceContext(std::string* error) {
+    auto* window = static_cast<SDL_Window*>(window_);
+    SDL_GL_MakeCurrent(window, nullptr);
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = SDL_GL_CreateContext(window);
+    if (!context_ || SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context_)) != 0) {
+        if (error) *error = std::string("no new OpenGL ES 2.0 context: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 void GLContext::swapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
 Size GLContext::getDrawableSize() const {

@@ -18,6 +18,10 @@ public:
     GLContext& operator=(const GLContext&) = delete;
 
     void makeCurrent();
+    // Destroys the GL context, and everything in it, and makes a new one current
+    // on the same window: what a phone does to a game sent to the background.
+    // False with `error` set when no new context can be made.
+    bool replaceContext(std::string* error = nullptr);
     void swapBuffers();
     // Pixels GL draws into (may differ from the window size on high-density screens).
     Size getDrawableSize() const;

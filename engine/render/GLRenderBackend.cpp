@@ -49,7 +49,10 @@ bool GLRenderBackend::init() {
         log("GLRenderBackend: the default shader program does not build");
         return false;
     }
+    return createGLObjects();
+}
 
+bool GLRenderBackend::createGLObjects() {
     std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
     for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
         auto base = static_cast<GLushort>(q * 4);
@@ -87,6 +90,7 @@ GLRenderBackend::~GLRenderBackend() {
 }
 
 void GLRenderBackend::beginFrame(const Size& designSize, const Size& framePixels, Color4F clearColor) {
+    if (isContextLost()) return;
     framePixels_ = framePixels;
     drawCalls_ = 0;
     currentProgram_ = nullptr;
@@ -137,8 +141,8 @@ unsigned GLRenderBackend::textureNameFor(Texture2D* texture) {
     if (!texture) return whiteTexture_;
     auto* handle = static_cast<GLTextureHandle*>(texture->getBackendHandle());
     if (handle && handle->contextId == contextId_) return handle->name;
-    if (texture->getPixels().empty()) {
-        // Its pixels went to a context that is gone; white beats garbage.
+    if (!ensurePixels(texture)) {
+        // Nothing to make its pixels from; white beats garbage.
         log("GLRenderBackend: texture %s has no pixels left to upload", texture->getPath().c_str());
         texture->setBackendHandle(std::make_unique<GLTextureHandle>(whiteTexture_, contextId_, false));
         return whiteTexture_;
@@ -156,12 +160,13 @@ unsigned GLRenderBackend::textureNameFor(Texture2D* texture) {
                  GL_UNSIGNED_BYTE, texture->getPixels().data());
     boundTexture_ = name;
     texture->setBackendHandle(std::make_unique<GLTextureHandle>(name, contextId_, true));
-    if (!keepPixels_) texture->releasePixels();
+    // A texture that cannot make its pixels again keeps them for the next context.
+    if (!keepPixels_ && texture->canRemakePixels()) texture->releasePixels();
     return name;
 }
 
 void GLRenderBackend::drawBatch(const DrawBatch& batch, const Quad* quads) {
-    if (batch.quadCount == 0) return;
+    if (batch.quadCount == 0 || isContextLost()) return;
     ShaderProgram* program = defaultProgram_.get();
     if (batch.program && batch.program->prepareForCurrentContext()) program = batch.program;
     useProgram(program);
@@ -198,6 +203,7 @@ void GLRenderBackend::drawBatch(const DrawBatch& batch, const Quad* quads) {
 }
 
 void GLRenderBackend::endFrame() {
+    if (isContextLost()) return;
     drawCallsLastFrame_ = drawCalls_;
     if (captures_.empty()) return;
     std::vector<FrameCaptureCallback> captures;
@@ -233,6 +239,43 @@ bool GLRenderBackend::captureNextFrame(FrameCaptureCallback done) {
     if (!done) return false;
     captures_.push_back(std::move(done));
     return true;
+}
+
+// --- a lost GL context and its replacement --------------------------------------
+
+void GLRenderBackend::onContextLost() {
+    if (isContextLost()) return;
+    // The names died with the context; deleting them now could free another context's objects.
+    contextId_ = 0;
+    vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+    currentProgram_ = nullptr;
+    boundTexture_ = 0;
+    ShaderProgram::setCurrentContextId(0);
+}
+
+bool GLRenderBackend::onContextRestored() {
+    if (!isContextLost()) onContextLost();
+    if (glGetString(GL_VERSION) == nullptr) {
+        log("GLRenderBackend: no GL context is current to restore into");
+        return false;
+    }
+    contextId_ = ++nextContextId;
+    ShaderProgram::setCurrentContextId(contextId_);
+    // Every other program rebuilds from its kept sources when first used in this context.
+    if (!defaultProgram_->prepareForCurrentContext()) {
+        log("GLRenderBackend: the default shader program does not build in the new context");
+        onContextLost();
+        return false;
+    }
+    if (!createGLObjects()) {
+        onContextLost();
+        return false;
+    }
+    return true;
+}
+
+bool GLRenderBackend::ensurePixels(Texture2D* texture) {
+    return !texture->getPixels().empty() || texture->remakePixels();
 }
 
 }  // namespace engine

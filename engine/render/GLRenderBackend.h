@@ -23,9 +23,14 @@ public:
     void drawBatch(const DrawBatch& batch, const Quad* quads) override;
     void endFrame() override;
     bool captureNextFrame(FrameCaptureCallback done) override;
+    // Between these two nothing is drawn; captures wait for the first frame after.
+    void onContextLost() override;
+    bool onContextRestored() override;
+    bool isContextLost() const { return contextId_ == 0; }
 
-    // Uploaded textures drop their CPU pixels unless told to keep them
-    // (keeping them lets a later context upload them again).
+    // Uploaded textures that can remake their pixels (from a file or a label's
+    // text) drop them unless told to keep them; rebuilding after a lost
+    // context does not need this.
     void setKeepPixelsAfterUpload(bool keep) { keepPixels_ = keep; }
     // GL draw calls issued in the last finished frame (a batch beyond the
     // index buffer's reach takes more than one).
@@ -36,6 +41,10 @@ public:
 private:
     GLRenderBackend() = default;
     bool init();
+    // Buffers and the white texture of the current context; also after a lost one.
+    bool createGLObjects();
+    // A texture's pixels, remade for a new context if it gave them up; false leaves it white.
+    static bool ensurePixels(Texture2D* texture);
     unsigned textureNameFor(Texture2D* texture);
     void useProgram(ShaderProgram* program);
 

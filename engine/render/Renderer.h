@@ -62,6 +62,10 @@ public:
         (void)done;
         return false;
     }
+    // The GL context is gone: forget what lived in it without freeing it.
+    virtual void onContextLost() {}
+    // A new context is current: make it all again; false when that fails.
+    virtual bool onContextRestored() { return true; }
 };
 
 class Renderer {

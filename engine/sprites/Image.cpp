@@ -18,14 +18,13 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "engine/base/Color.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -104,25 +103,12 @@ bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
 }
 
 bool Image::initWithImageFile(const std::string& fullPath) {
-    FILE* f = fopen(fullPath.c_str(), "rb");
-    if (!f) {
-        log("Image: cannot open %s", fullPath.c_str());
-        return false;
-    }
-    // A data file can name any path; a device or a pipe would be read forever.
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        fclose(f);
-        log("Image: %s is not a regular file", fullPath.c_str());
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    fclose(f);
+    // Through the file layer, so a picture in the package archive reads as one on disk does.
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<uint8_t> bytes = files->getDataFromFile(fullPath);
     if (bytes.empty()) {
-        log("Image: %s is empty", fullPath.c_str());
+        // A missing or unreadable file has been named by the file layer already.
+        if (files->isFileExist(fullPath)) log("Image: %s is empty", fullPath.c_str());
         return false;
     }
     // One line naming the file and the fault, rather than one for each.

@@ -1,7 +1,9 @@
 #pragma once
 // A picture ready to draw: premultiplied RGBA8 pixels kept on the CPU until
-// the GL backend uploads them on first use, plus the backend's handle.
+// the GL backend uploads them on first use, plus the backend's handle. When
+// the GL context is lost, the pixels are made again from the file or source.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +50,17 @@ public:
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
 
+    // --- a new GL context ---------------------------------------------------------
+    // Makes the picture again, for textures that have no file (a label's text).
+    using PixelSource = std::function<RefPtr<Image>()>;
+    void setPixelSource(PixelSource source) { pixelSource_ = std::move(source); }
+    // True when the pixels can be made again (from the file or the source), so a
+    // backend may drop them once uploaded; pixels made in code with neither are kept.
+    bool canRemakePixels() const;
+    // Puts the pixels back for an upload to a new context; false (with a log
+    // line) when the file is gone or no longer the same size.
+    bool remakePixels();
+
     // Textures alive right now (soak checks).
     static int64_t liveTextureCount();
 
@@ -62,6 +75,7 @@ private:
     bool premultiplied_ = true;
     bool antiAlias_ = true;
     std::string path_;
+    PixelSource pixelSource_;
     std::unique_ptr<BackendHandle> backendHandle_;
 };
 

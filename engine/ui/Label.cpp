@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ResourceStream.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
 #include "engine/sprites/TextureCache.h"
@@ -75,13 +76,48 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize) {
         log("Label: TrueType init failed: %s", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(fullPath.c_str(), pixelSize);
+    // Through the file layer, so a font in the package archive opens too.
+    SDL_RWops* stream = ResourceStream::open(fullPath);
+    if (!stream) return nullptr;  // the file layer has said why
+    TTF_Font* font = TTF_OpenFontRW(stream, 1, pixelSize);
     if (!font) {
         log("Label: cannot open font %s: %s", fullPath.c_str(), TTF_GetError());
         return nullptr;
     }
     fonts[key] = font;
     return font;
+}
+
+// The text in white, straight alpha; null (with a log line) when it cannot be drawn.
+RefPtr<Image> renderText(const std::string& fontPath, int pixelSize, const std::string& text, int wrap,
+                         TextHAlignment alignment) {
+    TTF_Font* font = openFont(fontPath, pixelSize);
+    if (!font) return nullptr;
+    const bool multiLine = wrap > 0 || text.find('\n') != std::string::npos;
+    const SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontWrappedAlign(font, alignment == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : alignment == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                       : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* rendered = multiLine ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrap)
+                                      : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rendered) SDL_FreeSurface(rendered);
+    if (!rgba) {
+        log("Label: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    std::vector<uint8_t> pixels(size_t(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(pixels.data() + size_t(y) * rgba->w * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    const int w = rgba->w, h = rgba->h;
+    SDL_FreeSurface(rgba);
+    RefPtr<Image> image = Image::create();
+    if (!image->initWithRawData(std::move(pixels), w, h, false)) return nullptr;
+    return image;
 }
 
 float alignedOffset(float room, TextHAlignment alignment) {
@@ -351,41 +387,22 @@ void Label::renderTTF() {
     Size textSize;
     if (!text_.empty()) {
         const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(ttfConfig_.fontFilePath);
-        TTF_Font* font = openFont(fullPath, std::max(1, int(std::lround(ttfConfig_.fontSize * scale))));
-        if (font) {
-            const int wrap = int(wrapWidth() * scale);
-            const bool multiLine = wrap > 0 || text_.find('\n') != std::string::npos;
-            const SDL_Color white{255, 255, 255, 255};
-            TTF_SetFontWrappedAlign(font, hAlignment_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
-                                          : hAlignment_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                                 : TTF_WRAPPED_ALIGN_LEFT);
-            SDL_Surface* rendered = multiLine
-                                        ? TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, wrap)
-                                        : TTF_RenderUTF8_Blended(font, text_.c_str(), white);
-            SDL_Surface* rgba =
-                rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            if (rendered) SDL_FreeSurface(rendered);
-            if (!rgba) {
-                log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
-            } else {
-                std::vector<uint8_t> pixels(size_t(rgba->w) * rgba->h * 4);
-                SDL_LockSurface(rgba);
-                for (int y = 0; y < rgba->h; ++y) {
-                    std::memcpy(pixels.data() + size_t(y) * rgba->w * 4,
-                                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                                size_t(rgba->w) * 4);
-                }
-                SDL_UnlockSurface(rgba);
-                const int w = rgba->w, h = rgba->h;
-                SDL_FreeSurface(rgba);
-                RefPtr<Image> image = Image::create();
-                if (image->initWithRawData(std::move(pixels), w, h, false)) {
-                    ttfTexture_ = Texture2D::createWithImage(image);
-                }
-                textSize = Size(w / scale, h / scale);
-                const int lineSkip = std::max(1, TTF_FontLineSkip(font));
-                lineCount_ = size_t(std::max(1, (h + lineSkip / 2) / lineSkip));
-            }
+        const int pixelSize = std::max(1, int(std::lround(ttfConfig_.fontSize * scale)));
+        const int wrap = int(wrapWidth() * scale);
+        const std::string text = text_;
+        const TextHAlignment alignment = hAlignment_;
+        RefPtr<Image> image = renderText(fullPath, pixelSize, text, wrap, alignment);
+        if (image) {
+            const int w = image->getWidth(), h = image->getHeight();
+            ttfTexture_ = Texture2D::createWithImage(image);
+            // A new GL context draws the same text again instead of keeping the pixels meanwhile.
+            if (ttfTexture_)
+                ttfTexture_->setPixelSource([fullPath, pixelSize, text, wrap, alignment] {
+                    return renderText(fullPath, pixelSize, text, wrap, alignment);
+                });
+            textSize = Size(w / scale, h / scale);
+            const int lineSkip = std::max(1, TTF_FontLineSkip(openFont(fullPath, pixelSize)));
+            lineCount_ = size_t(std::max(1, (h + lineSkip / 2) / lineSkip));
         }
     }
     const Size size(dimensions_.width > 0 ? dimensions_.width : textSize.width,

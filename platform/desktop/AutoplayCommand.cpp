@@ -29,8 +29,8 @@ int runAutoplayCommand(const RunnerOptions& options) {
     const std::string resources =
         fs::absolute(options.resourcesDir.empty() ? STROVELLE_RESOURCES_DIR : options.resourcesDir).string();
     std::error_code ec;
-    if (!fs::is_directory(resources, ec)) {
-        std::cerr << "strovelle: the resources folder '" << resources << "' does not exist\n";
+    if (!fs::is_directory(resources, ec) && !fs::is_regular_file(resources, ec)) {
+        std::cerr << "strovelle: the resources folder or archive '" << resources << "' does not exist\n";
         return 1;
     }
     const std::string data = dataDir(options);

@@ -20,6 +20,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ResourceSource.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
@@ -123,11 +124,17 @@ bool DesktopRunner::setUpFolders() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string resources =
         options_.resourcesDir.empty() ? defaultResourcesDir() : options_.resourcesDir;
-    if (!isDirectory(resources)) {
-        printError("the resources folder '" + resources + "' does not exist");
+    std::error_code ec;
+    if (!isDirectory(resources) && !fs::is_regular_file(resources, ec)) {
+        printError("the resources folder or archive '" + resources + "' does not exist");
         return false;
     }
-    files->setDefaultResourceRootPath(fs::absolute(resources).string());
+    auto source = engine::ResourceSource::open(fs::absolute(resources).string());
+    if (!source) {
+        printError("the resources archive '" + resources + "' does not open (see the log above)");
+        return false;
+    }
+    files->setResourceSource(std::move(source));
     if (!options_.dataDir.empty()) {
         std::error_code ec;
         const fs::path dir = fs::absolute(options_.dataDir);
@@ -352,6 +359,19 @@ void DesktopRunner::shutDown() {
     sdlStarted_ = false;
 }
 
+void DesktopRunner::replaceGLContext() {
+    engine::Director* director = engine::Director::getInstance();
+    director->onContextLost();
+    std::string error;
+    if (!window_->replaceContext(&error)) {
+        printError(error);
+        quit_ = true;
+        return;
+    }
+    if (!director->onContextRestored()) engine::log("runner: the new GL context does not draw");
+    engine::log("runner: GL context replaced");
+}
+
 void DesktopRunner::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -370,6 +390,8 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
             if (!event.key.repeat &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
                 if (auto* view = engine::Director::getInstance()->getOpenGLView()) view->handleBackKey();
+            } else if (!event.key.repeat && event.key.keysym.sym == SDLK_F9) {
+                replaceGLContext();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

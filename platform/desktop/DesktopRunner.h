@@ -50,6 +50,8 @@ private:
     void finishPendingLoads();
 
     void handleEvent(const SDL_Event& event);
+    // F9: what a phone does to a game in the background, for checking by hand.
+    void replaceGLContext();
     void handleWindowEvent(const SDL_WindowEvent& event);
     void applyLifecycle(WindowLifecycle::Signal signal);
     void cancelTouches();

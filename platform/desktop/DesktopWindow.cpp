@@ -96,6 +96,18 @@ void DesktopWindow::close() {
 
 DesktopWindow::~DesktopWindow() { close(); }
 
+bool DesktopWindow::replaceContext(std::string* error) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    if (context_) SDL_GL_DeleteContext(context_);
+    // The attributes set when the window opened still hold, so the new context is of the same kind.
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) {
+        if (error) *error = std::string("no new context: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 void DesktopWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 engine::Size DesktopWindow::getDrawableSize() const {

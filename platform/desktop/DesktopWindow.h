@@ -21,6 +21,9 @@ public:
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     void swap();
+    // Destroys the GL context and makes a new one current, as a phone does to
+    // a game sent to the background (F9 in the runner, for checking by hand).
+    bool replaceContext(std::string* error);
     // Pixels GL draws into.
     engine::Size getDrawableSize() const;
     // Screen points, the unit of mouse positions.

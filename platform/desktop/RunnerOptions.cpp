@@ -230,7 +230,7 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
         } else if (arg == "--data-dir") {
             if (!takeValue(o.dataDir)) return fail("--data-dir needs a folder");
         } else if (arg == "--resources") {
-            if (!takeValue(o.resourcesDir)) return fail("--resources needs a folder");
+            if (!takeValue(o.resourcesDir)) return fail("--resources needs a folder or a zip archive");
         } else if (arg == "--host") {
             std::string text;
             if (!takeValue(text)) return fail("--host needs 'jvm' or 'none'");
@@ -305,7 +305,8 @@ std::string runnerUsage(const std::string& program) {
            "                      the bottom left) before frame F, released a frame later\n"
            "  --seed S            seed the game's random draws, so a scripted run replays\n"
            "  --data-dir DIR      keep the settings store and captures in DIR\n"
-           "  --resources DIR     read the game's content from DIR\n"
+           "  --resources DIR|ZIP read the game's content from DIR, or from a zip archive\n"
+           "                      holding it under assets/ as an Android package does\n"
            "  --host jvm|none     the Java desktop host (default when a JVM starts), or none\n"
            "  --demo              show the engine demo scene instead of the game\n"
            "  --autoplay PRESET   play by itself (perfect, expert, casual, novice) from the store,\n"
