@@ -1,8 +1,10 @@
 #include "engine/io/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -106,6 +108,11 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
     if (isAbsolute(filename)) return exists(filename) ? filename : "";
+    // A relative name is looked up under the roots and must stay there.
+    if (filename == ".." || filename.rfind("../", 0) == 0 || filename.find("/../") != std::string::npos ||
+        (filename.size() >= 3 && filename.compare(filename.size() - 3, 3, "/..") == 0)) {
+        return "";
+    }
 
     std::string root;
     std::vector<std::string> paths;
@@ -186,26 +193,49 @@ bool FileUtils::readFile(const std::string& filename, std::string& out) const {
         log("FileUtils: file not found: %s", filename.c_str());
         return false;
     }
-    if (!statIs(path, S_IFREG)) {
-        log("FileUtils: not a regular file: %s", path.c_str());
+    std::string why;
+    if (!readRegularFile(path, out, why)) {
+        log("FileUtils: %s: %s", why.c_str(), path.c_str());
         return false;
     }
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        log("FileUtils: cannot open %s: %s", path.c_str(), std::strerror(errno));
+    return true;
+}
+
+bool FileUtils::readRegularFile(const std::string& fullPath, std::string& out, std::string& why) {
+    out.clear();
+    // Non-blocking, so a FIFO opens at once and is then refused below.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::string("cannot open (") + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
         return false;
     }
     char buffer[64 * 1024];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        log("FileUtils: read error in %s", path.c_str());
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    if (n < 0) {
+        why = "read error";
         out.clear();
         return false;
     }
     return true;
+}
+
+bool FileUtils::isContentName(const std::string& name) {
+    bool inside = !name.empty() && !isAbsolute(name) && name.find('\0') == std::string::npos;
+    for (size_t start = 0; inside && start <= name.size();) {
+        const size_t slash = std::min(name.find('/', start), name.size());
+        if (name.compare(start, slash - start, "..") == 0) inside = false;
+        start = slash + 1;
+    }
+    if (!inside) log("FileUtils: content names a file outside the resources: %s", name.c_str());
+    return inside;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {

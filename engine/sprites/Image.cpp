@@ -26,6 +26,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -104,23 +105,14 @@ bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
 }
 
 bool Image::initWithImageFile(const std::string& fullPath) {
-    FILE* f = fopen(fullPath.c_str(), "rb");
-    if (!f) {
-        log("Image: cannot open %s", fullPath.c_str());
-        return false;
-    }
     // A data file can name any path; a device or a pipe would be read forever.
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        fclose(f);
-        log("Image: %s is not a regular file", fullPath.c_str());
+    std::string file;
+    std::string reason;
+    if (!FileUtils::readRegularFile(fullPath, file, reason)) {
+        log("Image: %s: %s", fullPath.c_str(), reason.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    fclose(f);
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
     if (bytes.empty()) {
         log("Image: %s is empty", fullPath.c_str());
         return false;

@@ -49,7 +49,8 @@ std::string textureFileOf(const ValueMap& dictionary, const std::string& fullPat
         // No name given: the picture beside the list with the same base name.
         return fullPath.substr(0, fullPath.find_last_of('.')) + ".png";
     }
-    return textureFile[0] == '/' ? textureFile : FileUtils::directoryOf(fullPath) + textureFile;
+    if (!FileUtils::isContentName(textureFile)) return "";
+    return FileUtils::directoryOf(fullPath) + textureFile;
 }
 }  // namespace
 

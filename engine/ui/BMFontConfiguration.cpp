@@ -87,7 +87,8 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std:
             int id = intOf(a, "id");
             if (id < 0 || id > 255) continue;
             if (config->pageFiles.size() <= size_t(id)) config->pageFiles.resize(id + 1);
-            config->pageFiles[id] = sourceDir + a["file"];
+            // A page outside the resources stays empty: its glyphs draw nothing.
+            if (FileUtils::isContentName(a["file"])) config->pageFiles[id] = sourceDir + a["file"];
         } else if (tag == "char") {
             auto a = attributes(line, tagEnd);
             Glyph g;
