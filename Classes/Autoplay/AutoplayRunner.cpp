@@ -367,8 +367,9 @@ int AutoplayRunner::runBalance(const BalanceOptions& options, std::ostream& out)
     BalanceReport::Options o;
     o.trials = options.trials;
     o.seed = options.seed;
-    o.jobs = options.jobs > 0 ? options.jobs
-                              : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    // A job is a whole game in its own process: more than the cores only waits.
+    const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    o.jobs = options.jobs > 0 ? std::min(options.jobs, cores) : std::min(cores, 8);
     o.resourcesDir = options.resourcesDir;
     o.scratchDir = options.scratchDir;
     BalanceReport report(o);

@@ -250,7 +250,7 @@ UserDefault::Fault failure(sqlite3* db, const std::string& what, std::string& wh
 bool hasSettingsTable(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
     bool found = false;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", -1, &stmt,
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings' COLLATE NOCASE", -1, &stmt,
                            nullptr) == SQLITE_OK) {
         found = sqlite3_step(stmt) == SQLITE_ROW;
     }
