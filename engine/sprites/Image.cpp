@@ -97,6 +97,11 @@ bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
         why = text;
         return false;
     }
+    if (static_cast<long long>(w) * h > kMaxPixels) {
+        snprintf(text, sizeof text, "%dx%d holds more than %lld pixels", w, h, kMaxPixels);
+        why = text;
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
         snprintf(text, sizeof text, "cannot decode %zu bytes", size);
