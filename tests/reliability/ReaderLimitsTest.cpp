@@ -1,16 +1,23 @@
 // Limits the picture reader keeps against hostile files: sizes no texture
 // could have, and paths that are not files at all.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/GLView.h"
 #include "engine/sprites/Image.h"
+#include "engine/ui/ParticleSystem.h"
 
 namespace {
 
@@ -147,6 +154,47 @@ TEST_F(ReaderLimitsTest, PathsThatAreNotRegularFilesAreRefusedWithoutReading) {
         ASSERT_FALSE(logLines.empty()) << path;
         EXPECT_NE(logLines[0].find(path), std::string::npos) << logLines[0];
     }
+}
+
+// Content that names a FIFO, an absolute path or a path out of the
+// resources: nothing outside is opened and nothing waits on a pipe.
+TEST_F(ReaderLimitsTest, ContentNamesOutsideTheResourcesOrNotFilesAreNeverOpened) {
+    const std::filesystem::path fifo = dir / "pipe.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Should anything open the FIFO for reading, it would wait for a writer for ever.
+    alarm(30);
+    logLines.clear();
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    EXPECT_FALSE(image->initWithImageFile(fifo.string()));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("not a regular file"), std::string::npos) << logLines[0];
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(dir.string());
+    EXPECT_TRUE(files->getDataFromFile("pipe.png").empty());
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(std::make_unique<engine::GLView>("test", engine::Size(640, 960)));
+    const std::string picture = (dir / "dot.png").string();
+    {
+        engine::RefPtr<engine::Image> dot = engine::Image::create();
+        ASSERT_TRUE(dot->initWithRawData(std::vector<uint8_t>(16, 0xff), 2, 2, false));
+        ASSERT_TRUE(dot->saveToFile(picture));
+    }
+    for (const std::string& texture : {std::string("pipe.png"), picture, std::string("../") + dir.filename().string() + "/dot.png"}) {
+        const std::filesystem::path list = dir / "effect.plist";
+        std::ofstream(list) << "<plist><dict><key>maxParticles</key><integer>4</integer>"
+                               "<key>particleLifespan</key><real>1</real><key>textureFileName</key><string>"
+                            << texture << "</string></dict></plist>";
+        logLines.clear();
+        engine::RefPtr<engine::ParticleSystem> system = engine::ParticleSystem::create(list.string());
+        ASSERT_TRUE(system) << texture;
+        EXPECT_EQ(system->getTexture(), nullptr) << texture;
+        EXPECT_FALSE(logLines.empty()) << texture;
+    }
+    alarm(0);
+    engine::Director::destroyInstance();
+    engine::FileUtils::destroyInstance();
 }
 
 TEST_F(ReaderLimitsTest, OnlyPngsWithPixelsDecode) {
