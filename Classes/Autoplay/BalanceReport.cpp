@@ -18,6 +18,7 @@
 #include "GameMode.h"
 #include "GameScene.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/testing/Harness.h"
 
 namespace fs = std::filesystem;
@@ -263,13 +264,10 @@ std::string BalanceReport::csv() const {
     out << "stage,match";
     for (const PlayerPreset& p : options_.presets) out << "," << p.name;
     out << "\n";
-    char value[32];
     for (int m = 0; m < kMatches; ++m) {
         out << m / DataHelper::kMatchesPerStage + 1 << "," << m % DataHelper::kMatchesPerStage + 1;
-        for (size_t p = 0; p < options_.presets.size(); ++p) {
-            std::snprintf(value, sizeof value, ",%.4f", winRate(m, static_cast<int>(p)) / 100.0);
-            out << value;
-        }
+        for (size_t p = 0; p < options_.presets.size(); ++p)
+            out << "," << engine::numbers::formatFixed(winRate(m, static_cast<int>(p)) / 100.0, 4);
         out << "\n";
     }
     return out.str();

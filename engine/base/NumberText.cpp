@@ -62,4 +62,10 @@ std::string formatDouble(double value, int significantDigits) {
     return ec == std::errc() ? std::string(buffer, ptr) : std::string();
 }
 
+std::string formatFixed(double value, int decimals) {
+    char buffer[400];  // the largest double written out in full
+    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return ec == std::errc() ? std::string(buffer, ptr) : std::string();
+}
+
 }  // namespace engine::numbers

@@ -20,5 +20,7 @@ size_t parseLeadingDouble(std::string_view text, double& out);
 // Shortest text that reads back as the same value with `significantDigits`
 // at most, as printf's %.<n>g does in the C locale.
 std::string formatDouble(double value, int significantDigits);
+// `decimals` digits after the point, as printf's %.<n>f does in the C locale.
+std::string formatFixed(double value, int decimals);
 
 }  // namespace engine::numbers
