@@ -127,23 +127,37 @@ std::string newStoreId() {
     return id;
 }
 
-// The store's name as the file at `path` gives it: empty for a file without
-// one, nothing when the file cannot be read at all.
-std::optional<std::string> readStoreId(const std::string& path) {
+// The store's name and commit count as the file at `path` gives them: an
+// empty name for a file without one, nothing when it cannot be read at all.
+struct StoreMark {
+    std::string id;
+    sqlite3_int64 commits = 0;
+};
+
+std::optional<StoreMark> readStoreMark(const std::string& path) {
     sqlite3* db = nullptr;
-    std::optional<std::string> id;
+    std::optional<StoreMark> mark;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        const int rc = sqlite3_prepare_v2(db, "SELECT value FROM store_meta WHERE name = 'id'", -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) {
-            id = sqlite3_step(stmt) == SQLITE_ROW ? columnText(stmt, 0) : std::string();
+        if (sqlite3_prepare_v2(db, "SELECT name, value FROM store_meta WHERE name IN ('id', 'commits')", -1, &stmt,
+                               nullptr) == SQLITE_OK) {
+            mark = StoreMark();
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                if (columnText(stmt, 0) == "id") {
+                    mark->id = columnText(stmt, 1);
+                } else {
+                    mark->commits = sqlite3_column_int64(stmt, 1);
+                }
+            }
+            if (rc != SQLITE_DONE) mark.reset();
         } else if (sqlite3_errcode(db) == SQLITE_ERROR) {
-            id = std::string();  // no meta table: a store from before names
+            mark = StoreMark();  // no meta table: a store from before names
         }
         sqlite3_finalize(stmt);
     }
     sqlite3_close_v2(db);
-    return id;
+    return mark;
 }
 
 // A copy of the store (and, asked for, its WAL) in a folder of its own
@@ -177,24 +191,27 @@ private:
     std::string file_;
 };
 
-std::optional<std::string> storeIdOfCopy(const std::string& path, bool withWal) {
+std::optional<StoreMark> storeMarkOfCopy(const std::string& path, bool withWal) {
     SandboxCopy copy(path, withWal);
     if (copy.file().empty()) return std::nullopt;
-    return readStoreId(copy.file());
+    return readStoreMark(copy.file());
 }
 
 // SQLite applies whatever WAL lies beside a file, even one another store
 // wrote (a backup restored over the store). Before the store opens, the
 // file is read on a copy alone and on a copy with the WAL: a WAL that
-// changes the store's name is not its own and is moved away unapplied.
-// Answers where it went, or empty when the WAL stays.
+// changes the store's name, or takes its commit count back (a WAL older than
+// the file), is not its own and is moved away unapplied. Answers where it
+// went, or empty when the WAL stays.
 std::string setStrayWalAside(const std::string& path) {
     const std::string wal = path + "-wal";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(wal, ec) == 0 || ec) return "";
-    const std::optional<std::string> alone = storeIdOfCopy(path, false);
+    const std::optional<StoreMark> alone = storeMarkOfCopy(path, false);
     // A file that does not read alone is for the integrity check to judge.
-    if (!alone || alone == storeIdOfCopy(path, true)) return "";
+    if (!alone) return "";
+    const std::optional<StoreMark> withWal = storeMarkOfCopy(path, true);
+    if (withWal && withWal->id == alone->id && withWal->commits >= alone->commits) return "";
     const std::string target = freeName(wal, ".stray-");
     if (std::rename(wal.c_str(), target.c_str()) != 0) return "";
     ::unlink((path + "-shm").c_str());

@@ -301,7 +301,16 @@ TEST_F(UserDefaultFaultTest, AWalFromAnotherStoreIsNeverAppliedButItsOwnWalIs) {
 
     // The store's own WAL, left by a kill, is applied as always.
     walOfKilledWriter(storePath, 2000);
+    const std::string ownOldWal = iotest::readWholeFile(storePath + "-wal");
     store = UserDefault::getInstance();
     EXPECT_EQ(store->getIntegerForKey("Strovelle_NumberGem"), 2000);
     EXPECT_EQ(filesBeside("-wal.stray-").size(), 1u);
+
+    // But not once the file has moved past it (an old WAL restored beside a newer file).
+    store->setIntegerForKey("Strovelle_NumberGem", 3000);
+    UserDefault::destroyInstance();
+    std::ofstream(storePath + "-wal", std::ios::binary) << ownOldWal;
+    store = UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("Strovelle_NumberGem"), 3000);
+    EXPECT_EQ(filesBeside("-wal.stray-").size(), 2u);
 }
