@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -264,17 +265,6 @@ UserDefault::Fault failure(sqlite3* db, const std::string& what, std::string& wh
     return lastFault(db);
 }
 
-bool hasSettingsTable(sqlite3* db) {
-    sqlite3_stmt* stmt = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings' COLLATE NOCASE", -1, &stmt,
-                           nullptr) == SQLITE_OK) {
-        found = sqlite3_step(stmt) == SQLITE_ROW;
-    }
-    sqlite3_finalize(stmt);
-    return found;
-}
-
 // Checks the file and loads its rows, changing nothing, so a file moved
 // aside or left alone is the file as it was found.
 UserDefault::Fault checkAndRead(sqlite3* db, std::map<std::string, Value>& rows, std::string& why) {
@@ -293,10 +283,11 @@ UserDefault::Fault checkAndRead(sqlite3* db, std::map<std::string, Value>& rows,
         why = "integrity_check: " + verdict;
         return UserDefault::Fault::Damaged;
     }
-    if (!hasSettingsTable(db)) return UserDefault::Fault::None;
-
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr) != SQLITE_OK) {
+        // SQLite's own answer, not a look at the schema table: it matches
+        // names (and the schema's own words) in any case.
+        if (std::strncmp(sqlite3_errmsg(db), "no such table", 13) == 0) return UserDefault::Fault::None;
         return failure(db, "reading settings", why);
     }
     int step = SQLITE_ROW;
