@@ -38,11 +38,13 @@ bool parseInteger(std::string_view text, long long& out, bool* outOfRange) {
 
 size_t parseLeadingDouble(std::string_view text, double& out) {
     size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || (text[start] >= '\t' && text[start] <= '\r'))) ++start;
+    while (start < text.size() && (text[start] == ' ' || (text[start] >= '\t' && text[start] <= '\r')))
+        ++start;
     std::string_view rest = withoutPlus(text.substr(start));
     const size_t skipped = text.size() - rest.size();
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
+    const auto [ptr, ec] =
+        std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
     if (ptr == rest.data()) return 0;
     if (ec == std::errc::result_out_of_range) {
         // As strtod does: too small is zero, too large the largest magnitude, each with its sign.
@@ -64,7 +66,8 @@ std::string formatDouble(double value, int significantDigits) {
 
 std::string formatFixed(double value, int decimals) {
     char buffer[400];  // the largest double written out in full
-    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto [ptr, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return ec == std::errc() ? std::string(buffer, ptr) : std::string();
 }
 

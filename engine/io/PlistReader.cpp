@@ -1,14 +1,14 @@
 #include "engine/io/PlistReader.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <string_view>
 #include <pugixml.hpp>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
@@ -139,7 +139,8 @@ private:
         if (!numbers::parseInteger(text, parsed, &outOfRange) && !outOfRange)
             return fail(node, "bad integer \"%s\"", text.c_str());
         // Values beyond 32 bits keep their magnitude as a double rather than wrapping.
-        if (outOfRange || parsed > std::numeric_limits<int>::max() || parsed < std::numeric_limits<int>::min()) {
+        if (outOfRange || parsed > std::numeric_limits<int>::max() ||
+            parsed < std::numeric_limits<int>::min()) {
             double magnitude = 0;
             numbers::parseDouble(text, magnitude);
             out = Value(magnitude);
@@ -215,10 +216,11 @@ private:
         const bool hex = !digits.empty() && digits[0] == 'x';
         if (hex) digits.remove_prefix(1);
         uint32_t code = 0;
-        const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+        const auto [ptr, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
         if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || !isXmlChar(code))
-            return fail(node, "reference to a character XML forbids (&#%s%.*s;)", hex ? "x" : "", int(digits.size()),
-                        digits.data());
+            return fail(node, "reference to a character XML forbids (&#%s%.*s;)", hex ? "x" : "",
+                        int(digits.size()), digits.data());
         if (code < 0x80) {
             text += char(code);
         } else if (code < 0x800) {
@@ -253,7 +255,8 @@ private:
         while (p < end) {
             uint32_t c = *p;
             int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-            if (extra < 0 || end - p <= extra) return fail(node, "text that is not UTF-8 in <%s>", node.name());
+            if (extra < 0 || end - p <= extra)
+                return fail(node, "text that is not UTF-8 in <%s>", node.name());
             if (extra > 0) c &= 0x3F >> extra;
             for (int k = 1; k <= extra; ++k) {
                 if ((p[k] & 0xC0) != 0x80) return fail(node, "text that is not UTF-8 in <%s>", node.name());
@@ -328,8 +331,8 @@ bool PlistReader::parse(const char* data, size_t size, const std::string& source
         return false;
     }
     pugi::xml_document doc;
-    const pugi::xml_parse_result result =
-        doc.load_buffer(data, size, (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result result = doc.load_buffer(
+        data, size, (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single);
     if (!result) {
         log("plist %s: bad XML (%s) at offset %td", sourceName.c_str(), result.description(), result.offset);
         return false;

@@ -113,7 +113,8 @@ std::string moveAside(const std::string& path) {
 
 // Every store names itself in a row that each commit rewrites, so each
 // transaction in its WAL carries the name.
-constexpr const char* kCreateMeta = "CREATE TABLE IF NOT EXISTS store_meta (name TEXT PRIMARY KEY NOT NULL, value)";
+constexpr const char* kCreateMeta =
+    "CREATE TABLE IF NOT EXISTS store_meta (name TEXT PRIMARY KEY NOT NULL, value)";
 constexpr const char* kTouchMeta = "UPDATE store_meta SET value = value + 1 WHERE name = 'commits'";
 
 std::string newStoreId() {
@@ -140,8 +141,8 @@ std::optional<StoreMark> readStoreMark(const std::string& path) {
     std::optional<StoreMark> mark;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name, value FROM store_meta WHERE name IN ('id', 'commits')", -1, &stmt,
-                               nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT name, value FROM store_meta WHERE name IN ('id', 'commits')", -1,
+                               &stmt, nullptr) == SQLITE_OK) {
             mark = StoreMark();
             int rc = SQLITE_ROW;
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -207,7 +208,8 @@ std::optional<StoreMark> storeMarkOfCopy(const std::string& path, bool withWal) 
 std::string setStrayWalAside(const std::string& path) {
     const std::string wal = path + "-wal";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(wal, ec) == 0 || ec) return "";
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(wal, ec) == 0 || ec)
+        return "";
     const std::optional<StoreMark> alone = storeMarkOfCopy(path, false);
     // A file that does not read alone is for the integrity check to judge.
     if (!alone) return "";
@@ -342,7 +344,8 @@ constexpr const char* kCannotSaveText =
     "空き容量が足りないか、書き込みが許されていないため、進み具合を保存できません。"
     "このまま遊べます。保存できるようになれば、そこまでの記録をまとめて保存します。";
 constexpr const char* kMovedAsideTitle = "セーブデータ";
-constexpr const char* kMovedAsideText = "セーブデータが壊れていたため、新しく作り直しました。元のファイルはここに残してあります: ";
+constexpr const char* kMovedAsideText =
+    "セーブデータが壊れていたため、新しく作り直しました。元のファイルはここに残してあります: ";
 
 void commitAtExit() { UserDefault::destroyInstance(); }
 
@@ -426,10 +429,11 @@ void UserDefault::open(const std::string& path, bool retrying) {
     if (fault == Fault::Damaged && std::filesystem::is_regular_file(path)) {
         const std::string movedTo = moveAside(path);
         if (movedTo.empty()) {
-            log("UserDefault: store %s is unusable (%s) and cannot be moved aside", path.c_str(), why.c_str());
+            log("UserDefault: store %s is unusable (%s) and cannot be moved aside", path.c_str(),
+                why.c_str());
         } else {
-            log("UserDefault: store %s is unusable (%s); moved to %s, starting empty", path.c_str(), why.c_str(),
-                movedTo.c_str());
+            log("UserDefault: store %s is unusable (%s); moved to %s, starting empty", path.c_str(),
+                why.c_str(), movedTo.c_str());
             tellPlayer(kMovedAsideTitle, kMovedAsideText + movedTo);
             fault = tryOpen(path, rows, why);
         }
@@ -493,7 +497,8 @@ UserDefault::Fault UserDefault::prepareWrites(sqlite3* db, std::string& why) {
     if (!exec(db, "BEGIN IMMEDIATE", why)) return lastFault(db);
     std::string reason;
     const bool writes =
-        exec(db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+        exec(db,
+             "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
              reason) &&
         exec(db, kCreateMeta, reason) &&
         exec(db,
@@ -511,14 +516,16 @@ UserDefault::Fault UserDefault::prepareWrites(sqlite3* db, std::string& why) {
     // WAL with full sync: a commit is durable once it returns, and a kill
     // at any moment leaves either the old or the new transaction.
     if (!exec(db, "PRAGMA journal_mode=WAL", reason) || !exec(db, "PRAGMA synchronous=FULL", reason) ||
-        !exec(db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-              reason) ||
+        !exec(
+            db,
+            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+            reason) ||
         !exec(db, kCreateMeta, reason)) {
         why = reason;
         return lastFault(db);
     }
-    const std::string nameIt = "INSERT OR IGNORE INTO store_meta (name, value) VALUES ('id', '" + newStoreId() +
-                               "'), ('commits', 0)";
+    const std::string nameIt = "INSERT OR IGNORE INTO store_meta (name, value) VALUES ('id', '" +
+                               newStoreId() + "'), ('commits', 0)";
     if (!exec(db, nameIt.c_str(), reason)) {
         why = reason;
         return lastFault(db);
@@ -632,8 +639,8 @@ void UserDefault::commitFailed(Fault fault, const std::string& why) {
     // A lock: another copy of the game. One line per run of failures; the
     // values stay pending and visible.
     if (!commitFailing_ && !cannotSave_) {
-        log("UserDefault: commit to %s failed (%s); %zu writes kept for the next try", path_.c_str(), why.c_str(),
-            pending_.size());
+        log("UserDefault: commit to %s failed (%s); %zu writes kept for the next try", path_.c_str(),
+            why.c_str(), pending_.size());
     }
     commitFailing_ = true;
 }

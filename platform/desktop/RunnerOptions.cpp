@@ -1,12 +1,11 @@
 #include "RunnerOptions.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <utility>
-
-#include <CLI/CLI.hpp>
 
 namespace desktop {
 
@@ -67,13 +66,14 @@ bool parseTaps(const std::string& text, std::vector<ScriptedTap>& out) {
         if (colon == std::string::npos) return false;
         const std::vector<std::string> xy = split(entry.substr(colon + 1), ',');
         ScriptedTap tap;
-        if (xy.size() != 2 || !parsePositive(entry.substr(0, colon), tap.frame) || !parseFloat(xy[0], tap.x) ||
-            !parseFloat(xy[1], tap.y))
+        if (xy.size() != 2 || !parsePositive(entry.substr(0, colon), tap.frame) ||
+            !parseFloat(xy[0], tap.x) || !parseFloat(xy[1], tap.y))
             return false;
         taps.push_back(tap);
     }
     // Taps of one frame keep the order they were given in.
-    std::stable_sort(taps.begin(), taps.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    std::stable_sort(taps.begin(), taps.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
     out = std::move(taps);
     return true;
 }
@@ -156,8 +156,8 @@ ParseResult& checkScript(ParseResult& result) {
             return result;
         }
         if (!o.taps.empty() && o.taps.back().frame > *o.frames) {
-            result.error = "--taps frame " + std::to_string(o.taps.back().frame) + " comes after the last frame " +
-                           std::to_string(*o.frames);
+            result.error = "--taps frame " + std::to_string(o.taps.back().frame) +
+                           " comes after the last frame " + std::to_string(*o.frames);
             return result;
         }
     }
@@ -187,8 +187,8 @@ constexpr int kMaxJobs = 256;
 // What the command line gave, as text; each value is checked after parsing
 // so every fault gets the game's own message.
 struct RawOptions {
-    std::optional<std::string> size, screenshot, frames, dataDir, resources, host, autoplay, matches, log, trials,
-        balanceOut, jobs, taps, screenshotAt, seed;
+    std::optional<std::string> size, screenshot, frames, dataDir, resources, host, autoplay, matches, log,
+        trials, balanceOut, jobs, taps, screenshotAt, seed;
 };
 
 void addValueOption(CLI::App& app, const char* name, std::optional<std::string>& out) {
@@ -200,7 +200,8 @@ std::string firstExtra(const CLI::App& app) {
     const std::vector<std::string> extras = app.remaining();
     if (extras.empty()) return "";
     const std::string& extra = extras.front();
-    return extra.rfind("-", 0) == 0 ? "unknown option '" + extra + "'" : "unexpected argument '" + extra + "'";
+    return extra.rfind("-", 0) == 0 ? "unknown option '" + extra + "'"
+                                    : "unexpected argument '" + extra + "'";
 }
 
 // Turns CLI11's own message for a missing value into ours.
@@ -237,8 +238,9 @@ std::string checkCounts(const RawOptions& raw, RunnerOptions& o) {
             return std::string(target.first) + " needs a whole number, at least 1";
     }
     if (o.balanceJobs > kMaxJobs) {
-        return "--jobs must be at most " + std::to_string(kMaxJobs) + " (each job is a whole game; more than " +
-               "the cores only waits), got " + std::to_string(o.balanceJobs);
+        return "--jobs must be at most " + std::to_string(kMaxJobs) +
+               " (each job is a whole game; more than " + "the cores only waits), got " +
+               std::to_string(o.balanceJobs);
     }
     // Options of one mode given without it would be ignored, and the run
     // would not be what was asked for.
@@ -293,7 +295,8 @@ std::string checkValues(const RawOptions& raw, RunnerOptions& o) {
     if (raw.balanceOut) o.balanceOut = *raw.balanceOut;
     if (raw.taps && (raw.taps->empty() || !parseTaps(*raw.taps, o.taps)))
         return "--taps needs taps such as \"90:160,218;200:60,120\" (frame:x,y in design points)";
-    if (raw.screenshotAt && (raw.screenshotAt->empty() || !parseFrameList(*raw.screenshotAt, o.screenshotFrames)))
+    if (raw.screenshotAt &&
+        (raw.screenshotAt->empty() || !parseFrameList(*raw.screenshotAt, o.screenshotFrames)))
         return "--screenshot-at needs frame numbers such as 90,200 (each at least 1)";
     if (raw.seed) {
         uint32_t seed = 0;
@@ -320,11 +323,21 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
         app.add_flag(name, *flag)->disable_flag_override();
     }
     const std::pair<const char*, std::optional<std::string>*> values[] = {
-        {"--size", &raw.size},           {"--screenshot", &raw.screenshot}, {"--frames", &raw.frames},
-        {"--data-dir", &raw.dataDir},    {"--resources", &raw.resources},   {"--host", &raw.host},
-        {"--autoplay", &raw.autoplay},   {"--matches", &raw.matches},       {"--log", &raw.log},
-        {"--trials", &raw.trials},       {"--balance-out", &raw.balanceOut}, {"--jobs", &raw.jobs},
-        {"--taps", &raw.taps},           {"--screenshot-at", &raw.screenshotAt}, {"--seed", &raw.seed},
+        {"--size", &raw.size},
+        {"--screenshot", &raw.screenshot},
+        {"--frames", &raw.frames},
+        {"--data-dir", &raw.dataDir},
+        {"--resources", &raw.resources},
+        {"--host", &raw.host},
+        {"--autoplay", &raw.autoplay},
+        {"--matches", &raw.matches},
+        {"--log", &raw.log},
+        {"--trials", &raw.trials},
+        {"--balance-out", &raw.balanceOut},
+        {"--jobs", &raw.jobs},
+        {"--taps", &raw.taps},
+        {"--screenshot-at", &raw.screenshotAt},
+        {"--seed", &raw.seed},
     };
     for (const auto& [name, out] : values) addValueOption(app, name, *out);
 

@@ -45,7 +45,9 @@ struct FailingVfsFile {
         if (int code = refused()) return code == SQLITE_FULL ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
         return realOf(f)->pMethods->xSync(realOf(f), flags);
     }
-    static int fileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
+    static int fileSize(sqlite3_file* f, sqlite3_int64* size) {
+        return realOf(f)->pMethods->xFileSize(realOf(f), size);
+    }
     static int lock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
     static int unlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
     static int checkReservedLock(sqlite3_file* f, int* out) {
@@ -65,7 +67,9 @@ struct FailingVfsFile {
         return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
     }
     static void shmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
-    static int shmUnmap(sqlite3_file* f, int deleteFlag) { return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag); }
+    static int shmUnmap(sqlite3_file* f, int deleteFlag) {
+        return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag);
+    }
     // No memory-mapped pages: every write goes through xWrite, where the switch is.
     static int fetch(sqlite3_file*, sqlite3_int64, int, void** out) {
         *out = nullptr;

@@ -226,9 +226,8 @@ TEST_F(FileUtilsTest, ContentNamesMustStayInsideTheResources) {
         bool inside;
     };
     const Case cases[] = {
-        {"dot.png", true},          {"images/dot.png", true},     {"a..b.png", true},
-        {"/etc/passwd", false},     {"../dot.png", false},        {"images/../../dot.png", false},
-        {"images/..", false},       {"", false},
+        {"dot.png", true},     {"images/dot.png", true},        {"a..b.png", true},   {"/etc/passwd", false},
+        {"../dot.png", false}, {"images/../../dot.png", false}, {"images/..", false}, {"", false},
     };
     for (const Case& c : cases) {
         iotest::LogCapture logs;

@@ -66,8 +66,10 @@ protected:
     }
     std::vector<std::string> filesBeside(const std::string& tag) const {
         std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(storePath).parent_path())) {
-            if (entry.path().filename().string().find(tag) != std::string::npos) found.push_back(entry.path());
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(storePath).parent_path())) {
+            if (entry.path().filename().string().find(tag) != std::string::npos)
+                found.push_back(entry.path());
         }
         return found;
     }
@@ -87,7 +89,8 @@ void expectPlayGoesOnAndCatchesUp(const std::function<void()>& cure, const std::
                                   const std::string& label) {
     UserDefault* store = UserDefault::getInstance();
     // Bigger than anything written so far, so the WAL must grow.
-    for (int i = 0; i < 40; ++i) store->setStringForKey("big" + std::to_string(i), std::string(3000, 'a' + i % 26));
+    for (int i = 0; i < 40; ++i)
+        store->setStringForKey("big" + std::to_string(i), std::string(3000, 'a' + i % 26));
     store->setIntegerForKey("Strovelle_NumberGem", 1300);
     store->flush();
     EXPECT_TRUE(store->hasPendingWrites()) << label;

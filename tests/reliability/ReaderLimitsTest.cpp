@@ -39,8 +39,8 @@ protected:
     // A real PNG of a one-pixel-wide column, so only the height is in play.
     std::vector<uint8_t> columnPng(int height, int width = 1) {
         engine::RefPtr<engine::Image> image = engine::Image::create();
-        EXPECT_TRUE(image->initWithRawData(std::vector<uint8_t>(size_t(height) * width * 4, 0x7f), width, height,
-                                           false));
+        EXPECT_TRUE(image->initWithRawData(std::vector<uint8_t>(size_t(height) * width * 4, 0x7f), width,
+                                           height, false));
         const std::string path = (dir / "column.png").string();
         EXPECT_TRUE(image->saveToFile(path));
         std::ifstream in(path, std::ios::binary);
@@ -181,7 +181,8 @@ TEST_F(ReaderLimitsTest, ContentNamesOutsideTheResourcesOrNotFilesAreNeverOpened
         ASSERT_TRUE(dot->initWithRawData(std::vector<uint8_t>(16, 0xff), 2, 2, false));
         ASSERT_TRUE(dot->saveToFile(picture));
     }
-    for (const std::string& texture : {std::string("pipe.png"), picture, std::string("../") + dir.filename().string() + "/dot.png"}) {
+    for (const std::string& texture :
+         {std::string("pipe.png"), picture, std::string("../") + dir.filename().string() + "/dot.png"}) {
         const std::filesystem::path list = dir / "effect.plist";
         std::ofstream(list) << "<plist><dict><key>maxParticles</key><integer>4</integer>"
                                "<key>particleLifespan</key><real>1</real><key>textureFileName</key><string>"
