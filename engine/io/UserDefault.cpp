@@ -345,7 +345,7 @@ constexpr const char* kCannotSaveText =
     "このまま遊べます。保存できるようになれば、そこまでの記録をまとめて保存します。";
 constexpr const char* kMovedAsideTitle = "セーブデータ";
 constexpr const char* kMovedAsideText =
-    "セーブデータが壊れていたため、新しく作り直しました。元のファイルはここに残してあります: ";
+    "セーブデータが壊れていたため、新しく作り直しました。元のファイルはここに残してあります:\n";
 
 void commitAtExit() { UserDefault::destroyInstance(); }
 
@@ -508,7 +508,7 @@ UserDefault::Fault UserDefault::prepareWrites(sqlite3* db, std::string& why) {
              reason) &&
         exec(db, "INSERT OR REPLACE INTO store_meta (name, value) VALUES ('\x01probe', 0)", reason);
     const Fault probeFault = writes ? Fault::None : lastFault(db);
-    if (!writes) why = "a test write: " + reason;
+    if (!writes) why = std::string("a test write: ") + sqlite3_errmsg(db);
     std::string ignored;
     exec(db, "ROLLBACK", ignored);
     if (!writes) return probeFault;
