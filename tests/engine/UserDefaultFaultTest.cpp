@@ -103,6 +103,8 @@ void expectPlayGoesOnAndCatchesUp(const std::function<void()>& cure, const std::
     }
 
     cure();
+    // The cure may have restarted the store.
+    store = UserDefault::getInstance();
     for (int frame = 0; frame < 600 && store->hasPendingWrites(); ++frame) UserDefault::endOfFrame();
     EXPECT_FALSE(store->hasPendingWrites()) << label;
     EXPECT_TRUE(store->isPersistent()) << label;
