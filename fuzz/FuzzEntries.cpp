@@ -244,27 +244,39 @@ int fuzzOneUserDefault(const uint8_t* data, size_t size) {
     engine::UserDefault::destroyInstance();
     engine::UserDefault::setStoreFilePath(file);
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    // Whatever the file held, the game ends up with a store it can save to.
-    FUZZ_CHECK(store->isPersistent());
     (void)store->getIntegerForKey(GameKeys::kStageUnlock, 0);
     (void)store->getFloatForKey(GameKeys::kTotalTimer, 0.0f);
     (void)store->getDoubleForKey("double", 0.0);
     (void)store->getBoolForKey(GameKeys::kIsWinGame, false);
     (void)store->getStringForKey("Strovelle_name", "");
     (void)store->getIntegerForKey("Strovelle_NumberGem", 0);
+    // A file the store cannot write to must come through untouched.
+    const bool saving = store->isPersistent();
+    std::string before;
+    if (!saving) {
+        std::ifstream in(file, std::ios::binary);
+        before.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
     store->setIntegerForKey("Strovelle_NumberGem", 7);
     store->deleteValueForKey(GameKeys::kIsWinGame);
     store->flush();
-    FUZZ_CHECK(!store->hasPendingWrites());
     FUZZ_CHECK(store->getIntegerForKey("Strovelle_NumberGem", 0) == 7);
+    FUZZ_CHECK(store->hasPendingWrites() == !store->isPersistent());
+    const bool saved = !store->hasPendingWrites();
     engine::UserDefault::destroyInstance();
 
-    // What was saved is there when the file is opened again.
-    store = engine::UserDefault::getInstance();
-    FUZZ_CHECK(store->getIntegerForKey("Strovelle_NumberGem", 0) == 7);
-    FUZZ_CHECK(!store->getBoolForKey(GameKeys::kIsWinGame, false));
-    engine::UserDefault::destroyInstance();
+    if (saved) {
+        // What was saved is there when the file is opened again.
+        store = engine::UserDefault::getInstance();
+        FUZZ_CHECK(store->getIntegerForKey("Strovelle_NumberGem", 0) == 7);
+        FUZZ_CHECK(!store->getBoolForKey(GameKeys::kIsWinGame, false));
+        engine::UserDefault::destroyInstance();
+    } else if (!saving) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        FUZZ_CHECK(after == before);
+    }
     engine::UserDefault::setStoreFilePath(c.path("unused.sqlite"));
     fs::remove_all(folder, ignored);
     return 0;

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libpugixml-dev libsqlite3-dev libstb-dev libzip-dev
+  libpugixml-dev libsqlite3-dev libstb-dev libzip-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   fonts-sawarabi-gothic fonts-dejavu-core
@@ -15,13 +15,27 @@ packages=(
   lame sox
   xvfb xauth
   clang libclang-rt-14-dev
+  locales
 )
+
+# The number readers are tested under a decimal-comma locale.
+ensure_test_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  local sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+    echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo_cmd[@]}" locale-gen >/dev/null
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  ensure_test_locale
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
@@ -29,3 +43,4 @@ sudo_cmd=()
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_test_locale

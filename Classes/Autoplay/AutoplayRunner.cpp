@@ -339,6 +339,18 @@ int AutoplayRunner::runAutoplay(const Options& options, std::ostream& out) {
     Player player(game, *preset, options.seed ^ 0x5bd1e995u, log, out, options.matches);
     const bool ok = player.play();
     if (!log.enabled()) player.printTable();
+    if (file.is_open() && !file.flush()) {
+        std::fprintf(stderr, "strovelle: cannot write the log %s\n", options.logPath.c_str());
+        return 1;
+    }
+    // A run whose progress never reached the store did not do what it says.
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->flush();
+    if (store->hasPendingWrites()) {
+        std::fprintf(stderr, "strovelle: the progress could not be saved to %s\n",
+                     engine::UserDefault::getStoreFilePath().c_str());
+        return 1;
+    }
     return ok ? 0 : 1;
 }
 
@@ -355,8 +367,9 @@ int AutoplayRunner::runBalance(const BalanceOptions& options, std::ostream& out)
     BalanceReport::Options o;
     o.trials = options.trials;
     o.seed = options.seed;
-    o.jobs = options.jobs > 0 ? options.jobs
-                              : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    // A job is a whole game in its own process: more than the cores only waits.
+    const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    o.jobs = options.jobs > 0 ? std::min(options.jobs, cores) : std::min(cores, 8);
     o.resourcesDir = options.resourcesDir;
     o.scratchDir = options.scratchDir;
     BalanceReport report(o);

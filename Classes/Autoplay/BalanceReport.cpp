@@ -1,9 +1,11 @@
 #include "Autoplay/BalanceReport.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "GameMode.h"
 #include "GameScene.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/testing/Harness.h"
 
 namespace fs = std::filesystem;
@@ -130,23 +133,37 @@ bool BalanceReport::runCells(const std::vector<size_t>& cells, int worker, int o
     return ok;
 }
 
+namespace {
+// A worker that could not be started ends the run: the ones already started
+// are stopped and reaped, never left playing on their own.
+bool stopWorkers(const std::vector<pid_t>& children, const std::vector<int>& pipes) {
+    for (pid_t pid : children) ::kill(pid, SIGKILL);
+    for (pid_t pid : children) ::waitpid(pid, nullptr, 0);
+    for (int fd : pipes) ::close(fd);
+    std::perror("strovelle: cannot start a balance worker");
+    return false;
+}
+}  // namespace
+
 bool BalanceReport::runForked() {
     const size_t cellCount = wins_.size();
     std::vector<pid_t> children;
     std::vector<int> pipes;
     std::fflush(nullptr);
-    for (int w = 0; w < options_.jobs; ++w) {
+    // More workers than cells would only fork idle games.
+    const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(options_.jobs), cellCount));
+    for (int w = 0; w < workers; ++w) {
         std::vector<size_t> cells;
         // Round robin spreads the long last stages over every worker.
-        for (size_t c = static_cast<size_t>(w); c < cellCount; c += static_cast<size_t>(options_.jobs))
+        for (size_t c = static_cast<size_t>(w); c < cellCount; c += static_cast<size_t>(workers))
             cells.push_back(c);
         int fds[2];
-        if (::pipe(fds) != 0) return false;
+        if (::pipe(fds) != 0) return stopWorkers(children, pipes);
         const pid_t pid = ::fork();
         if (pid < 0) {
             ::close(fds[0]);
             ::close(fds[1]);
-            return false;
+            return stopWorkers(children, pipes);
         }
         if (pid == 0) {
             ::close(fds[0]);
@@ -247,13 +264,10 @@ std::string BalanceReport::csv() const {
     out << "stage,match";
     for (const PlayerPreset& p : options_.presets) out << "," << p.name;
     out << "\n";
-    char value[32];
     for (int m = 0; m < kMatches; ++m) {
         out << m / DataHelper::kMatchesPerStage + 1 << "," << m % DataHelper::kMatchesPerStage + 1;
-        for (size_t p = 0; p < options_.presets.size(); ++p) {
-            std::snprintf(value, sizeof value, ",%.4f", winRate(m, static_cast<int>(p)) / 100.0);
-            out << value;
-        }
+        for (size_t p = 0; p < options_.presets.size(); ++p)
+            out << "," << engine::numbers::formatFixed(winRate(m, static_cast<int>(p)) / 100.0, 4);
         out << "\n";
     }
     return out.str();

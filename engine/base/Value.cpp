@@ -1,10 +1,21 @@
 #include "engine/base/Value.h"
 
+#include "engine/base/NumberText.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 
 namespace engine {
+
+namespace {
+// The number a text starts with, as strtod would read it in the C locale; 0 for none.
+double textNumber(const std::string& text) {
+    double value = 0;
+    return numbers::parseLeadingDouble(text, value) > 0 ? value : 0.0;
+}
+
+}  // namespace
 
 Value::Value(bool v) : type_(Type::Bool) { num_.b = v; }
 Value::Value(int v) : type_(Type::Int) { num_.i = v; }
@@ -57,7 +68,7 @@ bool Value::asBool() const {
         case Type::Double: return num_.d != 0.0;
         case Type::String:
             if (str_ == "true" || str_ == "yes") return true;
-            return std::atof(str_.c_str()) != 0.0;
+            return textNumber(str_) != 0.0;
         default: return false;
     }
 }
@@ -77,7 +88,7 @@ int Value::asInt() const {
         case Type::Int: return num_.i;
         case Type::Float: return truncateToInt(num_.f);
         case Type::Double: return truncateToInt(num_.d);
-        case Type::String: return truncateToInt(std::strtod(str_.c_str(), nullptr));
+        case Type::String: return truncateToInt(textNumber(str_));
         default: return 0;
     }
 }
@@ -90,18 +101,17 @@ double Value::asDouble() const {
         case Type::Int: return num_.i;
         case Type::Float: return num_.f;
         case Type::Double: return num_.d;
-        case Type::String: return std::strtod(str_.c_str(), nullptr);
+        case Type::String: return textNumber(str_);
         default: return 0.0;
     }
 }
 
 std::string Value::asString() const {
-    char buffer[64];
     switch (type_) {
         case Type::Bool: return num_.b ? "true" : "false";
         case Type::Int: return std::to_string(num_.i);
-        case Type::Float: snprintf(buffer, sizeof buffer, "%.7g", num_.f); return buffer;
-        case Type::Double: snprintf(buffer, sizeof buffer, "%.17g", num_.d); return buffer;
+        case Type::Float: return numbers::formatDouble(num_.f, 7);
+        case Type::Double: return numbers::formatDouble(num_.d, 17);
         case Type::String: return str_;
         default: return "";
     }

@@ -1,8 +1,10 @@
 #include "engine/io/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -140,6 +142,12 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
+    // A relative name is looked up under the roots and must stay there.
+    if (!isAbsolute(filename) && (filename == ".." || filename.rfind("../", 0) == 0 ||
+                                  filename.find("/../") != std::string::npos ||
+                                  (filename.size() >= 3 && filename.compare(filename.size() - 3, 3, "/..") == 0))) {
+        return "";
+    }
     std::shared_ptr<const ResourceSource> source;
     std::vector<std::string> paths;
     uint64_t generation = 0;
@@ -237,6 +245,17 @@ bool FileUtils::readFile(const std::string& filename, std::string& out) const {
                                                              : FolderResourceSource::readFile(path, out, why);
     if (!read) log("FileUtils: cannot read %s: %s", path.c_str(), why.c_str());
     return read;
+}
+
+bool FileUtils::isContentName(const std::string& name) {
+    bool inside = !name.empty() && !isAbsolute(name) && name.find('\0') == std::string::npos;
+    for (size_t start = 0; inside && start <= name.size();) {
+        const size_t slash = std::min(name.find('/', start), name.size());
+        if (name.compare(start, slash - start, "..") == 0) inside = false;
+        start = slash + 1;
+    }
+    if (!inside) log("FileUtils: content names a file outside the resources: %s", name.c_str());
+    return inside;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {

@@ -43,6 +43,10 @@ public:
     bool removeFile(const std::string& path) const;
     // The folder part of a path with its trailing slash; empty for a bare name.
     static std::string directoryOf(const std::string& path);
+    // A file name that content gives (a sheet's picture, a font page, a
+    // particle texture) stays inside the resources: relative, with no ".."
+    // part. Logs and answers false for any other.
+    static bool isContentName(const std::string& name);
 
     // Empty (with one log line) when the file is missing or unreadable.
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;

@@ -1,6 +1,8 @@
 #include "engine/io/FolderResourceSource.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,22 +35,25 @@ bool FolderResourceSource::read(const std::string& relativePath, std::string& ou
 
 bool FolderResourceSource::readFile(const std::string& fullPath, std::string& out, std::string& why) {
     out.clear();
-    // A data file can name any path; a device or a pipe would be read forever.
-    if (!statIs(fullPath, S_IFREG)) {
+    // A data file can name any path; a device or a pipe would be read for
+    // ever. Opening never waits (a FIFO opens at once) and the check is made
+    // on the opened file, so nothing can be swapped in between.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::string("cannot open (") + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         why = "not a regular file";
         return false;
     }
-    FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (!file) {
-        why = std::strerror(errno);
-        return false;
-    }
     char buffer[64 * 1024];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    if (n < 0) {
         why = "read error";
         out.clear();
         return false;

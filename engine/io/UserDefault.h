@@ -1,7 +1,9 @@
 #pragma once
 // The settings store: typed values by text key in one SQLite file. Writes
 // are visible at once and committed together at the end of each frame, on
-// flush(), on destroyInstance() and at process exit. Main thread only.
+// flush(), on destroyInstance() and at process exit. Only a file SQLite calls
+// corrupt or not a database is moved aside; a store that cannot be written
+// is left alone while play goes on from memory. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +19,10 @@ namespace engine {
 
 class UserDefault {
 public:
+    // Why a file could not be used: only Damaged (SQLite calls it corrupt or
+    // not a database) moves it aside.
+    enum class Fault { None, Busy, Damaged, Unwritable };
+
     static UserDefault* getInstance();
     // Commits what is pending and closes the file.
     static void destroyInstance();
@@ -25,7 +31,8 @@ public:
     static void setStoreFilePath(const std::string& path);
     // The file in use, or the one the next open will use.
     static std::string getStoreFilePath();
-    // The director calls this after every frame: commits pending writes.
+    // The director calls this after every frame: commits pending writes and
+    // shows a notice the store has for the player.
     static void endOfFrame();
     // Tests only (crash tests): told just before a commit starts writing
     // (false) and once it is durable (true). Null removes it.
@@ -51,8 +58,9 @@ public:
     // retried at a later commit.
     void flush();
     bool hasPendingWrites() const { return !pending_.empty(); }
-    // False while the store runs from memory because no file could be opened.
-    bool isPersistent() const { return db_ != nullptr; }
+    // False while the store runs from memory: the file cannot be opened or
+    // refuses writes, or the last commit failed for a reason other than a lock.
+    bool isPersistent() const { return db_ != nullptr && !cannotSave_; }
 
 private:
     UserDefault() = default;
@@ -62,13 +70,17 @@ private:
 
     // Retries stay quiet: the failed commit already logged.
     void open(const std::string& path, bool retrying = false);
-    // Opens and checks the file, loading its rows; on failure closes and answers why.
-    // readOnly: the file reads but refuses writes; its rows are kept in `rows`.
-    bool tryOpen(const std::string& path, std::map<std::string, Value>& rows, std::string& why, bool& busy,
-                 bool& readOnly);
+    // Opens and checks the file, loading its rows; on failure closes and answers
+    // why. An unwritable file that still reads leaves its rows in `rows`.
+    Fault tryOpen(const std::string& path, std::map<std::string, Value>& rows, std::string& why);
+    Fault prepareWrites(sqlite3* db, std::string& why);
     void close();
     bool commit();
-    void logCommitFailure(const char* what);
+    void commitFailed(Fault fault, const std::string& why);
+    // Every value in memory becomes pending, so the first commit that works writes them all.
+    void keepEverythingPending();
+    void cannotSave(const std::string& why);
+    void tellPlayer(const std::string& title, const std::string& message);
     const Value* find(const std::string& key) const;
     void put(const std::string& key, Value value);
 
@@ -81,7 +93,12 @@ private:
     // Writes not yet committed; an empty optional is a deletion.
     std::map<std::string, std::optional<Value>> pending_;
     bool commitFailing_ = false;
+    // The file cannot take writes; the player has been told (once per run of failures).
+    bool cannotSave_ = false;
     int framesUntilRetry_ = 0;
+    // A box for the player, shown at the next frame end so a scene is there to hold it.
+    std::string noticeTitle_;
+    std::string noticeText_;
 };
 
 }  // namespace engine

@@ -39,10 +39,17 @@ bool pngChunksFit(const uint8_t* data, size_t size) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;  // not a PNG: nothing to check
     size_t at = 8;
+    bool sawData = false;
     while (size - at >= 12) {
         const uint32_t length = bigEndian32(data + at);
         if (length > size - at - 12) return false;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            // An empty first IDAT has the decoder copy into a buffer it has
+            // not made yet; no encoder writes one.
+            if (length == 0 && !sawData) return false;
+            sawData = true;
+        }
         at += 12 + size_t(length);
     }
     return false;
@@ -66,7 +73,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
 bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
     char text[128];
     if (!pngChunksFit(data, size)) {
-        snprintf(text, sizeof text, "%zu bytes of PNG with a chunk running past the end", size);
+        snprintf(text, sizeof text, "%zu bytes of PNG with a chunk running past the end or an empty first IDAT", size);
         why = text;
         return false;
     }
@@ -85,6 +92,11 @@ bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
     }
     if (w > kMaxSide || h > kMaxSide) {
         snprintf(text, sizeof text, "%dx%d is larger than %dx%d", w, h, kMaxSide, kMaxSide);
+        why = text;
+        return false;
+    }
+    if (static_cast<long long>(w) * h > kMaxPixels) {
+        snprintf(text, sizeof text, "%dx%d holds more than %lld pixels", w, h, kMaxPixels);
         why = text;
         return false;
     }

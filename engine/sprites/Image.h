@@ -14,6 +14,10 @@ class Image : public Ref {
 public:
     // Pictures wider or taller than this are refused before they are decoded.
     static constexpr int kMaxSide = 8192;
+    // Nor may one hold more pixels than this (64 MB decoded, four times the
+    // game's largest sheet): a few compressed bytes can claim that much, and
+    // decoding it is what costs the time.
+    static constexpr long long kMaxPixels = 4096LL * 4096;
 
     static RefPtr<Image> create() { return RefPtr<Image>(new Image()); }
 

@@ -1,8 +1,10 @@
 #include "engine/sprites/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/sprites/SpriteFrame.h"
@@ -18,12 +20,12 @@ bool parseNumbers(const std::string& text, float* out, int count) {
     const char* p = text.c_str();
     while (*p) {
         if (*p == '-' || *p == '+' || *p == '.' || (*p >= '0' && *p <= '9')) {
-            char* end = nullptr;
-            float value = std::strtof(p, &end);
-            if (end == p) return false;
+            double value = 0;
+            const size_t used = numbers::parseLeadingDouble(p, value);
+            if (used == 0 || !std::isfinite(value)) return false;
             if (found == count) return false;
-            out[found++] = value;
-            p = end;
+            out[found++] = static_cast<float>(value);
+            p += used;
         } else if (*p == '{' || *p == '}' || *p == ',' || *p == ' ' || *p == '\t') {
             ++p;
         } else {
@@ -47,7 +49,8 @@ std::string textureFileOf(const ValueMap& dictionary, const std::string& fullPat
         // No name given: the picture beside the list with the same base name.
         return fullPath.substr(0, fullPath.find_last_of('.')) + ".png";
     }
-    return textureFile[0] == '/' ? textureFile : FileUtils::directoryOf(fullPath) + textureFile;
+    if (!FileUtils::isContentName(textureFile)) return "";
+    return FileUtils::directoryOf(fullPath) + textureFile;
 }
 }  // namespace
 

@@ -1,12 +1,14 @@
 #include "engine/ui/BMFontConfiguration.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
@@ -51,11 +53,13 @@ std::unordered_map<std::string, std::string> attributes(const std::string& line,
 }
 
 // Numbers past int range are clamped: atoi's answer for them is undefined.
+// The leading whole number counts (a line may end in "\r"); none reads as 0.
 int intOf(const std::unordered_map<std::string, std::string>& attrs, const char* key) {
     auto it = attrs.find(key);
     if (it == attrs.end()) return 0;
-    const long long v = std::strtoll(it->second.c_str(), nullptr, 10);
-    return int(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    double v = 0;
+    if (numbers::parseLeadingDouble(it->second, v) == 0 || std::isnan(v)) return 0;
+    return int(std::clamp<double>(std::trunc(v), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -83,7 +87,8 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std:
             int id = intOf(a, "id");
             if (id < 0 || id > 255) continue;
             if (config->pageFiles.size() <= size_t(id)) config->pageFiles.resize(id + 1);
-            config->pageFiles[id] = sourceDir + a["file"];
+            // A page outside the resources stays empty: its glyphs draw nothing.
+            if (FileUtils::isContentName(a["file"])) config->pageFiles[id] = sourceDir + a["file"];
         } else if (tag == "char") {
             auto a = attributes(line, tagEnd);
             Glyph g;

@@ -137,6 +137,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& te
     const std::string textureName = it == d.end() ? std::string() : it->second.asString();
     if (textureName.empty()) {
         log("ParticleSystem: no textureFileName; drawing plain quads");
+    } else if (!FileUtils::isContentName(textureName)) {
+        log("ParticleSystem: drawing plain quads");
     } else {
         FileUtils* files = FileUtils::getInstance();
         std::string path = textureDir + textureName;

@@ -1,9 +1,11 @@
 #include "RunnerOptions.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace desktop {
 
@@ -64,13 +66,14 @@ bool parseTaps(const std::string& text, std::vector<ScriptedTap>& out) {
         if (colon == std::string::npos) return false;
         const std::vector<std::string> xy = split(entry.substr(colon + 1), ',');
         ScriptedTap tap;
-        if (xy.size() != 2 || !parsePositive(entry.substr(0, colon), tap.frame) || !parseFloat(xy[0], tap.x) ||
-            !parseFloat(xy[1], tap.y))
+        if (xy.size() != 2 || !parsePositive(entry.substr(0, colon), tap.frame) ||
+            !parseFloat(xy[0], tap.x) || !parseFloat(xy[1], tap.y))
             return false;
         taps.push_back(tap);
     }
     // Taps of one frame keep the order they were given in.
-    std::stable_sort(taps.begin(), taps.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    std::stable_sort(taps.begin(), taps.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
     out = std::move(taps);
     return true;
 }
@@ -153,8 +156,8 @@ ParseResult& checkScript(ParseResult& result) {
             return result;
         }
         if (!o.taps.empty() && o.taps.back().frame > *o.frames) {
-            result.error = "--taps frame " + std::to_string(o.taps.back().frame) + " comes after the last frame " +
-                           std::to_string(*o.frames);
+            result.error = "--taps frame " + std::to_string(o.taps.back().frame) +
+                           " comes after the last frame " + std::to_string(*o.frames);
             return result;
         }
     }
@@ -176,113 +179,194 @@ std::string screenshotFileForFrame(const std::string& pathOrPattern, int frame, 
     return folder + name;
 }
 
+namespace {
+
+// Automatic play forks one whole game per job; past this it only thrashes.
+constexpr int kMaxJobs = 256;
+
+// What the command line gave, as text; each value is checked after parsing
+// so every fault gets the game's own message.
+struct RawOptions {
+    std::optional<std::string> size, screenshot, frames, dataDir, resources, host, autoplay, matches, log,
+        trials, balanceOut, jobs, taps, screenshotAt, seed;
+};
+
+void addValueOption(CLI::App& app, const char* name, std::optional<std::string>& out) {
+    // An option given twice keeps its last value, as before.
+    app.add_option(name, out)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+std::string firstExtra(const CLI::App& app) {
+    const std::vector<std::string> extras = app.remaining();
+    if (extras.empty()) return "";
+    const std::string& extra = extras.front();
+    return extra.rfind("-", 0) == 0 ? "unknown option '" + extra + "'"
+                                    : "unexpected argument '" + extra + "'";
+}
+
+// Turns CLI11's own message for a missing value into ours.
+std::string missingValueMessage(const std::string& option) {
+    static const std::pair<const char*, const char*> kNeeds[] = {
+        {"--size", "--size needs a value such as 360x640"},
+        {"--screenshot", "--screenshot needs a file name"},
+        {"--frames", "--frames needs a whole number of frames, at least 1"},
+        {"--data-dir", "--data-dir needs a folder"},
+        {"--resources", "--resources needs a folder or a zip archive"},
+        {"--host", "--host needs 'jvm' or 'none'"},
+        {"--autoplay", "--autoplay needs a player: perfect, expert, casual or novice"},
+        {"--log", "--log needs a file name"},
+        {"--balance-out", "--balance-out needs a folder"},
+        {"--taps", "--taps needs taps such as \"90:160,218;200:60,120\" (frame:x,y in design points)"},
+        {"--screenshot-at", "--screenshot-at needs frame numbers such as 90,200 (each at least 1)"},
+        {"--seed", "--seed needs a whole number from 0 to 4294967295"},
+    };
+    for (const auto& [name, message] : kNeeds) {
+        if (option == name) return message;
+    }
+    return option + " needs a whole number, at least 1";
+}
+
+std::string checkCounts(const RawOptions& raw, RunnerOptions& o) {
+    const std::pair<const std::optional<std::string>*, std::pair<const char*, int*>> counts[] = {
+        {&raw.matches, {"--matches", &o.autoplayMatches}},
+        {&raw.trials, {"--trials", &o.balanceTrials}},
+        {&raw.jobs, {"--jobs", &o.balanceJobs}},
+    };
+    for (const auto& [text, target] : counts) {
+        if (!*text) continue;
+        if (!parsePositive(**text, *target.second))
+            return std::string(target.first) + " needs a whole number, at least 1";
+    }
+    if (o.balanceJobs > kMaxJobs) {
+        return "--jobs must be at most " + std::to_string(kMaxJobs) +
+               " (each job is a whole game; more than " + "the cores only waits), got " +
+               std::to_string(o.balanceJobs);
+    }
+    // Options of one mode given without it would be ignored, and the run
+    // would not be what was asked for.
+    const bool autoplay = !o.autoplayPreset.empty();
+    if (raw.matches && !autoplay) return "--matches needs --autoplay";
+    if (raw.log && !autoplay) return "--log needs --autoplay";
+    for (const auto& [text, name] : {std::pair{&raw.trials, "--trials"}, std::pair{&raw.jobs, "--jobs"},
+                                     std::pair{&raw.balanceOut, "--balance-out"}}) {
+        if (*text && !o.balance) return std::string(name) + " needs --balance";
+    }
+    return "";
+}
+
+std::string checkValues(const RawOptions& raw, RunnerOptions& o) {
+    const auto empty = [](const std::optional<std::string>& v) { return v && v->empty(); };
+    if (raw.size) {
+        if (raw.size->empty()) return "--size needs a value such as 360x640";
+        if (!parseSize(*raw.size, o.windowWidth, o.windowHeight))
+            return "--size must be WIDTHxHEIGHT, each 64 to 8192, got '" + *raw.size + "'";
+    }
+    if (empty(raw.screenshot)) return "--screenshot needs a file name";
+    if (raw.screenshot) o.screenshotPath = *raw.screenshot;
+    if (raw.frames) {
+        int frames = 0;
+        if (!parsePositive(*raw.frames, frames)) return "--frames needs a whole number of frames, at least 1";
+        o.frames = frames;
+    }
+    if (empty(raw.dataDir)) return "--data-dir needs a folder";
+    if (raw.dataDir) o.dataDir = *raw.dataDir;
+    if (empty(raw.resources)) return "--resources needs a folder or a zip archive";
+    if (raw.resources) o.resourcesDir = *raw.resources;
+    if (raw.host) {
+        if (*raw.host == "jvm") {
+            o.host = HostChoice::Jvm;
+        } else if (*raw.host == "none") {
+            o.host = HostChoice::None;
+        } else {
+            return raw.host->empty() ? "--host needs 'jvm' or 'none'"
+                                     : "--host must be 'jvm' or 'none', got '" + *raw.host + "'";
+        }
+    }
+    if (raw.autoplay) {
+        const std::string& preset = *raw.autoplay;
+        if (preset.empty()) return "--autoplay needs a player: perfect, expert, casual or novice";
+        if (preset != "perfect" && preset != "expert" && preset != "casual" && preset != "novice")
+            return "--autoplay must be perfect, expert, casual or novice, got '" + preset + "'";
+        o.autoplayPreset = preset;
+    }
+    if (empty(raw.log)) return "--log needs a file name";
+    if (raw.log) o.autoplayLog = *raw.log;
+    if (empty(raw.balanceOut)) return "--balance-out needs a folder";
+    if (raw.balanceOut) o.balanceOut = *raw.balanceOut;
+    if (raw.taps && (raw.taps->empty() || !parseTaps(*raw.taps, o.taps)))
+        return "--taps needs taps such as \"90:160,218;200:60,120\" (frame:x,y in design points)";
+    if (raw.screenshotAt &&
+        (raw.screenshotAt->empty() || !parseFrameList(*raw.screenshotAt, o.screenshotFrames)))
+        return "--screenshot-at needs frame numbers such as 90,200 (each at least 1)";
+    if (raw.seed) {
+        uint32_t seed = 0;
+        if (!parseSeed(*raw.seed, seed)) return "--seed needs a whole number from 0 to 4294967295";
+        o.seed = seed;
+    }
+    if (!o.autoplayPreset.empty() && o.balance) return "--autoplay and --balance do not go together";
+    return checkCounts(raw, o);
+}
+
+}  // namespace
+
 ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
     ParseResult result;
     RunnerOptions& o = result.options;
-    auto fail = [&](std::string message) {
-        result.error = std::move(message);
-        return result;
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool hasInlineValue = false;
-        // Accept both "--size 360x640" and "--size=360x640".
-        if (arg.rfind("--", 0) == 0) {
-            const size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasInlineValue = true;
-            }
-        }
-        auto takeValue = [&](std::string& out) {
-            if (hasInlineValue) {
-                out = value;
-            } else if (i + 1 < args.size()) {
-                out = args[++i];
-            } else {
-                return false;
-            }
-            return !out.empty();
-        };
-        auto flag = [&] { return !hasInlineValue; };
-
-        if ((arg == "--help" || arg == "-h") && flag()) {
-            o.help = true;
-        } else if (arg == "--headless" && flag()) {
-            o.headless = true;
-        } else if (arg == "--demo" && flag()) {
-            o.demo = true;
-        } else if (arg == "--size") {
-            std::string text;
-            if (!takeValue(text)) return fail("--size needs a value such as 360x640");
-            if (!parseSize(text, o.windowWidth, o.windowHeight))
-                return fail("--size must be WIDTHxHEIGHT, each 64 to 8192, got '" + text + "'");
-        } else if (arg == "--screenshot") {
-            if (!takeValue(o.screenshotPath)) return fail("--screenshot needs a file name");
-        } else if (arg == "--frames") {
-            std::string text;
-            int frames = 0;
-            if (!takeValue(text) || !parsePositive(text, frames))
-                return fail("--frames needs a whole number of frames, at least 1");
-            o.frames = frames;
-        } else if (arg == "--data-dir") {
-            if (!takeValue(o.dataDir)) return fail("--data-dir needs a folder");
-        } else if (arg == "--resources") {
-            if (!takeValue(o.resourcesDir)) return fail("--resources needs a folder or a zip archive");
-        } else if (arg == "--host") {
-            std::string text;
-            if (!takeValue(text)) return fail("--host needs 'jvm' or 'none'");
-            if (text == "jvm") {
-                o.host = HostChoice::Jvm;
-            } else if (text == "none") {
-                o.host = HostChoice::None;
-            } else {
-                return fail("--host must be 'jvm' or 'none', got '" + text + "'");
-            }
-        } else if (arg == "--autoplay") {
-            if (!takeValue(o.autoplayPreset))
-                return fail("--autoplay needs a player: perfect, expert, casual or novice");
-            if (o.autoplayPreset != "perfect" && o.autoplayPreset != "expert" &&
-                o.autoplayPreset != "casual" && o.autoplayPreset != "novice")
-                return fail("--autoplay must be perfect, expert, casual or novice, got '" + o.autoplayPreset +
-                            "'");
-        } else if (arg == "--matches" || arg == "--trials" || arg == "--jobs") {
-            std::string text;
-            int n = 0;
-            if (!takeValue(text) || !parsePositive(text, n))
-                return fail(arg + " needs a whole number, at least 1");
-            (arg == "--matches"  ? o.autoplayMatches
-             : arg == "--trials" ? o.balanceTrials
-                                 : o.balanceJobs) = n;
-        } else if (arg == "--log") {
-            if (!takeValue(o.autoplayLog)) return fail("--log needs a file name");
-        } else if (arg == "--balance" && flag()) {
-            o.balance = true;
-        } else if (arg == "--balance-out") {
-            if (!takeValue(o.balanceOut)) return fail("--balance-out needs a folder");
-        } else if (arg == "--taps") {
-            std::string text;
-            if (!takeValue(text) || !parseTaps(text, o.taps))
-                return fail("--taps needs taps such as \"90:160,218;200:60,120\" (frame:x,y in design points)");
-        } else if (arg == "--screenshot-at") {
-            std::string text;
-            if (!takeValue(text) || !parseFrameList(text, o.screenshotFrames))
-                return fail("--screenshot-at needs frame numbers such as 90,200 (each at least 1)");
-        } else if (arg == "--seed") {
-            std::string text;
-            uint32_t seed = 0;
-            if (!takeValue(text) || !parseSeed(text, seed))
-                return fail("--seed needs a whole number from 0 to 4294967295");
-            o.seed = seed;
-        } else if (arg.rfind("-", 0) == 0) {
-            return fail("unknown option '" + args[i] + "'");
-        } else {
-            return fail("unexpected argument '" + arg + "'");
-        }
+    RawOptions raw;
+    CLI::App app;
+    // The usage text is ours; CLI11 only reads the words.
+    app.set_help_flag();
+    app.allow_extras();
+    for (const auto& [name, flag] : {std::pair{"-h,--help", &o.help}, std::pair{"--headless", &o.headless},
+                                     std::pair{"--demo", &o.demo}, std::pair{"--balance", &o.balance}}) {
+        // "--headless=yes" is a mistake, not a switch.
+        app.add_flag(name, *flag)->disable_flag_override();
     }
-    if (!o.autoplayPreset.empty() && o.balance) return fail("--autoplay and --balance do not go together");
+    const std::pair<const char*, std::optional<std::string>*> values[] = {
+        {"--size", &raw.size},
+        {"--screenshot", &raw.screenshot},
+        {"--frames", &raw.frames},
+        {"--data-dir", &raw.dataDir},
+        {"--resources", &raw.resources},
+        {"--host", &raw.host},
+        {"--autoplay", &raw.autoplay},
+        {"--matches", &raw.matches},
+        {"--log", &raw.log},
+        {"--trials", &raw.trials},
+        {"--balance-out", &raw.balanceOut},
+        {"--jobs", &raw.jobs},
+        {"--taps", &raw.taps},
+        {"--screenshot-at", &raw.screenshotAt},
+        {"--seed", &raw.seed},
+    };
+    for (const auto& [name, out] : values) addValueOption(app, name, *out);
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& e) {
+        // A value option with nothing after it (or another option): name the first.
+        for (size_t i = 0; i < args.size(); ++i) {
+            const size_t eq = args[i].find('=');
+            const std::string name = args[i].substr(0, eq);
+            const CLI::Option* option = app.get_option_no_throw(name);
+            const bool valueFollows = eq != std::string::npos
+                                          ? eq + 1 < args[i].size()
+                                          : i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0;
+            if (option && option->get_items_expected_min() > 0 && !valueFollows) {
+                result.error = missingValueMessage(name);
+                return result;
+            }
+        }
+        result.error = e.what();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.error = e.what();
+        return result;
+    }
+    result.error = firstExtra(app);
+    if (result.error.empty()) result.error = checkValues(raw, o);
+    if (!result.error.empty()) return result;
     return checkScript(result);
 }
 
@@ -317,7 +401,8 @@ std::string runnerUsage(const std::string& program) {
            "  --balance           play every match many times per preset and print the win rates\n"
            "    --trials N        plays per match and preset (default 200)\n"
            "    --balance-out DIR also write balance.csv and balance.svg into DIR\n"
-           "    --jobs N          worker processes (default: one per core, at most 8)\n"
+           "    --jobs N          worker processes (default: one per core, at most 8; never\n"
+           "                      more than the cores, and at most 256)\n"
            "  --help              show this text\n"
            "\n"
            "Keys: Escape is the back key. With no display, use --headless --screenshot out.png,\n"

@@ -196,6 +196,31 @@ TEST(AutoplayCommandTest, SummaryWithoutALogAndBadArgumentsRefused) {
         EXPECT_EQ(runRunner(dir, bad), 2) << bad;
 }
 
+// A run that cannot do what it was asked says so and fails, rather than
+// printing a normal summary.
+TEST(AutoplayCommandTest, RunsThatCannotKeepTheirWordFail) {
+    const fs::path dir = scratch("refused");
+    std::ofstream(dir / "a-file") << "not a folder";
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--matches 3", 2, "--matches needs --autoplay"},
+        {"--jobs 4", 2, "--jobs needs --balance"},
+        {"--balance --jobs 100000", 2, "--jobs must be at most 256"},
+        {"--autoplay casual --data-dir '" + (dir / "a-file").string() + "'", 1, "could not be saved"},
+        {"--autoplay casual --log /dev/full --data-dir '" + (dir / "data").string() + "'", 1,
+         "cannot write the log /dev/full"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runRunner(dir, c.args), c.exitCode) << c.args;
+        const std::string err = readAll(dir / "stderr.txt");
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.args << " -> " << err;
+    }
+}
+
 TEST(AutoplayCommandTest, BalanceReportWritesATableCsvAndChart) {
     const fs::path dir = scratch("balance");
     std::string out;

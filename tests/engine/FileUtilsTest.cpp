@@ -207,3 +207,31 @@ TEST_F(FileUtilsTest, LookupsFromAnotherThreadWhileSearchPathsChange) {
     }
     worker.join();
 }
+
+TEST_F(FileUtilsTest, NamesThatClimbOutOfTheRootsAreNotFound) {
+    files->setSearchPaths({"images"});
+    dir.write("secret.txt", "outside the resources");
+    for (const char* name : {"../secret.txt", "images/../../secret.txt", "..", "images/.."}) {
+        EXPECT_EQ(files->fullPathForFilename(name), "") << name;
+        EXPECT_FALSE(files->isFileExist(name)) << name;
+    }
+    // A dotted name that does not climb is an ordinary name.
+    dir.write("res/images/..hidden.png", "x");
+    EXPECT_NE(files->fullPathForFilename("..hidden.png"), "");
+}
+
+TEST_F(FileUtilsTest, ContentNamesMustStayInsideTheResources) {
+    struct Case {
+        const char* name;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"dot.png", true},     {"images/dot.png", true},        {"a..b.png", true},   {"/etc/passwd", false},
+        {"../dot.png", false}, {"images/../../dot.png", false}, {"images/..", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        iotest::LogCapture logs;
+        EXPECT_EQ(engine::FileUtils::isContentName(c.name), c.inside) << c.name;
+        EXPECT_EQ(logs.lines.size(), c.inside ? 0u : 1u) << c.name << "\n" << logs.joined();
+    }
+}

@@ -151,6 +151,21 @@ TEST_F(PlistTest, BadInputsGiveEmptyResultAndOneLogLineNamingTheFile) {
          "deeper than"},
         {"far too deep", wrap(nested("<dict><key>k</key>", "</dict>", 100000, "<true/>")), true,
          "deeper than"},
+        // What XML itself forbids.
+        {"NUL reference", wrap("<array><string>cut&#0;short</string></array>"), false, "forbids"},
+        {"lone surrogate reference", wrap("<array><string>&#xD800;</string></array>"), false, "forbids"},
+        {"reference past Unicode", wrap("<array><string>&#x110000;</string></array>"), false, "forbids"},
+        {"control character reference", wrap("<dict><key>a&#1;</key><true/></dict>"), true, "forbids"},
+        {"raw control byte", wrap("<array><string>a\x01b</string></array>"), false, "forbids"},
+        {"encoded surrogate", wrap("<array><string>\xED\xA0\x80</string></array>"), false, "forbids"},
+        {"broken UTF-8", wrap("<array><string>\xE6\x8A</string></array>"), false, "not UTF-8"},
+        {"unknown entity", wrap("<array><string>&nbsp;</string></array>"), false, "unknown reference"},
+        {"text after the end", wrap("<array/>") + "trailing", false, "text after"},
+        {"element after the end", wrap("<array/>") + "<array/>", false, "after </plist>"},
+        {"hex float", wrap("<array><real>0x1p3</real></array>"), false, "bad real"},
+        {"infinity", wrap("<array><real>inf</real></array>"), false, "bad real"},
+        {"not a number", wrap("<array><real>nan</real></array>"), false, "bad real"},
+        {"hex integer", wrap("<array><integer>0x10</integer></array>"), false, "bad integer"},
     };
 
     iotest::ScratchDir dir;
@@ -172,6 +187,22 @@ TEST_F(PlistTest, BadInputsGiveEmptyResultAndOneLogLineNamingTheFile) {
         EXPECT_NE(logs.lines[0].find(name), std::string::npos) << c.label << ": " << logs.lines[0];
         EXPECT_NE(logs.lines[0].find(c.fault), std::string::npos) << c.label << ": " << logs.lines[0];
     }
+}
+
+TEST_F(PlistTest, ReferencesAndTrailingMarkupThatXmlAllowsAreRead) {
+    iotest::LogCapture logs;
+    const std::string text = wrap(
+        "<array><string>&#x6295;&#25163; &lt;&amp;&gt; &apos;&quot;&#10;</string><real>+2.5</real>"
+        "<real>-1e-3</real><integer>+12</integer><string><![CDATA[&#0; stays text]]></string></array>") +
+        "\n<!-- saved by the tool -->\n";
+    const ValueVector vector = FileUtils::getInstance()->getValueVectorFromData(text.data(), text.size());
+    ASSERT_EQ(vector.size(), 5u) << logs.joined();
+    EXPECT_EQ(vector[0].asString(), "投手 <&> '\"\n");
+    EXPECT_EQ(vector[1].asDouble(), 2.5);
+    EXPECT_EQ(vector[2].asDouble(), -0.001);
+    EXPECT_EQ(vector[3].asInt(), 12);
+    EXPECT_EQ(vector[4].asString(), "&#0; stays text");
+    EXPECT_TRUE(logs.lines.empty()) << logs.joined();
 }
 
 TEST_F(PlistTest, InMemoryFormsSurviveNullAndUnterminatedInput) {

@@ -12,62 +12,17 @@
 #include <string>
 
 #include "IoTestHelpers.h"
+#include "RawStore.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/testing/Harness.h"
 
 using engine::UserDefault;
 
 namespace {
-
-// Reads the file with its own connection, so a check sees only what was
-// committed, never the store's in-memory view.
-class RawStore {
-public:
-    explicit RawStore(const std::string& path, bool create = false) {
-        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db_);
-        }
-        sqlite3_busy_timeout(db_, 2000);
-    }
-    ~RawStore() { sqlite3_close_v2(db_); }
-    RawStore(const RawStore&) = delete;
-    RawStore& operator=(const RawStore&) = delete;
-
-    std::optional<std::string> text(const std::string& key) {
-        sqlite3_stmt* stmt = nullptr;
-        std::optional<std::string> result;
-        if (sqlite3_prepare_v2(db_, "SELECT CAST(value AS TEXT) FROM settings WHERE key = ?1", -1, &stmt,
-                               nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW) {
-                const unsigned char* t = sqlite3_column_text(stmt, 0);
-                result = t ? reinterpret_cast<const char*>(t) : "";
-            }
-        }
-        sqlite3_finalize(stmt);
-        return result;
-    }
-
-    std::string integrityCheck() {
-        sqlite3_stmt* stmt = nullptr;
-        std::string verdict = "cannot run integrity_check";
-        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
-        return verdict;
-    }
-
-    bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 class UserDefaultTest : public ::testing::Test {
 protected:
@@ -178,7 +133,7 @@ TEST_F(UserDefaultTest, UnflushedWriteIsVisibleAtOnceAndCommittedAtFrameEnd) {
     EXPECT_EQ(store->getIntegerForKey("gems"), 25);
     EXPECT_TRUE(store->hasPendingWrites());
 
-    RawStore raw(storePath);
+    iotest::RawStore raw(storePath);
     EXPECT_EQ(raw.text("gems"), std::nullopt);
     UserDefault::endOfFrame();
     EXPECT_FALSE(store->hasPendingWrites());
@@ -195,7 +150,7 @@ TEST_F(UserDefaultTest, DestroyAndProcessExitCommitPendingWrites) {
     UserDefault::getInstance()->setIntegerForKey("before destroy", 1);
     UserDefault::destroyInstance();
     {
-        RawStore raw(storePath);
+        iotest::RawStore raw(storePath);
         EXPECT_EQ(raw.text("before destroy"), "1");
     }
 
@@ -209,7 +164,7 @@ TEST_F(UserDefaultTest, DestroyAndProcessExitCommitPendingWrites) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
-    RawStore raw(storePath);
+    iotest::RawStore raw(storePath);
     EXPECT_EQ(raw.text("at exit"), "kept");
 }
 
@@ -219,7 +174,7 @@ TEST_F(UserDefaultTest, DefaultLocationIsTheWritablePath) {
     UserDefault::getInstance()->setIntegerForKey("k", 3);
     UserDefault::getInstance()->flush();
     EXPECT_EQ(UserDefault::getStoreFilePath(), dir / "writable/UserDefault.sqlite");
-    RawStore raw(dir / "writable/UserDefault.sqlite");
+    iotest::RawStore raw(dir / "writable/UserDefault.sqlite");
     EXPECT_EQ(raw.text("k"), "3");
 
     // Going back to the default from a custom file while open lands there too.
@@ -240,10 +195,10 @@ TEST_F(UserDefaultTest, ChangingThePathWhileOpenCommitsAndSwitchesFiles) {
     store->setIntegerForKey("second", 2);
     store->flush();
 
-    RawStore firstFile(storePath);
+    iotest::RawStore firstFile(storePath);
     EXPECT_EQ(firstFile.text("first"), "1");
     EXPECT_EQ(firstFile.text("second"), std::nullopt);
-    RawStore secondFile(other);
+    iotest::RawStore secondFile(other);
     EXPECT_EQ(secondFile.text("second"), "2");
 }
 
@@ -274,10 +229,12 @@ TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndStartsEmpty) {
              std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2 + 100);
          },
          true},
-        {"foreign table layout",
-         [](const std::string& path) {
-             RawStore raw(path, true);
-             EXPECT_TRUE(raw.exec("CREATE TABLE settings (name TEXT); INSERT INTO settings VALUES ('x')"));
+        {"page of another size in the header",
+         [&](const std::string& path) {
+             fillStore();
+             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(16);
+             file.put(char(0x03));  // 768: not a power of two
          },
          true},
         {"empty file", [](const std::string& path) { std::ofstream(path, std::ios::binary).flush(); }, false},
@@ -291,17 +248,24 @@ TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndStartsEmpty) {
         const std::string damaged = iotest::readWholeFile(storePath);
 
         iotest::LogCapture logs;
+        engine::MessageBox::clearRecorded();
         UserDefault* store = UserDefault::getInstance();
         EXPECT_EQ(store->getStringForKey("key1", "absent"), "absent") << c.label;
+        UserDefault::endOfFrame();
         const std::vector<std::string> copies = corruptCopies();
+        const auto boxes = engine::MessageBox::recorded();
         if (c.movedAside) {
             ASSERT_EQ(copies.size(), 1u) << c.label;
             EXPECT_TRUE(iotest::readWholeFile(copies[0]) == damaged) << c.label << ": moved copy differs";
-            ASSERT_EQ(logs.lines.size(), 1u) << c.label << "\n" << logs.joined();
+            ASSERT_EQ(logs.lines.size(), 2u) << c.label << "\n" << logs.joined();
             EXPECT_NE(logs.lines[0].find("moved to " + copies[0]), std::string::npos) << logs.lines[0];
+            // The player is told where the old file is.
+            ASSERT_EQ(boxes.size(), 1u) << c.label;
+            EXPECT_NE(boxes[0].message.find(copies[0]), std::string::npos) << boxes[0].message;
         } else {
             EXPECT_TRUE(copies.empty()) << c.label;
             EXPECT_TRUE(logs.lines.empty()) << c.label << "\n" << logs.joined();
+            EXPECT_TRUE(boxes.empty()) << c.label;
         }
 
         // The fresh store works and keeps what is written to it.
@@ -317,7 +281,7 @@ TEST_F(UserDefaultTest, FailedCommitKeepsValuesPendingAndLogsOnce) {
     store->setIntegerForKey("gems", 1);
     store->flush();
 
-    RawStore other(storePath);
+    iotest::RawStore other(storePath);
     ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));  // holds the write lock
     iotest::LogCapture logs;
     store->setIntegerForKey("gems", 2);
@@ -337,7 +301,7 @@ TEST_F(UserDefaultTest, FailedCommitKeepsValuesPendingAndLogsOnce) {
 
 TEST_F(UserDefaultTest, FrameCommitsRetryOnTheirOwnAfterAFailure) {
     UserDefault* store = UserDefault::getInstance();
-    RawStore other(storePath);
+    iotest::RawStore other(storePath);
     ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
     iotest::LogCapture logs;
     store->setIntegerForKey("gems", 3);
@@ -363,8 +327,10 @@ TEST_F(UserDefaultTest, StoreInAFolderThatCannotBeCreatedRunsFromMemory) {
     store->flush();
     EXPECT_EQ(store->getIntegerForKey("gems"), 4);
     EXPECT_TRUE(store->hasPendingWrites());
-    // One line for the open, one for the first failed commit; no line per retry.
-    EXPECT_EQ(logs.lines.size(), 2u) << logs.joined();
+    // One line for the store, one for the box telling the player; no line per retry.
+    ASSERT_EQ(logs.lines.size(), 2u) << logs.joined();
+    EXPECT_NE(logs.lines[0].find("cannot save"), std::string::npos) << logs.lines[0];
+    EXPECT_NE(logs.lines[1].find("MessageBox: "), std::string::npos) << logs.lines[1];
 }
 
 // A writer killed at a random moment must leave a sound file that holds
@@ -414,7 +380,7 @@ TEST_F(UserDefaultTest, KilledWriterLeavesEveryReportedCommit) {
         ASSERT_EQ(got, killAfter) << "writer died early in round " << round;
 
         {
-            RawStore raw(storePath);
+            iotest::RawStore raw(storePath);
             EXPECT_EQ(raw.integrityCheck(), "ok") << "round " << round;
         }
         iotest::LogCapture logs;
@@ -441,7 +407,7 @@ TEST_F(UserDefaultTest, TheDirectorsFrameCommitsWhatTheFrameWrote) {
     writer->scheduleOnce([](float) { UserDefault::getInstance()->setIntegerForKey("gems", 7); }, 0, "write");
 
     UserDefault::getInstance();  // opens the file
-    RawStore raw(storePath);
+    iotest::RawStore raw(storePath);
     harness.step();  // the call-back runs and the frame ends: on disk now
     EXPECT_EQ(raw.text("gems"), "7");
 
@@ -450,34 +416,4 @@ TEST_F(UserDefaultTest, TheDirectorsFrameCommitsWhatTheFrameWrote) {
     UserDefault::getInstance()->setIntegerForKey("gems", 8);
     harness.step();
     EXPECT_EQ(raw.text("gems"), "8");
-}
-
-TEST_F(UserDefaultTest, StoreThatRefusesWritesIsReplacedKeepingItsValues) {
-    UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey("gems", 40);
-    store->setStringForKey("name", "batter");
-    UserDefault::destroyInstance();
-    {
-        // A write version above 2 in the header: SQLite reads the file but refuses every write.
-        std::fstream file(storePath, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(18);
-        file.put(char(3));
-    }
-
-    iotest::LogCapture logs;
-    store = UserDefault::getInstance();
-    EXPECT_EQ(store->getIntegerForKey("gems"), 40);
-    EXPECT_EQ(store->getStringForKey("name"), "batter");
-    ASSERT_EQ(logs.lines.size(), 1u) << logs.joined();
-    EXPECT_NE(logs.lines[0].find("read-only"), std::string::npos) << logs.lines[0];
-    EXPECT_EQ(corruptCopies().size(), 1u);
-
-    store->setIntegerForKey("after", 11);
-    store->flush();
-    EXPECT_FALSE(store->hasPendingWrites());
-    store = reopen();
-    EXPECT_TRUE(store->isPersistent());
-    EXPECT_EQ(store->getIntegerForKey("gems"), 40);
-    EXPECT_EQ(store->getStringForKey("name"), "batter");
-    EXPECT_EQ(store->getIntegerForKey("after"), 11);
 }

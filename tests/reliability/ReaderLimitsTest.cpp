@@ -1,16 +1,23 @@
 // Limits the picture reader keeps against hostile files: sizes no texture
 // could have, and paths that are not files at all.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/GLView.h"
 #include "engine/sprites/Image.h"
+#include "engine/ui/ParticleSystem.h"
 
 namespace {
 
@@ -30,9 +37,10 @@ protected:
     }
 
     // A real PNG of a one-pixel-wide column, so only the height is in play.
-    std::vector<uint8_t> columnPng(int height) {
+    std::vector<uint8_t> columnPng(int height, int width = 1) {
         engine::RefPtr<engine::Image> image = engine::Image::create();
-        EXPECT_TRUE(image->initWithRawData(std::vector<uint8_t>(size_t(height) * 4, 0x7f), 1, height, false));
+        EXPECT_TRUE(image->initWithRawData(std::vector<uint8_t>(size_t(height) * width * 4, 0x7f), width,
+                                           height, false));
         const std::string path = (dir / "column.png").string();
         EXPECT_TRUE(image->saveToFile(path));
         std::ifstream in(path, std::ios::binary);
@@ -64,6 +72,43 @@ TEST_F(ReaderLimitsTest, PicturesBeyondTheLargestSideAreRefusedBeforeDecoding) {
             ASSERT_EQ(logLines.size(), 1u);
             EXPECT_NE(logLines[0].find("larger than"), std::string::npos) << logLines[0];
         }
+    }
+}
+
+// Only the header speaks here: a few bytes of PNG claiming width x height.
+std::vector<uint8_t> claimingPng(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto add32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(v >> shift));
+    };
+    const auto chunk = [&](const char* type, const std::vector<uint8_t>& body) {
+        add32(uint32_t(body.size()));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), body.begin(), body.end());
+        add32(0);  // the decoder does not check the CRC
+    };
+    std::vector<uint8_t> header;
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(v >> shift));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9c, 0x03, 0x00});
+    chunk("IEND", {});
+    return png;
+}
+
+TEST_F(ReaderLimitsTest, PicturesOfMorePixelsThanTheBoundAreRefusedBeforeDecoding) {
+    constexpr uint32_t kSide = 4096;
+    static_assert(engine::Image::kMaxPixels == 1LL * kSide * kSide);
+    for (const uint32_t height : {kSide, kSide + 1}) {
+        const std::vector<uint8_t> bytes = claimingPng(kSide, height);
+        logLines.clear();
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        EXPECT_FALSE(image->initWithImageData(bytes.data(), bytes.size()));
+        ASSERT_EQ(logLines.size(), 1u);
+        // At the bound the decoder is reached (and finds no pixel data); past it, it never is.
+        const bool refusedForSize = logLines[0].find("more than") != std::string::npos;
+        EXPECT_EQ(refusedForSize, height > kSide) << logLines[0];
     }
 }
 
@@ -109,6 +154,48 @@ TEST_F(ReaderLimitsTest, PathsThatAreNotRegularFilesAreRefusedWithoutReading) {
         ASSERT_FALSE(logLines.empty()) << path;
         EXPECT_NE(logLines[0].find(path), std::string::npos) << logLines[0];
     }
+}
+
+// Content that names a FIFO, an absolute path or a path out of the
+// resources: nothing outside is opened and nothing waits on a pipe.
+TEST_F(ReaderLimitsTest, ContentNamesOutsideTheResourcesOrNotFilesAreNeverOpened) {
+    const std::filesystem::path fifo = dir / "pipe.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Should anything open the FIFO for reading, it would wait for a writer for ever.
+    alarm(30);
+    logLines.clear();
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    EXPECT_FALSE(image->initWithImageFile(fifo.string()));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("not a regular file"), std::string::npos) << logLines[0];
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(dir.string());
+    EXPECT_TRUE(files->getDataFromFile("pipe.png").empty());
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(std::make_unique<engine::GLView>("test", engine::Size(640, 960)));
+    const std::string picture = (dir / "dot.png").string();
+    {
+        engine::RefPtr<engine::Image> dot = engine::Image::create();
+        ASSERT_TRUE(dot->initWithRawData(std::vector<uint8_t>(16, 0xff), 2, 2, false));
+        ASSERT_TRUE(dot->saveToFile(picture));
+    }
+    for (const std::string& texture :
+         {std::string("pipe.png"), picture, std::string("../") + dir.filename().string() + "/dot.png"}) {
+        const std::filesystem::path list = dir / "effect.plist";
+        std::ofstream(list) << "<plist><dict><key>maxParticles</key><integer>4</integer>"
+                               "<key>particleLifespan</key><real>1</real><key>textureFileName</key><string>"
+                            << texture << "</string></dict></plist>";
+        logLines.clear();
+        engine::RefPtr<engine::ParticleSystem> system = engine::ParticleSystem::create(list.string());
+        ASSERT_TRUE(system) << texture;
+        EXPECT_EQ(system->getTexture(), nullptr) << texture;
+        EXPECT_FALSE(logLines.empty()) << texture;
+    }
+    alarm(0);
+    engine::Director::destroyInstance();
+    engine::FileUtils::destroyInstance();
 }
 
 TEST_F(ReaderLimitsTest, OnlyPngsWithPixelsDecode) {
