@@ -192,6 +192,15 @@ void PauseLayer::loadImage(int step) {
             });
         return;
     }
+    // Ready once the sheets are on the GPU too, so the match's first frames
+    // draw them without stopping to upload.
+    std::shared_ptr<bool> alive = alive_;
+    engine::Director::getInstance()->getTextureCache()->runAfterUploads([this, alive] {
+        if (*alive) showReady();
+    });
+}
+
+void PauseLayer::showReady() {
     if (spinnerSprite_) spinnerSprite_->setVisible(false);
     if (playButton_) playButton_->setEnabled(true);
 }

@@ -50,6 +50,8 @@ public:
     void startLoading();
     void loadImage(int step);
     void onLoadImageDoneCallback(engine::Texture2D* texture);
+    // The last sheet is in and on the GPU: the spinner goes, play is enabled.
+    void showReady();
 
     void restartTouched(engine::Ref* sender);
     void titleTouched(engine::Ref* sender);

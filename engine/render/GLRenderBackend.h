@@ -23,6 +23,7 @@ public:
     void drawBatch(const DrawBatch& batch, const Quad* quads) override;
     void endFrame() override;
     bool captureNextFrame(FrameCaptureCallback done) override;
+    void uploadTextureRows(Texture2D* texture, int firstRow, int rowCount) override;
 
     // Uploaded textures drop their CPU pixels unless told to keep them
     // (keeping them lets a later context upload them again).
@@ -37,6 +38,11 @@ private:
     GLRenderBackend() = default;
     bool init();
     unsigned textureNameFor(Texture2D* texture);
+    // Texture upload, in strips or whole: storage first, then rows, then the CPU copy goes.
+    class TextureUpload;
+    TextureUpload* startUpload(Texture2D* texture);
+    void uploadRows(Texture2D* texture, TextureUpload* upload, int firstRow, int rowCount);
+    void finishUploadIfComplete(Texture2D* texture, TextureUpload* upload);
     void useProgram(ShaderProgram* program);
 
     uint64_t contextId_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
 
@@ -55,7 +56,8 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
         }
     };
     // A few threads: past four the decode is bound by memory, and a phone has few cores.
-    const size_t threads = std::min<size_t>(keys.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const size_t threads =
+        std::min<size_t>(keys.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < threads; ++t) helpers.emplace_back(decode);
     decode();
@@ -102,7 +104,8 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     pending_.push_back(Pending{id, fullPath, path, std::move(callback)});
     // Every request goes through the worker, even one with nothing to decode,
     // so call-backs keep the order of the requests.
-    bool decode = !fullPath.empty() && textures_.find(fullPath) == textures_.end() && !failed_.count(fullPath);
+    bool decode =
+        !fullPath.empty() && textures_.find(fullPath) == textures_.end() && !failed_.count(fullPath);
     startWorker();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -182,6 +185,7 @@ void TextureCache::finishAsync(uint64_t id, RefPtr<Image> image) {
             texture = found->second.get();
         } else if (image) {
             texture = addImage(image.get(), request.fullPath);
+            queueUpload(texture);
         } else {
             failed_.insert(request.fullPath);
         }
@@ -192,6 +196,7 @@ void TextureCache::finishAsync(uint64_t id, RefPtr<Image> image) {
 
 void TextureCache::unbindAllImageAsync() {
     pending_.clear();
+    afterUploads_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.clear();
 }
@@ -205,6 +210,53 @@ void TextureCache::waitForQuit() {
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     pending_.clear();
+    afterUploads_.clear();
+}
+
+void TextureCache::queueUpload(Texture2D* texture) {
+    if (!texture || texture->getPixels().empty()) return;
+    uploads_.push_back(Upload{texture, 0});
+    // The first strip goes in the frame the texture arrives.
+    uploadQueued();
+}
+
+void TextureCache::uploadQueued() {
+    Director* director = Director::getInstance();
+    if (director->getTotalFrames() != uploadFrame_) {
+        uploadFrame_ = director->getTotalFrames();
+        uploadBudget_ = uploadBytesPerFrame_;
+    }
+    RenderBackend* backend = director->getRenderer() ? director->getRenderer()->getBackend() : nullptr;
+    while (!uploads_.empty()) {
+        Upload& upload = uploads_.front();
+        Texture2D* texture = upload.texture.get();
+        const int height = texture->getPixelsHigh();
+        const size_t rowBytes = static_cast<size_t>(texture->getPixelsWide()) * 4;
+        // Removed from the cache meanwhile, or already sent whole by a draw that could not wait.
+        const bool gone = texture->getReferenceCount() == 1 || texture->getPixels().empty();
+        if (!gone) {
+            if (uploadBudget_ < rowBytes) return;  // the next frame goes on
+            const int rows = static_cast<int>(
+                std::min(static_cast<size_t>(height - upload.nextRow), uploadBudget_ / rowBytes));
+            if (backend) backend->uploadTextureRows(texture, upload.nextRow, rows);
+            upload.nextRow += rows;
+            uploadBudget_ -= static_cast<size_t>(rows) * rowBytes;
+            if (upload.nextRow < height) return;
+        }
+        uploads_.pop_front();
+    }
+    std::vector<std::function<void()>> done;
+    done.swap(afterUploads_);
+    for (auto& fn : done) fn();
+}
+
+void TextureCache::runAfterUploads(std::function<void()> done) {
+    if (!done) return;
+    if (uploads_.empty()) {
+        done();
+        return;
+    }
+    afterUploads_.push_back(std::move(done));
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
