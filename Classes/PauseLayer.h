@@ -52,6 +52,8 @@ public:
     void onLoadImageDoneCallback(engine::Texture2D* texture);
     // The last sheet is in and on the GPU: the spinner goes, play is enabled.
     void showReady();
+    // Asks for the pages of the match's bitmap fonts, without waiting for them.
+    void prefetchMatchFonts();
 
     void restartTouched(engine::Ref* sender);
     void titleTouched(engine::Ref* sender);
