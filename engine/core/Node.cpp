@@ -77,9 +77,11 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = nextOrderOfArrival++;
+    // Arrival only grows: a child at or above the last one's z is already in place.
+    if (!children_.empty() && (!children_.back() || localZOrder < children_.back()->localZOrder_))
+        childrenDirty_ = true;
     child->indexInParent_ = children_.size();
     children_.emplace_back(child);
-    childrenDirty_ = true;
 
     if (cascadeColorEnabled_) child->updateDisplayedColor(displayedColor_);
     if (cascadeOpacityEnabled_) child->updateDisplayedOpacity(displayedOpacity_);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/base/HeapRelease.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -16,7 +17,10 @@ namespace engine {
 
 TextureCache* TextureCache::getInstance() { return Director::getInstance()->getTextureCache(); }
 
-TextureCache::TextureCache() : self_(std::make_shared<TextureCache*>(this)) {}
+TextureCache::TextureCache() : self_(std::make_shared<TextureCache*>(this)) {
+    // Sheets and their decode buffers are the big blocks; when a stage's go, so does their memory.
+    returnLargeBlocksWhenFreed();
+}
 
 TextureCache::~TextureCache() {
     waitForQuit();
