@@ -25,4 +25,10 @@ void returnLargeBlocksWhenFreed() {
     });
 }
 
+void releaseFreeHeapMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace engine

@@ -9,4 +9,8 @@ namespace engine {
 // back to the system when freed. Cheap to call again.
 void returnLargeBlocksWhenFreed();
 
+// Gives the free pages the heap still holds back to the system. Walks every
+// arena: call it off the main thread.
+void releaseFreeHeapMemory();
+
 }  // namespace engine

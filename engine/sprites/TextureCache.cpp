@@ -113,6 +113,10 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     startWorker();
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // A stage's sheets were just dropped for the next one's: their memory
+        // goes back before the new ones are decoded, or the heap keeps both.
+        if (trimWanted_) jobs_.push_back(Job{0, {}, false, true});
+        trimWanted_ = false;
         jobs_.push_back(Job{id, fullPath, decode});
     }
     wake_.notify_one();
@@ -140,6 +144,15 @@ void TextureCache::workerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
             busy_ = true;
+        }
+        if (job.trimHeap) {
+            releaseFreeHeapMemory();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                busy_ = false;
+            }
+            idle_.notify_all();
+            continue;
         }
         RefPtr<Image> image;
         if (job.decode) {
@@ -273,6 +286,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
+    trimWanted_ = true;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second.get() == texture) {
             textures_.erase(it);
@@ -282,12 +296,14 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
+    trimWanted_ = true;
     if (textures_.erase(key) > 0) return;
     std::string fullPath = keyFor(key);
     if (!fullPath.empty()) textures_.erase(fullPath);
 }
 
 void TextureCache::removeUnusedTextures() {
+    trimWanted_ = true;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
             it = textures_.erase(it);
@@ -297,6 +313,9 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    trimWanted_ = true;
+    textures_.clear();
+}
 
 }  // namespace engine

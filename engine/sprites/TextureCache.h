@@ -89,6 +89,8 @@ private:
         uint64_t id;
         std::string fullPath;
         bool decode;
+        // Not a request: hands the memory of removed textures back to the system.
+        bool trimHeap = false;
     };
     struct Pending {
         uint64_t id;
@@ -116,6 +118,8 @@ private:
     std::deque<Pending> pending_;
     uint64_t nextJobId_ = 1;
     Director* director_ = nullptr;
+    // A texture was removed since the last request: the worker trims the heap first.
+    bool trimWanted_ = false;
     std::deque<Upload> uploads_;
     std::vector<std::function<void()>> afterUploads_;
     uint64_t uploadFrame_ = UINT64_MAX;  // the frame uploadBudget_ belongs to

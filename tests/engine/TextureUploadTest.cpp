@@ -160,3 +160,18 @@ TEST_F(TextureStripGLTest, StripsThenADrawShowTheWholePictureAndDropThePixels) {
     gl->uploadTextureRows(texture.get(), 80, 40);
     EXPECT_TRUE(near(pixelAtPoint(drawAndRead(root.get()).get(), 20, 5), 0x0000FFFF));
 }
+
+// Dropping a stage's sheets makes the loader hand freed memory back before the
+// next decode; that errand must neither delay nor reorder the requests behind it.
+TEST_F(TextureUploadTest, RequestsAfterRemovalsStillFinishInOrderAndTheLoaderGoesIdle) {
+    ASSERT_NE(cache->addImage(bigSheet()), nullptr);
+    cache->removeTextureForKey(bigSheet());
+    std::vector<int> order;
+    cache->addImageAsync(bigSheet(), [&](Texture2D* texture) { order.push_back(texture ? 1 : -1); });
+    cache->addImageAsync(dataPath("atlas.png"),
+                         [&](Texture2D* texture) { order.push_back(texture ? 2 : -2); });
+    EXPECT_TRUE(cache->waitForDecodes(20000));
+    ASSERT_TRUE(framesUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(cache->waitForDecodes(1000));
+}
