@@ -133,6 +133,12 @@ void Director::setNextScene() {
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
+    if (old && !nextIsTransition) {
+        // The scene going out (a whole match, say) is freed here; its memory
+        // goes back to the system off this thread.
+        old = nullptr;
+        textureCache_->releaseFreedMemorySoon();
+    }
 }
 
 void Director::pause() { paused_ = true; }

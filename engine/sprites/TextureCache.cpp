@@ -122,6 +122,16 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     wake_.notify_one();
 }
 
+void TextureCache::releaseFreedMemorySoon() {
+    startWorker();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(Job{0, {}, false, true});
+        trimWanted_ = false;
+    }
+    wake_.notify_one();
+}
+
 void TextureCache::startWorker() {
     if (worker_.joinable()) return;
     director_ = Director::getInstance();

@@ -80,6 +80,9 @@ public:
     size_t getPendingUploadCount() const { return uploads_.size(); }
     // Runs `done` once every queued upload has finished: at once when none is queued.
     void runAfterUploads(std::function<void()> done);
+    // Has the loader thread hand the heap's free pages back to the system
+    // (after a scene or a stage's sheets were freed); the next request waits its turn.
+    void releaseFreedMemorySoon();
     // SIZE_MAX sends each texture whole as it arrives: for fixed runs, where a
     // load must end on the same frame whatever the backend.
     void setUploadBytesPerFrame(size_t bytes) { uploadBytesPerFrame_ = bytes; }
