@@ -16,6 +16,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
+#include "engine/ui/BMFontConfiguration.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 
@@ -39,6 +40,9 @@ constexpr float kSpinnerTurnTime = 0.5f;
 constexpr float kSpinnerTurn = 90.0f;
 constexpr float kPauseButtonGap = 15.0f;
 constexpr float kMoreAppsGap = 10.0f;
+// The match scene's bitmap fonts: their pages come in behind the overlay too,
+// or the match's first frame would decode them.
+const char* const kMatchFonts[] = {"main_font_score_new-export2x.fnt", "main_font_score-export2x.fnt"};
 
 std::string matchSheet(int number, const char* extension) {
     return "main_gameimage_" + std::to_string(number) + extension;
@@ -171,8 +175,22 @@ void PauseLayer::startLoading() {
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     for (int i = 1; i <= kMatchSheetCount; ++i) frames->removeSpriteFramesFromFile(matchSheet(i, ".plist"));
     for (int i = 1; i <= kMatchSheetCount; ++i) textures->removeTextureForKey(matchSheet(i, ".png"));
+    prefetchMatchFonts();
     loadStep_ = 0;
     loadImage(0);
+}
+
+void PauseLayer::prefetchMatchFonts() {
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    for (const char* font : kMatchFonts) {
+        std::shared_ptr<const engine::BMFontConfiguration> config =
+            engine::BMFontConfiguration::getOrLoad(font);
+        if (!config) continue;  // the label that uses it will say so
+        for (const std::string& page : config->pageFiles) {
+            // Requests keep their order, so these arrive before the first sheet.
+            if (!page.empty() && !textures->getTextureForKey(page)) textures->addImageAsync(page, nullptr);
+        }
+    }
 }
 
 void PauseLayer::loadImage(int step) {
@@ -195,6 +213,15 @@ void PauseLayer::loadImage(int step) {
             });
         return;
     }
+    // Ready once the sheets are on the GPU too, so the match's first frames
+    // draw them without stopping to upload.
+    std::shared_ptr<bool> alive = alive_;
+    engine::Director::getInstance()->getTextureCache()->runAfterUploads([this, alive] {
+        if (*alive) showReady();
+    });
+}
+
+void PauseLayer::showReady() {
     if (spinnerSprite_) spinnerSprite_->setVisible(false);
     if (playButton_) playButton_->setEnabled(true);
 }

@@ -50,6 +50,10 @@ public:
     void startLoading();
     void loadImage(int step);
     void onLoadImageDoneCallback(engine::Texture2D* texture);
+    // The last sheet is in and on the GPU: the spinner goes, play is enabled.
+    void showReady();
+    // Asks for the pages of the match's bitmap fonts, without waiting for them.
+    void prefetchMatchFonts();
 
     void restartTouched(engine::Ref* sender);
     void titleTouched(engine::Ref* sender);

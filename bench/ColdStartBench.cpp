@@ -1,12 +1,19 @@
 // Cold start: from the moment a fresh process is started to the end of its
 // first drawn title frame, headless (SDL's offscreen driver, GL backend, SDL
-// audio on its dummy driver), doing what the runner does at launch.
+// audio on its dummy driver), doing what the runner does at launch, with the
+// runner's default host (the Java desktop host in a JVM) or none.
 //
-//   coldstart_bench [runs]        starts `runs` fresh processes, prints one line each
-//   coldstart_bench --probe T0    (internal) one start; T0 is the parent's clock at fork
+//   coldstart_bench [runs] [jvm|none] [cold]   starts `runs` fresh processes, prints one line each
+//   coldstart_bench --probe T0 HOST     (internal) one start; T0 is the parent's clock at fork
 //
-// Each probe prints "coldstart_ms <total> <phase> <ms> ..." on stdout.
+// Each probe prints "coldstart_ms <total> <phase> <ms> ..." on stdout. The
+// page cache is warm (the previous start read everything moments ago) unless
+// `cold` is given: then before each start the game's own files (its content,
+// its library and this program) are dropped from the cache. The system's
+// libraries (SDL, Mesa, the JVM) stay cached: dropping the whole cache would
+// slow every other job on a shared machine.
 #include <GLES2/gl2.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +27,7 @@
 #include <vector>
 
 #include "bridge/AppEntry.h"
+#include "bridge/DesktopJvm.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -35,13 +43,32 @@
 
 namespace {
 
+// Asks the kernel to forget the cached pages of one file (clean pages only, so nothing is lost).
+void dropFromPageCache(const std::filesystem::path& file) {
+    const int fd = open(file.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+}
+
+void dropGameFilesFromPageCache() {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(STROVELLE_RESOURCES_DIR, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec)) dropFromPageCache(it->path());
+    }
+    dropFromPageCache(bridge::libraryPath());
+    dropFromPageCache(std::filesystem::read_symlink("/proc/self/exe", ec));
+    dropFromPageCache(STROVELLE_DESKTOP_HOST_JAR);
+}
+
 int64_t monotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-int probe(int64_t t0) {
+int probe(int64_t t0, bool jvmHost) {
     std::vector<std::pair<const char*, int64_t>> marks;
     auto mark = [&](const char* name) { marks.emplace_back(name, monotonicNs()); };
     mark("exec");  // process loaded, libraries linked, main entered
@@ -57,6 +84,12 @@ int probe(int64_t t0) {
     files->setDefaultResourceRootPath(STROVELLE_RESOURCES_DIR);
     files->setWritablePath(dataDir.string());
     engine::UserDefault::setStoreFilePath((dataDir / "UserDefault.sqlite").string());
+    // Where the runner starts its host: before the window.
+    if (jvmHost && !bridge::startDesktopJvm(STROVELLE_DESKTOP_HOST_JAR, false)) {
+        std::fprintf(stderr, "the Java host does not start\n");
+        return 1;
+    }
+    if (jvmHost) mark("host");
 
     std::string error;
     auto gl = engine::GLContext::create(640, 1136, &error);
@@ -107,15 +140,20 @@ int probe(int64_t t0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--probe") return probe(std::strtoll(argv[2], nullptr, 10));
+    if (argc == 4 && std::string(argv[1]) == "--probe")
+        return probe(std::strtoll(argv[2], nullptr, 10), std::string(argv[3]) == "jvm");
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const std::string host = argc > 2 ? argv[2] : "jvm";
+    const bool cold = argc > 3 && std::string(argv[3]) == "cold";
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
+        if (cold) dropGameFilesFromPageCache();
         const int64_t t0 = monotonicNs();
         const pid_t child = fork();
         if (child == 0) {
             const std::string start = std::to_string(t0);
-            execl("/proc/self/exe", argv[0], "--probe", start.c_str(), static_cast<char*>(nullptr));
+            execl("/proc/self/exe", argv[0], "--probe", start.c_str(), host.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;

@@ -1,22 +1,28 @@
-// Stage load behind the loading overlay: the title scene at the stage list
-// with the overlay on top, the GL backend offscreen, frames paced at 60 per
-// second of real time. For each sheet group it prints the time from the frame
-// that starts the load to the end of the frame that enables the play button,
-// and the longest frame (update, draw and GPU) while it ran.
+// From a stage button into the match, as a player goes: the title scene at
+// the stage list, the stage's button opens the loading overlay, its play
+// button (once enabled) slides to the match detail, whose start button fades
+// into the match, which then runs 300 frames untouched. The GL backend draws
+// offscreen and frames are paced at 60 per second of real time.
+//
+// For each sheet group it prints the load (from the frame that asks for the
+// first sheet to the end of the frame that enables play) and the worst frame of
+// the whole way from the press on the stage button, wall time (update, draw
+// and GPU work) and the main thread's own CPU time, and where that frame was.
 //
 //   loading_bench [rounds]
-// prints "load <stage> <sheets> <load_ms> <longest_frame_ms> <longest_frame_before_ms>
-// <most_main_thread_cpu_ms>" per round and group.
-#include <GLES2/gl2.h>
-
+// prints "load <stage> <sheets> <load_ms> <worst_frame_ms> <worst_frame_before_ms>
+// <worst_cpu_ms> <phase_of_worst_frame>" per round and group.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "DataHelper.h"
+#include "GameScene.h"
 #include "PauseLayer.h"
+#include "SelectLayer.h"
 #include "TitleLayer.h"
 #include "bench/BenchWorld.h"
 #include "engine/core/Director.h"
@@ -28,55 +34,102 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kMatchFrames = 300;
+// The detail slides in over about half a second before start is pressed.
+constexpr int kDetailFrames = 40;
+
+enum class Phase { Overlay, Detail, Match };
+const char* phaseName(Phase phase) {
+    switch (phase) {
+        case Phase::Overlay:
+            return "overlay";
+        case Phase::Detail:
+            return "detail";
+        case Phase::Match:
+            return "match";
+    }
+    return "?";
+}
+
 struct Result {
     double loadMs = -1;
-    double longestFrameMs = 0;
-    // The same overlay's frames before the load starts, for comparison.
-    double longestIdleFrameMs = 0;
-    // The main thread's own CPU time in the longest-working load frame:
-    // wall time also counts waiting for a core on a shared machine.
-    double mostCpuFrameMs = 0;
+    double worstFrameMs = 0;
+    Phase worstPhase = Phase::Overlay;
+    // The title's own frames before the overlay opens, for comparison.
+    double worstIdleFrameMs = 0;
+    // Wall time also counts waiting for a core on a shared machine.
+    double worstCpuMs = 0;
+    bool reachedMatch = false;
 };
 
-Result loadGroup(bench::BenchWorld& world, int stage) {
+PauseLayer* overlayOf(SelectLayer* select) {
+    return dynamic_cast<PauseLayer*>(select->getChildByTag(SelectLayer::kTagLoading));
+}
+
+Result playInto(bench::BenchWorld& world, int stage) {
     engine::Director* director = engine::Director::getInstance();
-    DataHelper::getInstance()->setStageSelected(stage);
     engine::RefPtr<TitleLayer> title = TitleLayer::createScene(true, false);
     world.harness().runScene(title.get());
-    world.frame();
-    world.frame();
-    engine::RefPtr<PauseLayer> loading = PauseLayer::create(nullptr, true);
-    director->getRunningScene()->addChild(loading.get(), 100);
-
+    SelectLayer* select = title->getSelectLayer();
     Result result;
+    if (!select) return result;
+    engine::RefPtr<engine::Node> stageButton = engine::Node::create();
+    stageButton->setTag(stage);
+
     const auto interval = std::chrono::microseconds(16667);
     auto next = Clock::now();
-    Clock::time_point started{};
-    bool loadingRuns = false;
-    for (int frame = 0; frame < 60 * 20; ++frame) {
+    Clock::time_point loadStarted{};
+    bool loadRuns = false;
+    Phase phase = Phase::Overlay;
+    bool overlayOpen = false;
+    int detailFrames = 0, matchFrames = 0;
+    for (int frame = 0; frame < 60 * 30 && matchFrames < kMatchFrames; ++frame) {
         std::this_thread::sleep_until(next);
         next += interval;
         const auto frameStart = Clock::now();
         const double cpuStart = bench::threadCpuSeconds();
+        // The press that leads on happens in the frame, as a touch would.
+        if (frame == 10) {
+            select->stageTouched(stageButton.get());
+            overlayOpen = true;
+        } else if (phase == Phase::Detail && ++detailFrames == kDetailFrames) {
+            select->startTouched(nullptr);
+            phase = Phase::Match;
+        }
         world.frame();
-        const double workMs = bench::secondsSince(frameStart) * 1e3;
+        const double wallMs = bench::secondsSince(frameStart) * 1e3;
         const double cpuMs = (bench::threadCpuSeconds() - cpuStart) * 1e3;
-        if (!loadingRuns && director->getTextureCache()->getPendingAsyncCount() > 0) {
-            loadingRuns = true;
-            started = frameStart;
+        if (!overlayOpen) {
+            if (frame > 2) result.worstIdleFrameMs = std::max(result.worstIdleFrameMs, wallMs);
+            continue;
         }
-        if (loadingRuns) {
-            result.longestFrameMs = std::max(result.longestFrameMs, workMs);
-            result.mostCpuFrameMs = std::max(result.mostCpuFrameMs, cpuMs);
-        } else if (frame > 2) {
-            result.longestIdleFrameMs = std::max(result.longestIdleFrameMs, workMs);
+        if (wallMs > result.worstFrameMs) {
+            result.worstFrameMs = wallMs;
+            result.worstPhase = phase;
         }
-        if (loadingRuns && loading->getPlayButton() && loading->getPlayButton()->isEnabled()) {
-            result.loadMs = bench::secondsSince(started) * 1e3;
-            break;
+        result.worstCpuMs = std::max(result.worstCpuMs, cpuMs);
+        if (std::getenv("LOADING_BENCH_TRACE") && (cpuMs > 4 || wallMs > 12))
+            std::fprintf(stderr, "  frame %d %s wall %.2f cpu %.2f uploads %zu async %zu\n", frame,
+                         phaseName(phase), wallMs, cpuMs,
+                         director->getTextureCache()->getPendingUploadCount(),
+                         director->getTextureCache()->getPendingAsyncCount());
+        if (!loadRuns && director->getTextureCache()->getPendingAsyncCount() > 0) {
+            // The overlay waits a second before it asks for anything.
+            loadRuns = true;
+            loadStarted = frameStart;
+        }
+        if (phase == Phase::Match) {
+            if (dynamic_cast<GameScene*>(director->getRunningScene())) result.reachedMatch = true;
+            ++matchFrames;
+        }
+        PauseLayer* overlay = phase == Phase::Overlay ? overlayOf(select) : nullptr;
+        if (overlay && overlay->getPlayButton() && overlay->getPlayButton()->isEnabled()) {
+            result.loadMs = bench::secondsSince(loadStarted) * 1e3;
+            // The player's press on play, handled before the next frame.
+            overlay->playTouched(nullptr);
+            phase = Phase::Detail;
         }
     }
-    loading->removeFromParent();
     return result;
 }
 
@@ -93,11 +146,11 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
         for (int stage : {0, 2, 4, 5}) {
-            const Result r = loadGroup(world, stage);
-            if (r.loadMs < 0) ++failures;
-            std::printf("load %d %zu %.3f %.3f %.3f %.3f\n", stage,
-                        bench::BenchWorld::stageSheets(stage).size(), r.loadMs, r.longestFrameMs,
-                        r.longestIdleFrameMs, r.mostCpuFrameMs);
+            const Result r = playInto(world, stage);
+            if (r.loadMs < 0 || !r.reachedMatch) ++failures;
+            std::printf("load %d %zu %.3f %.3f %.3f %.3f %s\n", stage,
+                        bench::BenchWorld::stageSheets(stage).size(), r.loadMs, r.worstFrameMs,
+                        r.worstIdleFrameMs, r.worstCpuMs, phaseName(r.worstPhase));
             std::fflush(stdout);
         }
     }

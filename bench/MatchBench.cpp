@@ -1,11 +1,16 @@
 // The cost of one frame of a running match (update and draw submission) on
 // the shipped art, on the pitch whose 35 decoy balls are all in flight, with
 // the null backend (CPU only) and the GL backend offscreen (GPU included).
-// Only frames with every decoy airborne are timed; the frames between them
-// (wind-up, the lost pitch, a fresh match) run untimed.
+// The steady rows time only frames with every decoy airborne; the opening
+// rows time every frame from the one that builds the match scene until all
+// 35 decoys are in the air (the match's start, the wind-up, the decoys'
+// release), and keep the worst.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -70,6 +75,28 @@ public:
     }
     int maxDrawCalls() const { return maxDrawCalls_; }
 
+    // A fresh match, built inside the first timed frame as a start button
+    // would, played until the decoys are out; the worst frame's wall and CPU time.
+    bool timeOpening(double& worstWall, double& worstCpu) {
+        worstWall = worstCpu = 0;
+        for (int i = 0; i < 60 * 30; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = bench::threadCpuSeconds();
+            if (i == 0) openMatch();
+            world_.frame();
+            worstCpu = std::max(worstCpu, bench::threadCpuSeconds() - cpuStart);
+            if (std::getenv("MATCH_BENCH_TRACE") && bench::threadCpuSeconds() - cpuStart > 0.004)
+                std::fprintf(stderr, "  opening frame %d cpu %.2f ms, %d decoys out\n", i,
+                             (bench::threadCpuSeconds() - cpuStart) * 1e3, decoysInFlight());
+            worstWall = std::max(worstWall, bench::secondsSince(start));
+            noteDrawCalls();
+            if (decoysInFlight() >= kDecoys) return true;
+            GameLayer* layer = scene_ ? scene_->getGameLayer() : nullptr;
+            if (!layer || layer->getIsGameOver()) return false;
+        }
+        return false;
+    }
+
 private:
     void openMatch() {
         scene_ = GameScene::createWithGameMode(GameMode::Normal);
@@ -114,7 +141,38 @@ void matchFrame(benchmark::State& state, bench::Backend backend) {
     state.counters["worst_frame_cpu_ms"] = worstCpu * 1e3;
 }
 
+void matchOpening(benchmark::State& state, bench::Backend backend) {
+    MatchRun run(backend);
+    if (!run.world().ok()) {
+        state.SkipWithError(run.world().why().c_str());
+        return;
+    }
+    double worstWall = 0, worstCpu = 0;
+    // One opening untimed first: on the way to a match the title has drawn the
+    // start-up sheets and the loading overlay has uploaded the stage's, so
+    // their first uploads belong to the loading benchmark, not here.
+    if (!run.timeOpening(worstWall, worstCpu)) {
+        state.SkipWithError("the decoy pitch never came");
+        return;
+    }
+    worstWall = worstCpu = 0;
+    for (auto _ : state) {
+        double wall = 0, cpu = 0;
+        if (!run.timeOpening(wall, cpu)) {
+            state.SkipWithError("the decoy pitch never came");
+            return;
+        }
+        worstWall = std::max(worstWall, wall);
+        worstCpu = std::max(worstCpu, cpu);
+        state.SetIterationTime(wall);
+    }
+    state.counters["worst_frame_ms"] = worstWall * 1e3;
+    state.counters["worst_frame_cpu_ms"] = worstCpu * 1e3;
+}
+
 void BM_MatchFrameNullBackend(benchmark::State& state) { matchFrame(state, bench::Backend::Null); }
+void BM_MatchOpeningNullBackend(benchmark::State& state) { matchOpening(state, bench::Backend::Null); }
+void BM_MatchOpeningGlBackend(benchmark::State& state) { matchOpening(state, bench::Backend::Gl); }
 void BM_MatchFrameGlBackend(benchmark::State& state) { matchFrame(state, bench::Backend::Gl); }
 
 BENCHMARK(BM_MatchFrameNullBackend)
@@ -122,6 +180,21 @@ BENCHMARK(BM_MatchFrameNullBackend)
     ->Iterations(3000)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::minOf)
+    ->ComputeStatistics("max", bench::maxOf);
+// Each iteration's time is its worst frame from the match's start to the decoys' release.
+BENCHMARK(BM_MatchOpeningNullBackend)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::minOf)
+    ->ComputeStatistics("max", bench::maxOf);
+BENCHMARK(BM_MatchOpeningGlBackend)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", bench::minOf)
     ->ComputeStatistics("max", bench::maxOf);
 BENCHMARK(BM_MatchFrameGlBackend)

@@ -5,8 +5,11 @@
 // same group, and their resident sets can be compared.
 //
 //   soak_bench [matches] [null|gl]
-// prints "match <n> <stage> <won> <rss_mb> <peak_mb> <live_objects> <live_textures>"
-// after each match, back at the title.
+// prints "match <n> <stage> <won> <rss_mb> <peak_mb> <live_objects> <live_textures>
+// <heap_in_use_mb> <heap_free_kept_mb>" after each match, back at the title: the
+// last two are malloc's own count of what is in use and what it holds free.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -117,11 +120,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "soak_bench: match %d did not lead back to the title\n", n);
             ++failures;
         }
-        std::printf("match %d %d %d %.1f %.1f %lld %lld\n", n, stage, won ? 1 : 0,
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("match %d %d %d %.1f %.1f %lld %lld %.1f %.1f\n", n, stage, won ? 1 : 0,
                     double(bench::residentBytes()) / (1 << 20),
                     double(bench::peakResidentBytes()) / (1 << 20),
                     static_cast<long long>(engine::Ref::liveObjectCount()),
-                    static_cast<long long>(engine::Texture2D::liveTextureCount()));
+                    static_cast<long long>(engine::Texture2D::liveTextureCount()),
+                    double(heap.uordblks + heap.hblkhd) / (1 << 20), double(heap.fordblks) / (1 << 20));
         std::fflush(stdout);
     }
     return failures ? 1 : 0;

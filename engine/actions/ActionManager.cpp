@@ -15,6 +15,7 @@ struct ActionManager::Element {
         uint64_t addedInFrame;
     };
     const Node* target = nullptr;
+    size_t slot = 0;  // its place in targetOrder_
     bool paused = false;
     std::vector<Entry> entries;
 };
@@ -31,9 +32,20 @@ ActionManager::Element* ActionManager::findElement(const Node* target) const {
 void ActionManager::deleteElementIfEmpty(const Node* target) {
     auto it = targets_.find(target);
     if (it == targets_.end() || !it->second->entries.empty()) return;
+    // The slot is left empty and swept later: erasing in the middle would make
+    // finishing every node's last action cost as much as all the targets.
+    targetOrder_[it->second->slot] = nullptr;
+    ++emptySlots_;
     delete it->second;
     targets_.erase(it);
-    targetOrder_.erase(std::find(targetOrder_.begin(), targetOrder_.end(), target));
+    compactOrderIfSparse();
+}
+
+void ActionManager::compactOrderIfSparse() {
+    if (emptySlots_ < 32 || emptySlots_ * 2 < targetOrder_.size()) return;
+    std::erase(targetOrder_, nullptr);
+    for (size_t i = 0; i < targetOrder_.size(); ++i) targets_.at(targetOrder_[i])->slot = i;
+    emptySlots_ = 0;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -46,6 +58,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element = new Element();
         element->target = target;
         element->paused = paused;
+        element->slot = targetOrder_.size();
         targets_[target] = element;
         targetOrder_.push_back(target);
     }
@@ -66,7 +79,9 @@ void ActionManager::removeEntryAt(Element* element, size_t index, bool callStop)
 
 void ActionManager::removeAllActions() {
     std::vector<const Node*> targets = targetOrder_;
-    for (const Node* t : targets) removeAllActionsFromTarget(const_cast<Node*>(t));
+    for (const Node* t : targets) {
+        if (t) removeAllActionsFromTarget(const_cast<Node*>(t));
+    }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -86,17 +101,26 @@ void ActionManager::forgetTarget(Node* target) {
     deleteElementIfEmpty(target);
 }
 
+bool ActionManager::removeActionOf(Action* action, const Node* target) {
+    Element* element = findElement(target);
+    if (!element) return false;
+    for (size_t i = 0; i < element->entries.size(); ++i) {
+        if (element->entries[i].action.get() == action) {
+            removeEntryAt(element, i, true);
+            deleteElementIfEmpty(target);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (const Node* t : targetOrder_) {
-        Element* element = findElement(t);
-        for (size_t i = 0; i < element->entries.size(); ++i) {
-            if (element->entries[i].action.get() == action) {
-                removeEntryAt(element, i, true);
-                deleteElementIfEmpty(t);
-                return;
-            }
-        }
+    // An action runs on the target it was started with; look there before searching everywhere.
+    if (removeActionOf(action, action->getOriginalTarget())) return;
+    std::vector<const Node*> targets = targetOrder_;
+    for (const Node* t : targets) {
+        if (t && removeActionOf(action, t)) return;
     }
 }
 
@@ -168,6 +192,7 @@ void ActionManager::update(float dt) {
     };
     std::vector<Step> steps;
     for (const Node* t : targetOrder_) {
+        if (!t) continue;
         Element* element = findElement(t);
         if (element->paused) continue;
         for (const auto& e : element->entries) {

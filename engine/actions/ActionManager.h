@@ -45,9 +45,13 @@ private:
     struct Element;
     Element* findElement(const Node* target) const;
     void deleteElementIfEmpty(const Node* target);
+    // Emptied slots stay until they are half the list, then go in one sweep.
+    void compactOrderIfSparse();
+    bool removeActionOf(Action* action, const Node* target);
     void removeEntryAt(Element* element, size_t index, bool callStop);
 
-    std::vector<const Node*> targetOrder_;
+    std::vector<const Node*> targetOrder_;  // null where a target has gone
+    size_t emptySlots_ = 0;
     std::unordered_map<const Node*, Element*> targets_;
     uint64_t frame_ = 0;  // counts frames begun
     uint64_t nextId_ = 1;

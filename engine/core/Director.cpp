@@ -135,6 +135,12 @@ void Director::setNextScene() {
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
+    if (old && !nextIsTransition) {
+        // The scene going out (a whole match, say) is freed here; its memory
+        // goes back to the system off this thread.
+        old = nullptr;
+        textureCache_->releaseFreedMemorySoon();
+    }
 }
 
 void Director::pause() { paused_ = true; }
@@ -150,6 +156,8 @@ void Director::mainLoop(float dt) {
     deltaTime_ = paused_ ? 0 : dt;
     actionManager_->beginFrame();
     runMainThreadTasks();
+    // Loaded sheets go to the GPU a strip a frame, before anything draws them.
+    textureCache_->uploadQueued();
     if (nextScene_) setNextScene();
     // A paused director freezes every schedule and action; touches still arrive.
     // Actions step first, so per-frame steps see where this frame's moves put their nodes.

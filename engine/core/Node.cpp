@@ -34,7 +34,9 @@ EventDispatcher* eventDispatcher() {
 Node::Node() { ++liveNodes; }
 
 Node::~Node() {
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_) {
+        if (child) child->parent_ = nullptr;
+    }
     // A node dropped without cleanup must not leave call-backs pointing at it.
     if (Scheduler* s = scheduler()) s->unscheduleAllForTarget(this);
     if (ActionManager* am = actionManager()) am->forgetTarget(this);
@@ -75,8 +77,11 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = nextOrderOfArrival++;
+    // Arrival only grows: a child at or above the last one's z is already in place.
+    if (!children_.empty() && (!children_.back() || localZOrder < children_.back()->localZOrder_))
+        childrenDirty_ = true;
+    child->indexInParent_ = children_.size();
     children_.emplace_back(child);
-    childrenDirty_ = true;
 
     if (cascadeColorEnabled_) child->updateDisplayedColor(displayedColor_);
     if (cascadeOpacityEnabled_) child->updateDisplayedOpacity(displayedOpacity_);
@@ -112,29 +117,44 @@ const std::vector<RefPtr<Node>>& Node::getChildren() const {
 }
 
 void Node::sortChildrenIfNeeded() const {
-    if (!childrenDirty_) return;
-    std::sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
-        return a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    if (!childrenDirty_ && childHoles_ == 0) return;
+    if (childHoles_ > 0) std::erase(children_, nullptr);
+    if (childrenDirty_) {
+        std::sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+            if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+            return a->orderOfArrival_ < b->orderOfArrival_;
+        });
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->indexInParent_ = i;
     childrenDirty_ = false;
+    childHoles_ = 0;
+}
+
+size_t Node::slotOfChild(const Node* child) const {
+    if (child->indexInParent_ < children_.size() && children_[child->indexInParent_].get() == child)
+        return child->indexInParent_;
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const RefPtr<Node>& c) { return c.get() == child; });
+    return static_cast<size_t>(it - children_.begin());
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it == children_.end()) return;
+    if (slotOfChild(child) == children_.size()) return;
     RefPtr<Node> keep = child;  // exit call-backs run before the last reference may go
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    // The exit call-backs may have reordered the children.
-    it = std::find_if(children_.begin(), children_.end(),
-                      [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != children_.end()) children_.erase(it);
+    // The exit call-backs may have reordered the children. The slot is emptied,
+    // not erased, and swept on the next look at the children: removing many
+    // children one by one then costs each the same, however many there are.
+    const size_t slot = slotOfChild(child);
+    if (slot < children_.size()) {
+        children_[slot] = nullptr;
+        ++childHoles_;
+    }
     child->parent_ = nullptr;
     if (cascadeColorEnabled_) child->updateDisplayedColor(Color3B::white());
     if (cascadeOpacityEnabled_) child->updateDisplayedOpacity(255);
@@ -269,14 +289,18 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
     displayedColor_.g = static_cast<uint8_t>(realColor_.g * parentColor.g / 255);
     displayedColor_.b = static_cast<uint8_t>(realColor_.b * parentColor.b / 255);
     if (cascadeColorEnabled_) {
-        for (const auto& child : children_) child->updateDisplayedColor(displayedColor_);
+        for (const auto& child : children_) {
+            if (child) child->updateDisplayedColor(displayedColor_);
+        }
     }
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     displayedOpacity_ = static_cast<uint8_t>(realOpacity_ * parentOpacity / 255);
     if (cascadeOpacityEnabled_) {
-        for (const auto& child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+        for (const auto& child : children_) {
+            if (child) child->updateDisplayedOpacity(displayedOpacity_);
+        }
     }
 }
 
@@ -284,14 +308,18 @@ void Node::setCascadeColorEnabled(bool enabled) {
     if (cascadeColorEnabled_ == enabled) return;
     cascadeColorEnabled_ = enabled;
     Color3B handDown = enabled ? displayedColor_ : Color3B::white();
-    for (const auto& child : children_) child->updateDisplayedColor(handDown);
+    for (const auto& child : children_) {
+        if (child) child->updateDisplayedColor(handDown);
+    }
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (cascadeOpacityEnabled_ == enabled) return;
     cascadeOpacityEnabled_ = enabled;
     uint8_t handDown = enabled ? displayedOpacity_ : 255;
-    for (const auto& child : children_) child->updateDisplayedOpacity(handDown);
+    for (const auto& child : children_) {
+        if (child) child->updateDisplayedOpacity(handDown);
+    }
 }
 
 // --- life cycle ------------------------------------------------------------------
@@ -300,7 +328,7 @@ void Node::onEnter() {
     transitionFinished_ = false;
     std::vector<RefPtr<Node>> children = children_;
     for (const auto& child : children) {
-        if (child->parent_ == this) child->onEnter();
+        if (child && child->parent_ == this) child->onEnter();
     }
     resume();
     running_ = true;
@@ -310,7 +338,7 @@ void Node::onEnterTransitionDidFinish() {
     transitionFinished_ = true;
     std::vector<RefPtr<Node>> children = children_;
     for (const auto& child : children) {
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+        if (child && child->parent_ == this) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -318,7 +346,7 @@ void Node::onExitTransitionDidStart() {
     transitionFinished_ = false;
     std::vector<RefPtr<Node>> children = children_;
     for (const auto& child : children) {
-        if (child->parent_ == this) child->onExitTransitionDidStart();
+        if (child && child->parent_ == this) child->onExitTransitionDidStart();
     }
 }
 
@@ -327,7 +355,7 @@ void Node::onExit() {
     running_ = false;
     std::vector<RefPtr<Node>> children = children_;
     for (const auto& child : children) {
-        if (child->parent_ == this) child->onExit();
+        if (child && child->parent_ == this) child->onExit();
     }
 }
 
@@ -335,7 +363,9 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     std::vector<RefPtr<Node>> children = children_;
-    for (const auto& child : children) child->cleanup();
+    for (const auto& child : children) {
+        if (child) child->cleanup();
+    }
 }
 
 // --- actions ---------------------------------------------------------------------
@@ -445,9 +475,14 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         world = AffineTransform::translation(-cameraCenter_.x, -cameraCenter_.y).concat(world);
     sortChildrenIfNeeded();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
+    // Indexes, not iterators, and a null check: a draw may remove a child.
+    for (; i < children_.size() && (!children_[i] || children_[i]->localZOrder_ < 0); ++i) {
+        if (children_[i]) children_[i]->visit(renderer, world);
+    }
     draw(renderer, world);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+    for (; i < children_.size(); ++i) {
+        if (children_[i]) children_[i]->visit(renderer, world);
+    }
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

@@ -32,7 +32,7 @@ public:
     Node* getChildByName(const std::string& name) const;
     // Sorted: z-order first, then order of arrival.
     const std::vector<RefPtr<Node>>& getChildren() const;
-    size_t getChildrenCount() const { return children_.size(); }
+    size_t getChildrenCount() const { return children_.size() - childHoles_; }
     Node* getParent() const { return parent_; }
     // cleanup stops the removed node's actions and schedules (recursively).
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -169,11 +169,16 @@ protected:
     template <typename T, typename... Args>
     friend RefPtr<T> makeInitialized(Args&&... args);
 
+    // Also sweeps the slots removed children left empty.
     void sortChildrenIfNeeded() const;
+    // Where `child` sits in children_, or children_.size() when it is not there.
+    size_t slotOfChild(const Node* child) const;
 
     Node* parent_ = nullptr;
     mutable std::vector<RefPtr<Node>> children_;
     mutable bool childrenDirty_ = false;
+    mutable size_t childHoles_ = 0;  // null slots left by removed children
+    size_t indexInParent_ = 0;       // a hint, checked before it is trusted
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
     int tag_ = INVALID_TAG;

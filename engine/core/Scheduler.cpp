@@ -15,6 +15,9 @@ struct Scheduler::TargetState {
     const void* target = nullptr;
     bool paused = false;
     int users = 0;
+    // Found through the target, so scheduling and unscheduling never scan every entry.
+    std::shared_ptr<UpdateEntry> update;
+    std::vector<std::shared_ptr<Timer>> timers;
 };
 
 struct Scheduler::UpdateEntry {
@@ -35,6 +38,7 @@ struct Scheduler::Timer {
     unsigned repeat = 0;
     unsigned timesFired = 0;
     uint64_t madeInFrame = 0;
+    size_t slot = 0;  // its place in timers_
     bool inDelay = false;
     double elapsed = 0;    // towards the next firing
     double sinceLast = 0;  // handed to the call-back
@@ -67,7 +71,7 @@ struct Scheduler::Timer {
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() = default;
+Scheduler::~Scheduler() { unscheduleAll(); }
 
 std::shared_ptr<Scheduler::TargetState> Scheduler::stateFor(void* target, bool paused) {
     auto it = targets_.find(target);
@@ -90,8 +94,10 @@ void Scheduler::releaseState(const std::shared_ptr<TargetState>& state) {
 }
 
 std::shared_ptr<Scheduler::Timer> Scheduler::findTimer(const std::string& key, const void* target) const {
-    for (const auto& t : timers_) {
-        if (t->state->target == target && t->key == key) return t;
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (const auto& t : it->second->timers) {
+        if (t->key == key) return t;
     }
     return nullptr;
 }
@@ -110,23 +116,41 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     if (auto old = findTimer(key, target)) {
         // Restart in place: the timer keeps its turn among the others.
         timer->state = old->state;
-        ++timer->state->users;
-        auto pos = std::find(timers_.begin(), timers_.end(), old);
-        *pos = timer;
+        timer->slot = old->slot;
+        timers_[old->slot] = timer;
+        std::replace(timer->state->timers.begin(), timer->state->timers.end(), old, timer);
         old->cancelled = true;
-        releaseState(old->state);
         return;
     }
     timer->state = stateFor(target, paused);
+    timer->state->timers.push_back(timer);
+    timer->slot = timers_.size();
     timers_.push_back(std::move(timer));
 }
 
 void Scheduler::removeTimer(const std::shared_ptr<Timer>& timer) {
-    auto pos = std::find(timers_.begin(), timers_.end(), timer);
-    if (pos == timers_.end()) return;
+    if (timer->cancelled) return;
     timer->cancelled = true;
-    timers_.erase(pos);
+    std::vector<std::shared_ptr<Timer>>& own = timer->state->timers;
+    own.erase(std::find(own.begin(), own.end(), timer));
+    // The slot is left empty and swept later: erasing in the middle would make
+    // every removal cost as much as all the timers.
+    ++cancelledTimers_;
     releaseState(timer->state);
+    compactTimersIfSparse();
+}
+
+void Scheduler::compactTimersIfSparse() {
+    if (cancelledTimers_ < 32 || cancelledTimers_ * 2 < timers_.size()) return;
+    std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return t->cancelled; });
+    for (size_t i = 0; i < timers_.size(); ++i) timers_[i]->slot = i;
+    cancelledTimers_ = 0;
+}
+
+void Scheduler::compactUpdatesIfSparse() {
+    if (cancelledUpdates_ < 32 || cancelledUpdates_ * 2 < updates_.size()) return;
+    std::erase_if(updates_, [](const std::shared_ptr<UpdateEntry>& u) { return u->cancelled; });
+    cancelledUpdates_ = 0;
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
@@ -138,55 +162,65 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Callback& update) {
-    for (const auto& u : updates_) {
-        if (u->state->target == target) {
-            u->callback = update;
-            return;
-        }
+    auto found = targets_.find(target);
+    if (found != targets_.end() && found->second->update) {
+        found->second->update->callback = update;
+        return;
     }
     auto entry = std::make_shared<UpdateEntry>();
     entry->state = stateFor(target, paused);
+    entry->state->update = entry;
     entry->priority = priority;
     entry->order = nextOrder_++;
     entry->madeInFrame = frame_;
     entry->callback = update;
+    // Most updates share one priority: appending keeps the order without a search.
+    if (updates_.empty() || updates_.back()->priority <= priority) {
+        updates_.push_back(std::move(entry));
+        return;
+    }
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
                                 [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
     updates_.insert(pos, std::move(entry));
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    for (auto it = updates_.begin(); it != updates_.end(); ++it) {
-        if ((*it)->state->target == target) {
-            auto entry = *it;
-            entry->cancelled = true;
-            updates_.erase(it);
-            releaseState(entry->state);
-            return;
-        }
-    }
+    auto found = targets_.find(target);
+    if (found == targets_.end() || !found->second->update) return;
+    std::shared_ptr<TargetState> state = found->second;
+    state->update->cancelled = true;
+    state->update = nullptr;
+    ++cancelledUpdates_;
+    releaseState(state);
+    compactUpdatesIfSparse();
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
-    return std::any_of(updates_.begin(), updates_.end(),
-                       [target](const auto& u) { return u->state->target == target; });
+    auto found = targets_.find(target);
+    return found != targets_.end() && found->second->update;
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
     unscheduleUpdate(target);
-    std::vector<std::shared_ptr<Timer>> doomed;
-    for (const auto& t : timers_) {
-        if (t->state->target == target) doomed.push_back(t);
-    }
+    auto found = targets_.find(target);
+    if (found == targets_.end()) return;
+    std::vector<std::shared_ptr<Timer>> doomed = found->second->timers;
     for (const auto& t : doomed) removeTimer(t);
 }
 
 void Scheduler::unscheduleAll() {
     for (const auto& u : updates_) u->cancelled = true;
     for (const auto& t : timers_) t->cancelled = true;
+    // Entries and states point at each other; break the cycles before letting go.
+    for (const auto& kv : targets_) {
+        kv.second->update = nullptr;
+        kv.second->timers.clear();
+    }
     updates_.clear();
     timers_.clear();
     targets_.clear();
+    cancelledUpdates_ = 0;
+    cancelledTimers_ = 0;
 }
 
 void Scheduler::pauseTarget(void* target) {

@@ -5,6 +5,7 @@
 // during a frame's steps (the actions' as well as this update) makes its first
 // tick in the next frame, and unscheduling (even the running call-back itself)
 // takes effect at once.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,10 +68,15 @@ private:
     void releaseState(const std::shared_ptr<TargetState>& state);
     void removeTimer(const std::shared_ptr<Timer>& timer);
     std::shared_ptr<Timer> findTimer(const std::string& key, const void* target) const;
+    // Cancelled entries stay in place until they are half the list, then go in one sweep.
+    void compactUpdatesIfSparse();
+    void compactTimersIfSparse();
 
     std::unordered_map<const void*, std::shared_ptr<TargetState>> targets_;
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
     std::vector<std::shared_ptr<Timer>> timers_;
+    size_t cancelledUpdates_ = 0;
+    size_t cancelledTimers_ = 0;
     uint64_t nextOrder_ = 0;
     uint64_t frame_ = 0;  // frames opened so far; entries note the one they were made in
     bool frameOpen_ = false;

@@ -18,18 +18,24 @@ constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
 
 uint64_t nextContextId = 0;
 
-class GLTextureHandle : public Texture2D::BackendHandle {
+}  // namespace
+
+// A texture's GL name, and how many of its rows are on the GPU so far.
+class GLRenderBackend::TextureUpload : public Texture2D::BackendHandle {
 public:
-    GLTextureHandle(GLuint name, uint64_t contextId, bool owned) : name(name), contextId(contextId), owned(owned) {}
-    ~GLTextureHandle() override {
+    TextureUpload(GLuint name, uint64_t contextId, bool owned, int rows)
+        : name(name), contextId(contextId), owned(owned), rows(rows) {}
+    ~TextureUpload() override {
         // A texture outliving its context has nothing left to free.
         if (owned && contextId == ShaderProgram::getCurrentContextId()) glDeleteTextures(1, &name);
     }
+    bool complete() const { return rowsDone >= rows; }
     GLuint name;
     uint64_t contextId;
     bool owned;
+    int rows;
+    int rowsDone = 0;
 };
-}  // namespace
 
 std::unique_ptr<GLRenderBackend> GLRenderBackend::create() {
     if (glGetString(GL_VERSION) == nullptr) {
@@ -57,8 +63,12 @@ bool GLRenderBackend::createGLObjects() {
     for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
         auto base = static_cast<GLushort>(q * 4);
         // Corners BL, BR, TL, TR: two triangles sharing the BR-TL diagonal.
-        const GLushort quad[6] = {base, GLushort(base + 1), GLushort(base + 2),
-                                  GLushort(base + 2), GLushort(base + 1), GLushort(base + 3)};
+        const GLushort quad[6] = {base,
+                                  GLushort(base + 1),
+                                  GLushort(base + 2),
+                                  GLushort(base + 2),
+                                  GLushort(base + 1),
+                                  GLushort(base + 3)};
         std::copy(quad, quad + 6, indices.begin() + q * 6);
     }
     glGenBuffers(1, &indexBuffer_);
@@ -139,14 +149,48 @@ void GLRenderBackend::useProgram(ShaderProgram* program) {
 
 unsigned GLRenderBackend::textureNameFor(Texture2D* texture) {
     if (!texture) return whiteTexture_;
-    auto* handle = static_cast<GLTextureHandle*>(texture->getBackendHandle());
-    if (handle && handle->contextId == contextId_) return handle->name;
+    auto* handle = static_cast<TextureUpload*>(texture->getBackendHandle());
+    if (handle && handle->contextId == contextId_) {
+        // Drawn before its last strip arrived: the rest goes now rather than drawing holes.
+        if (!handle->complete()) {
+            uploadRows(texture, handle, handle->rowsDone, handle->rows - handle->rowsDone);
+            finishUploadIfComplete(texture, handle);
+            boundTexture_ = handle->name;
+        }
+        return handle->name;
+    }
     if (!ensurePixels(texture)) {
         // Nothing to make its pixels from; white beats garbage.
         log("GLRenderBackend: texture %s has no pixels left to upload", texture->getPath().c_str());
-        texture->setBackendHandle(std::make_unique<GLTextureHandle>(whiteTexture_, contextId_, false));
+        texture->setBackendHandle(std::make_unique<TextureUpload>(whiteTexture_, contextId_, false, 0));
         return whiteTexture_;
     }
+    TextureUpload* upload = startUpload(texture);
+    uploadRows(texture, upload, 0, texture->getPixelsHigh());
+    finishUploadIfComplete(texture, upload);
+    boundTexture_ = upload->name;
+    return upload->name;
+}
+
+void GLRenderBackend::uploadTextureRows(Texture2D* texture, int firstRow, int rowCount) {
+    // Without a context the rows wait; the texture's first draw after a new one sends them all.
+    if (!texture || rowCount <= 0 || isContextLost()) return;
+    auto* upload = static_cast<TextureUpload*>(texture->getBackendHandle());
+    if (upload && upload->contextId == contextId_) {
+        if (upload->complete()) return;  // already drawn, so already whole
+    } else {
+        if (texture->getPixels().empty() || firstRow != 0) return;
+        upload = startUpload(texture);
+    }
+    // Strips arrive in order; one that does not follow on would leave a gap.
+    if (firstRow != upload->rowsDone) return;
+    uploadRows(texture, upload, firstRow, rowCount);
+    finishUploadIfComplete(texture, upload);
+    // Uploading bound another texture; the next draw binds its own again.
+    boundTexture_ = upload->name;
+}
+
+GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -156,13 +200,29 @@ unsigned GLRenderBackend::textureNameFor(Texture2D* texture) {
     // Atlas sizes need not be powers of two: ES 2.0 allows that with clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Storage only; the rows follow, all at once or a strip a frame.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->getPixels().data());
-    boundTexture_ = name;
-    texture->setBackendHandle(std::make_unique<GLTextureHandle>(name, contextId_, true));
+                 GL_UNSIGNED_BYTE, nullptr);
+    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh());
+    TextureUpload* raw = upload.get();
+    texture->setBackendHandle(std::move(upload));
+    return raw;
+}
+
+void GLRenderBackend::uploadRows(Texture2D* texture, TextureUpload* upload, int firstRow, int rowCount) {
+    rowCount = std::min(rowCount, upload->rows - firstRow);
+    if (rowCount <= 0 || texture->getPixels().empty()) return;
+    const size_t rowBytes = static_cast<size_t>(texture->getPixelsWide()) * 4;
+    glBindTexture(GL_TEXTURE_2D, upload->name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, texture->getPixelsWide(), rowCount, GL_RGBA,
+                    GL_UNSIGNED_BYTE, texture->getPixels().data() + static_cast<size_t>(firstRow) * rowBytes);
+    upload->rowsDone = firstRow + rowCount;
+}
+
+void GLRenderBackend::finishUploadIfComplete(Texture2D* texture, TextureUpload* upload) {
     // A texture that cannot make its pixels again keeps them for the next context.
-    if (!keepPixels_ && texture->canRemakePixels()) texture->releasePixels();
-    return name;
+    if (upload->complete() && !keepPixels_ && texture->canRemakePixels()) texture->releasePixels();
 }
 
 void GLRenderBackend::drawBatch(const DrawBatch& batch, const Quad* quads) {
@@ -184,7 +244,8 @@ void GLRenderBackend::drawBatch(const DrawBatch& batch, const Quad* quads) {
     for (size_t first = 0; first < batch.quadCount; first += kMaxQuadsPerDraw) {
         size_t count = std::min(kMaxQuadsPerDraw, batch.quadCount - first);
         // Orphaning the store each draw keeps the driver from waiting on the previous one.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Quad)), quads + first, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Quad)), quads + first,
+                     GL_STREAM_DRAW);
         const int position = program->getAttribLocation(ShaderProgram::VERTEX_ATTRIB_POSITION);
         const int color = program->getAttribLocation(ShaderProgram::VERTEX_ATTRIB_COLOR);
         const int texCoord = program->getAttribLocation(ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
@@ -220,8 +281,8 @@ void GLRenderBackend::endFrame() {
             rows.resize(pixels.size());
             size_t stride = static_cast<size_t>(w) * 4;
             for (int y = 0; y < h; ++y)
-                std::memcpy(&rows[static_cast<size_t>(y) * stride], &pixels[static_cast<size_t>(h - 1 - y) * stride],
-                            stride);
+                std::memcpy(&rows[static_cast<size_t>(y) * stride],
+                            &pixels[static_cast<size_t>(h - 1 - y) * stride], stride);
         } else {
             log("GLRenderBackend: reading the frame failed with GL error 0x%x", error);
         }

@@ -27,6 +27,7 @@ public:
     void onContextLost() override;
     bool onContextRestored() override;
     bool isContextLost() const { return contextId_ == 0; }
+    void uploadTextureRows(Texture2D* texture, int firstRow, int rowCount) override;
 
     // Uploaded textures that can remake their pixels (from a file or a label's
     // text) drop them unless told to keep them; rebuilding after a lost
@@ -46,6 +47,11 @@ private:
     // A texture's pixels, remade for a new context if it gave them up; false leaves it white.
     static bool ensurePixels(Texture2D* texture);
     unsigned textureNameFor(Texture2D* texture);
+    // Texture upload, in strips or whole: storage first, then rows, then the CPU copy goes.
+    class TextureUpload;
+    TextureUpload* startUpload(Texture2D* texture);
+    void uploadRows(Texture2D* texture, TextureUpload* upload, int firstRow, int rowCount);
+    void finishUploadIfComplete(Texture2D* texture, TextureUpload* upload);
     void useProgram(ShaderProgram* program);
 
     uint64_t contextId_ = 0;

@@ -38,8 +38,8 @@ struct BlendFunc {
 };
 
 struct DrawBatch {
-    Texture2D* texture = nullptr;       // null draws untextured (white) quads
-    ShaderProgram* program = nullptr;   // null uses the backend's default program
+    Texture2D* texture = nullptr;      // null draws untextured (white) quads
+    ShaderProgram* program = nullptr;  // null uses the backend's default program
     BlendFunc blend;
     size_t firstQuad = 0;
     size_t quadCount = 0;
@@ -66,6 +66,15 @@ public:
     virtual void onContextLost() {}
     // A new context is current: make it all again; false when that fails.
     virtual bool onContextRestored() { return true; }
+    // Sends rows [firstRow, firstRow + rowCount) of the texture's pixels ahead
+    // of its first draw, so a big texture can arrive over several frames; a
+    // texture drawn before its last row arrived is completed then. Backends
+    // that draw nothing have nothing to send.
+    virtual void uploadTextureRows(Texture2D* texture, int firstRow, int rowCount) {
+        (void)texture;
+        (void)firstRow;
+        (void)rowCount;
+    }
 };
 
 class Renderer {
@@ -78,7 +87,8 @@ public:
 
     void beginFrame(const Size& designSize, const Size& framePixels, Color4F clearColor = {0, 0, 0, 1});
     void addQuad(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const Quad& quad);
-    void addQuads(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const Quad* quads, size_t count);
+    void addQuads(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const Quad* quads,
+                  size_t count);
     // Sends the pending batches to the backend (done by endFrame too).
     void flush();
     void endFrame();

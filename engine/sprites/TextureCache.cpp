@@ -5,9 +5,11 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/base/HeapRelease.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
 
@@ -15,7 +17,10 @@ namespace engine {
 
 TextureCache* TextureCache::getInstance() { return Director::getInstance()->getTextureCache(); }
 
-TextureCache::TextureCache() : self_(std::make_shared<TextureCache*>(this)) {}
+TextureCache::TextureCache() : self_(std::make_shared<TextureCache*>(this)) {
+    // Sheets and their decode buffers are the big blocks; when a stage's go, so does their memory.
+    returnLargeBlocksWhenFreed();
+}
 
 TextureCache::~TextureCache() {
     waitForQuit();
@@ -55,7 +60,8 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
         }
     };
     // A few threads: past four the decode is bound by memory, and a phone has few cores.
-    const size_t threads = std::min<size_t>(keys.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const size_t threads =
+        std::min<size_t>(keys.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < threads; ++t) helpers.emplace_back(decode);
     decode();
@@ -102,11 +108,26 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     pending_.push_back(Pending{id, fullPath, path, std::move(callback)});
     // Every request goes through the worker, even one with nothing to decode,
     // so call-backs keep the order of the requests.
-    bool decode = !fullPath.empty() && textures_.find(fullPath) == textures_.end() && !failed_.count(fullPath);
+    bool decode =
+        !fullPath.empty() && textures_.find(fullPath) == textures_.end() && !failed_.count(fullPath);
     startWorker();
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // A stage's sheets were just dropped for the next one's: their memory
+        // goes back before the new ones are decoded, or the heap keeps both.
+        if (trimWanted_) jobs_.push_back(Job{0, {}, false, true});
+        trimWanted_ = false;
         jobs_.push_back(Job{id, fullPath, decode});
+    }
+    wake_.notify_one();
+}
+
+void TextureCache::releaseFreedMemorySoon() {
+    startWorker();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(Job{0, {}, false, true});
+        trimWanted_ = false;
     }
     wake_.notify_one();
 }
@@ -133,6 +154,15 @@ void TextureCache::workerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
             busy_ = true;
+        }
+        if (job.trimHeap) {
+            releaseFreeHeapMemory();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                busy_ = false;
+            }
+            idle_.notify_all();
+            continue;
         }
         RefPtr<Image> image;
         if (job.decode) {
@@ -182,6 +212,7 @@ void TextureCache::finishAsync(uint64_t id, RefPtr<Image> image) {
             texture = found->second.get();
         } else if (image) {
             texture = addImage(image.get(), request.fullPath);
+            queueUpload(texture);
         } else {
             failed_.insert(request.fullPath);
         }
@@ -192,6 +223,7 @@ void TextureCache::finishAsync(uint64_t id, RefPtr<Image> image) {
 
 void TextureCache::unbindAllImageAsync() {
     pending_.clear();
+    afterUploads_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.clear();
 }
@@ -205,6 +237,53 @@ void TextureCache::waitForQuit() {
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     pending_.clear();
+    afterUploads_.clear();
+}
+
+void TextureCache::queueUpload(Texture2D* texture) {
+    if (!texture || texture->getPixels().empty()) return;
+    uploads_.push_back(Upload{texture, 0});
+    // The first strip goes in the frame the texture arrives.
+    uploadQueued();
+}
+
+void TextureCache::uploadQueued() {
+    Director* director = Director::getInstance();
+    if (director->getTotalFrames() != uploadFrame_) {
+        uploadFrame_ = director->getTotalFrames();
+        uploadBudget_ = uploadBytesPerFrame_;
+    }
+    RenderBackend* backend = director->getRenderer() ? director->getRenderer()->getBackend() : nullptr;
+    while (!uploads_.empty()) {
+        Upload& upload = uploads_.front();
+        Texture2D* texture = upload.texture.get();
+        const int height = texture->getPixelsHigh();
+        const size_t rowBytes = static_cast<size_t>(texture->getPixelsWide()) * 4;
+        // Removed from the cache meanwhile, or already sent whole by a draw that could not wait.
+        const bool gone = texture->getReferenceCount() == 1 || texture->getPixels().empty();
+        if (!gone) {
+            if (uploadBudget_ < rowBytes) return;  // the next frame goes on
+            const int rows = static_cast<int>(
+                std::min(static_cast<size_t>(height - upload.nextRow), uploadBudget_ / rowBytes));
+            if (backend) backend->uploadTextureRows(texture, upload.nextRow, rows);
+            upload.nextRow += rows;
+            uploadBudget_ -= static_cast<size_t>(rows) * rowBytes;
+            if (upload.nextRow < height) return;
+        }
+        uploads_.pop_front();
+    }
+    std::vector<std::function<void()>> done;
+    done.swap(afterUploads_);
+    for (auto& fn : done) fn();
+}
+
+void TextureCache::runAfterUploads(std::function<void()> done) {
+    if (!done) return;
+    if (uploads_.empty()) {
+        done();
+        return;
+    }
+    afterUploads_.push_back(std::move(done));
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
@@ -217,6 +296,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
+    trimWanted_ = true;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second.get() == texture) {
             textures_.erase(it);
@@ -226,12 +306,14 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
+    trimWanted_ = true;
     if (textures_.erase(key) > 0) return;
     std::string fullPath = keyFor(key);
     if (!fullPath.empty()) textures_.erase(fullPath);
 }
 
 void TextureCache::removeUnusedTextures() {
+    trimWanted_ = true;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
             it = textures_.erase(it);
@@ -241,6 +323,9 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    trimWanted_ = true;
+    textures_.clear();
+}
 
 }  // namespace engine

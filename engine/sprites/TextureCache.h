@@ -1,7 +1,9 @@
 #pragma once
 // Textures by full path, loaded at once or decoded on one worker thread.
 // Async requests finish in the order they were made, each on the main
-// thread at the start of a later frame. Owned by the director.
+// thread at the start of a later frame; their pixels then go to the render
+// backend a strip at a time, a few megabytes a frame, so no frame stalls on
+// a whole sheet. Owned by the director.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -68,11 +70,30 @@ public:
     // Stops the worker (pending requests are dropped); the destructor does this too.
     void waitForQuit();
 
+    // --- uploads spread over frames -------------------------------------------
+    // What one frame may hand to the backend: a strip of whole rows of at most this.
+    static constexpr size_t kUploadBytesPerFrame = 2u << 20;
+    // Sends queued pixels to the running renderer's backend within this frame's
+    // budget; the director calls it every frame before drawing.
+    void uploadQueued();
+    // Textures loaded asynchronously whose pixels are not all on the backend yet.
+    size_t getPendingUploadCount() const { return uploads_.size(); }
+    // Runs `done` once every queued upload has finished: at once when none is queued.
+    void runAfterUploads(std::function<void()> done);
+    // Has the loader thread hand the heap's free pages back to the system
+    // (after a scene or a stage's sheets were freed); the next request waits its turn.
+    void releaseFreedMemorySoon();
+    // SIZE_MAX sends each texture whole as it arrives: for fixed runs, where a
+    // load must end on the same frame whatever the backend.
+    void setUploadBytesPerFrame(size_t bytes) { uploadBytesPerFrame_ = bytes; }
+
 private:
     struct Job {
         uint64_t id;
         std::string fullPath;
         bool decode;
+        // Not a request: hands the memory of removed textures back to the system.
+        bool trimHeap = false;
     };
     struct Pending {
         uint64_t id;
@@ -81,7 +102,13 @@ private:
         AsyncCallback callback;
     };
 
+    struct Upload {
+        RefPtr<Texture2D> texture;
+        int nextRow;
+    };
+
     std::string keyFor(const std::string& path) const;
+    void queueUpload(Texture2D* texture);
     void startWorker();
     void workerLoop();
     void finishAsync(uint64_t id, RefPtr<Image> image);
@@ -94,6 +121,13 @@ private:
     std::deque<Pending> pending_;
     uint64_t nextJobId_ = 1;
     Director* director_ = nullptr;
+    // A texture was removed since the last request: the worker trims the heap first.
+    bool trimWanted_ = false;
+    std::deque<Upload> uploads_;
+    std::vector<std::function<void()>> afterUploads_;
+    uint64_t uploadFrame_ = UINT64_MAX;  // the frame uploadBudget_ belongs to
+    size_t uploadBudget_ = 0;
+    size_t uploadBytesPerFrame_ = kUploadBytesPerFrame;
     // Lets a completion queued on the director find out the cache is gone.
     std::shared_ptr<TextureCache*> self_;
 

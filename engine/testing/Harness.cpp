@@ -1,6 +1,7 @@
 #include "engine/testing/Harness.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -24,6 +25,7 @@ Harness::Harness(const Options& options) {
     d->setContentScaleFactor(options.contentScale);
     d->setAnimationInterval(kFrameTime);
     finishLoadsBetweenFrames_ = options.finishLoadsBetweenFrames;
+    if (finishLoadsBetweenFrames_) d->getTextureCache()->setUploadBytesPerFrame(SIZE_MAX);
 }
 
 Harness::~Harness() {

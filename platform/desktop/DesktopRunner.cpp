@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -267,6 +268,8 @@ bool DesktopRunner::runFixedFrames(int frames) {
         }
     }
     size_t nextShot = 0;
+    // A fixed run's loads end on the same frame on any machine, uploads included.
+    engine::Director::getInstance()->getTextureCache()->setUploadBytesPerFrame(SIZE_MAX);
     for (int frame = 1; frame <= frames && !quit_; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handleEvent(event);

@@ -364,11 +364,17 @@ TEST(PauseLayerShippedArt, LoadsTheLastStagesTwoSheetsAndBuildsThePauseMenu) {
     scene->addChild(layer, 12, 12);
     engine::TextureCache* textures = harness.director()->getTextureCache();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Full-size sheets reach the GPU a strip a frame after they arrive: play
+    // waits for the last strip, so the match's first frame has nothing left to upload.
+    int framesWaitingForUploads = 0;
     while (!layer->getPlayButton()->isEnabled() && std::chrono::steady_clock::now() < giveUp) {
         if (textures->getPendingAsyncCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (layer->getLoadStep() == 2 && textures->getPendingUploadCount() > 0) ++framesWaitingForUploads;
         harness.step();
     }
     ASSERT_TRUE(layer->getPlayButton()->isEnabled());
+    EXPECT_EQ(textures->getPendingUploadCount(), 0u);
+    EXPECT_GE(framesWaitingForUploads, 2);
     auto* frames = engine::SpriteFrameCache::getInstance();
     EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("main_gameimage_10.plist"));
     EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("main_gameimage_11.plist"));
