@@ -3,7 +3,11 @@
 // when the last row is there.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -138,8 +142,13 @@ TEST_F(TextureStripGLTest, StripsThenADrawShowTheWholePictureAndDropThePixels) {
     }
     RefPtr<engine::Image> image = engine::Image::create();
     ASSERT_TRUE(image->initWithRawData(std::move(rgba), kFrameW, kFrameH, true));
+    // From a file, so the texture can make its pixels again and lets them go.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("strovelle-strips-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(image->saveToFile(file.string()));
     RefPtr<Texture2D> texture = Texture2D::createWithImage(image.get());
     ASSERT_NE(texture, nullptr);
+    texture->setPath(file.string());
     gl->uploadTextureRows(texture.get(), 0, 40);
     gl->uploadTextureRows(texture.get(), 40, 40);
     EXPECT_FALSE(texture->getPixels().empty());  // rows 80 to 119 are still to come
@@ -159,6 +168,7 @@ TEST_F(TextureStripGLTest, StripsThenADrawShowTheWholePictureAndDropThePixels) {
     // A strip arriving after the draw has nothing left to do.
     gl->uploadTextureRows(texture.get(), 80, 40);
     EXPECT_TRUE(near(pixelAtPoint(drawAndRead(root.get()).get(), 20, 5), 0x0000FFFF));
+    std::filesystem::remove(file);
 }
 
 // Dropping a stage's sheets makes the loader hand freed memory back before the
