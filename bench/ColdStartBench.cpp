@@ -59,7 +59,9 @@ void dropGameFilesFromPageCache() {
     }
     dropFromPageCache(bridge::libraryPath());
     dropFromPageCache(std::filesystem::read_symlink("/proc/self/exe", ec));
+#ifdef STROVELLE_DESKTOP_HOST_JAR
     dropFromPageCache(STROVELLE_DESKTOP_HOST_JAR);
+#endif
 }
 
 int64_t monotonicNs() {
@@ -85,7 +87,12 @@ int probe(int64_t t0, bool jvmHost) {
     files->setWritablePath(dataDir.string());
     engine::UserDefault::setStoreFilePath((dataDir / "UserDefault.sqlite").string());
     // Where the runner starts its host: before the window.
-    if (jvmHost && !bridge::startDesktopJvm(STROVELLE_DESKTOP_HOST_JAR, false)) {
+#ifdef STROVELLE_DESKTOP_HOST_JAR
+    const std::string jar = STROVELLE_DESKTOP_HOST_JAR;
+#else
+    const std::string jar;
+#endif
+    if (jvmHost && (jar.empty() || !bridge::startDesktopJvm(jar, false))) {
         std::fprintf(stderr, "the Java host does not start\n");
         return 1;
     }
