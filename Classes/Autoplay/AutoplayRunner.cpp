@@ -34,24 +34,23 @@ namespace {
 // screens takes; a run that needs more is stuck.
 constexpr int kFramesPerMatchLimit = 60 * 60 * 15;
 
-std::string itemsInForce() {
+std::vector<std::string> itemsInForce() {
     DataHelper* d = DataHelper::getInstance();
     std::vector<std::string> items;
-    if (d->getIsPower()) items.push_back(EventLog::quote("power"));
-    if (d->getIsSlow()) items.push_back(EventLog::quote("slow"));
-    return EventLog::array(items);
+    if (d->getIsPower()) items.push_back("power");
+    if (d->getIsSlow()) items.push_back("slow");
+    return items;
 }
 
-std::string progressJson() {
+std::vector<EventLog::Record> stageProgress() {
     DataHelper* d = DataHelper::getInstance();
-    std::vector<std::string> stages;
+    std::vector<EventLog::Record> stages;
     for (int s = 0; s < DataHelper::kStageCount; ++s)
         stages.push_back(EventLog::object()
                              .add("match", d->getMatchByStage(s))
                              .add("checkpoint", d->getIndexSavedByStage(s))
-                             .add("reached", d->getTempSavedByStage(s))
-                             .str());
-    return EventLog::array(stages);
+                             .add("reached", d->getTempSavedByStage(s)));
+    return stages;
 }
 
 // One automatic game: the screens' buttons, the matches, and what the log
@@ -142,7 +141,7 @@ private:
                     .add("match", d->getMatchByStage(stage_))
                     .add("pitcher", d->getEnemyId())
                     .add("hitPoints", layer && layer->getEnemySprite() ? layer->getEnemySprite()->getHP() : 0)
-                    .addRaw("items", itemsInForce())
+                    .add("items", itemsInForce())
                     .add("tutorial", d->getIsShowTutorial())
                     .add("gems", gemsBefore_));
         }
@@ -212,7 +211,7 @@ private:
                            .add("gemsAfter", gemsAfter)
                            .add("reward", reward_));
             log_.write(EventLog::Record("progress")
-                           .addRaw("stages", progressJson())
+                           .add("stages", stageProgress())
                            .add("unlocked", d->getStageUnlocked())
                            .add("selected", d->getStageSelected())
                            .add("gameWon", engine::UserDefault::getInstance()->getBoolForKey(

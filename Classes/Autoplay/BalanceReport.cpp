@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "Autoplay/EventLog.h"
@@ -16,6 +15,7 @@
 #include "GameMode.h"
 #include "GameScene.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/testing/Harness.h"
 
 namespace fs = std::filesystem;
@@ -314,13 +314,11 @@ std::string BalanceReport::svg() const {
 bool BalanceReport::writeFiles(const std::string& dir) const {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    std::ofstream csvFile(fs::path(dir) / "balance.csv");
-    csvFile << csv();
-    std::ofstream svgFile(fs::path(dir) / "balance.svg");
-    svgFile << svg();
-    csvFile.close();
-    svgFile.close();
-    if (!csvFile || !svgFile) {
+    // Each file is whole or the old one: a report is never half a table.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const bool csvWritten = files->writeStringToFile(csv(), (fs::path(dir) / "balance.csv").string());
+    const bool svgWritten = files->writeStringToFile(svg(), (fs::path(dir) / "balance.svg").string());
+    if (!csvWritten || !svgWritten) {
         engine::log("balance: cannot write the report into %s", dir.c_str());
         return false;
     }
