@@ -113,7 +113,7 @@ void DataHelper::parsingDataToStageModel() {
 void DataHelper::parsingDataToLevelModel() {
     ValueVector root;
     if (!readRootArray(kLevelsFile, "level table", root)) return;
-    if (root.size() < static_cast<size_t>(kLevelCount + 1)) {
+    if (root.size() < static_cast<size_t>(kLevelCount) + 1) {
         engine::log("%s: %zu elements, %d needed; level table refused", kLevelsFile, root.size(), kLevelCount + 1);
         return;
     }
@@ -192,19 +192,19 @@ void DataHelper::addMatchByStage(int delta, int stage) {
 }
 
 int DataHelper::getIndexSavedByStage(int stage) const {
-    return store()->getIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage).c_str(), 0);
+    return store()->getIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage), 0);
 }
 
 void DataHelper::saveIndexSavedByStage(int value, int stage) {
-    store()->setIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage).c_str(), value);
+    store()->setIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage), value);
 }
 
 int DataHelper::getTempSavedByStage(int stage) const {
-    return store()->getIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage).c_str(), 0);
+    return store()->getIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage), 0);
 }
 
 void DataHelper::saveTempSavedByStage(int value, int stage) {
-    store()->setIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage).c_str(), value);
+    store()->setIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage), value);
 }
 
 int DataHelper::getEnemyIdBy(int stage, int match) const { return getStageModelAt(stage).getEnemyOfMatch(match); }

@@ -42,7 +42,8 @@ STROVELLE_EXPORT bool requestPermissionExternalStorage();
 // True when a rewarded video started; its end arrives as "Video_Completed".
 STROVELLE_EXPORT bool showVideoAdStir();
 STROVELLE_EXPORT bool isEnableShowVideoAdStir();
-STROVELLE_EXPORT std::string getIncentiveVideoAdType();
+// C++ callers only, like the other calls with std::string in them.
+STROVELLE_EXPORT std::string getIncentiveVideoAdType();  // NOLINT(clang-diagnostic-return-type-c-linkage)
 // Always true, whatever the host says.
 STROVELLE_EXPORT bool getIsNeedToDisplay();
 

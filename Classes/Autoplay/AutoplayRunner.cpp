@@ -37,14 +37,15 @@ constexpr int kFramesPerMatchLimit = 60 * 60 * 15;
 std::vector<std::string> itemsInForce() {
     DataHelper* d = DataHelper::getInstance();
     std::vector<std::string> items;
-    if (d->getIsPower()) items.push_back("power");
-    if (d->getIsSlow()) items.push_back("slow");
+    if (d->getIsPower()) items.emplace_back("power");
+    if (d->getIsSlow()) items.emplace_back("slow");
     return items;
 }
 
 std::vector<EventLog::Record> stageProgress() {
     DataHelper* d = DataHelper::getInstance();
     std::vector<EventLog::Record> stages;
+    stages.reserve(DataHelper::kStageCount);
     for (int s = 0; s < DataHelper::kStageCount; ++s)
         stages.push_back(EventLog::object()
                              .add("match", d->getMatchByStage(s))

@@ -123,7 +123,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     // stall the other thread.
     std::string found;
     for (const std::string& searchPath : paths) {
-        const std::string candidate = (isAbsolute(searchPath) ? searchPath : root + searchPath) + filename;
+        std::string candidate = isAbsolute(searchPath) ? searchPath : root + searchPath;
+        candidate += filename;
         if (exists(candidate)) {
             found = candidate;
             break;
@@ -154,7 +155,9 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
         paths = searchPaths_;
     }
     for (const std::string& searchPath : paths) {
-        if (statIs((isAbsolute(searchPath) ? searchPath : root + searchPath) + dirPath, S_IFDIR)) return true;
+        std::string candidate = isAbsolute(searchPath) ? searchPath : root + searchPath;
+        candidate += dirPath;
+        if (statIs(candidate, S_IFDIR)) return true;
     }
     return statIs(root + dirPath, S_IFDIR);
 }

@@ -17,6 +17,8 @@ namespace engine {
 
 class UserDefault {
 public:
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
     static UserDefault* getInstance();
     // Commits what is pending and closes the file.
     static void destroyInstance();
@@ -57,8 +59,6 @@ public:
 private:
     UserDefault() = default;
     ~UserDefault();
-    UserDefault(const UserDefault&) = delete;
-    UserDefault& operator=(const UserDefault&) = delete;
 
     // Retries stay quiet: the failed commit already logged.
     void open(const std::string& path, bool retrying = false);

@@ -276,7 +276,7 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
             if (!takeValue(text) || !parseSeed(text, seed))
                 return fail("--seed needs a whole number from 0 to 4294967295");
             o.seed = seed;
-        } else if (arg.rfind("-", 0) == 0) {
+        } else if (arg.rfind('-', 0) == 0) {
             return fail("unknown option '" + args[i] + "'");
         } else {
             return fail("unexpected argument '" + arg + "'");
