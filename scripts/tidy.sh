@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # clang-tidy (checks in .clang-tidy) over the engine, the game, the bridge, the
 # desktop runner and the examples, with the ci build's compile commands, files
-# in parallel. Fails on any warning. TIDY_JOBS sets the parallelism.
+# in parallel. Fails on any warning. TIDY_JOBS sets the parallelism. Tests,
+# benchmarks and the content generator are not checked yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 db=build/ci/compile_commands.json
