@@ -9,7 +9,7 @@
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
