@@ -144,7 +144,7 @@ void DataHelper::parsingDataToStageModel() {
 void DataHelper::parsingDataToLevelModel() {
     ValueVector root;
     if (!readRootArray(kLevelsFile, "level table", root)) return;
-    if (root.size() < static_cast<size_t>(kLevelCount + 1)) {
+    if (root.size() < static_cast<size_t>(kLevelCount) + 1) {
         engine::log("%s: %zu elements, %d needed; level table refused", kLevelsFile, root.size(), kLevelCount + 1);
         return;
     }
@@ -223,21 +223,21 @@ void DataHelper::addMatchByStage(int delta, int stage) {
 }
 
 int DataHelper::getIndexSavedByStage(int stage) const {
-    const int saved = store()->getIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage).c_str(), 0);
+    const int saved = store()->getIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage), 0);
     return std::clamp(saved, 0, kMatchesPerStage - 1);
 }
 
 void DataHelper::saveIndexSavedByStage(int value, int stage) {
-    store()->setIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage).c_str(), value);
+    store()->setIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage), value);
 }
 
 int DataHelper::getTempSavedByStage(int stage) const {
-    const int reached = store()->getIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage).c_str(), 0);
+    const int reached = store()->getIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage), 0);
     return std::clamp(reached, 0, kMatchesPerStage);
 }
 
 void DataHelper::saveTempSavedByStage(int value, int stage) {
-    store()->setIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage).c_str(), value);
+    store()->setIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage), value);
 }
 
 int DataHelper::getEnemyIdBy(int stage, int match) const { return getStageModelAt(stage).getEnemyOfMatch(match); }

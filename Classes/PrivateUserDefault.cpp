@@ -32,7 +32,7 @@ std::string PrivateUserDefault::getKeyName(const char* format, int number) {
 }
 
 std::string PrivateUserDefault::getValue(const std::string& key, const std::string& defaultText) {
-    return store()->getStringForKey(key.c_str(), defaultText);
+    return store()->getStringForKey(key, defaultText);
 }
 
 std::string PrivateUserDefault::getValue(const std::string& key, const char* defaultText) {
@@ -40,23 +40,23 @@ std::string PrivateUserDefault::getValue(const std::string& key, const char* def
 }
 
 bool PrivateUserDefault::getValue(const std::string& key, bool defaultBool) {
-    return store()->getBoolForKey(key.c_str(), defaultBool);
+    return store()->getBoolForKey(key, defaultBool);
 }
 
 int64_t PrivateUserDefault::getValue(const std::string& key, int64_t defaultValue) {
-    return static_cast<int64_t>(store()->getIntegerForKey(key.c_str(), static_cast<int32_t>(defaultValue)));
+    return static_cast<int64_t>(store()->getIntegerForKey(key, static_cast<int32_t>(defaultValue)));
 }
 
 int PrivateUserDefault::getValue(const std::string& key, int defaultInt) {
-    return store()->getIntegerForKey(key.c_str(), defaultInt);
+    return store()->getIntegerForKey(key, defaultInt);
 }
 
 float PrivateUserDefault::getValue(const std::string& key, float defaultFloat) {
-    return store()->getFloatForKey(key.c_str(), defaultFloat);
+    return store()->getFloatForKey(key, defaultFloat);
 }
 
 void PrivateUserDefault::setValue(const std::string& key, const std::string& text) {
-    store()->setStringForKey(key.c_str(), upToNul(text));
+    store()->setStringForKey(key, upToNul(text));
     flushUnlessTogether();
 }
 
@@ -65,7 +65,7 @@ void PrivateUserDefault::setValue(const std::string& key, const char* text) {
 }
 
 void PrivateUserDefault::setValue(const std::string& key, bool value) {
-    store()->setBoolForKey(key.c_str(), value);
+    store()->setBoolForKey(key, value);
     flushUnlessTogether();
 }
 
@@ -75,12 +75,12 @@ void PrivateUserDefault::setValue(const std::string& key, int64_t value) {
 }
 
 void PrivateUserDefault::setValue(const std::string& key, int value) {
-    store()->setIntegerForKey(key.c_str(), value);
+    store()->setIntegerForKey(key, value);
     flushUnlessTogether();
 }
 
 void PrivateUserDefault::setValue(const std::string& key, float value) {
-    store()->setFloatForKey(key.c_str(), value);
+    store()->setFloatForKey(key, value);
     flushUnlessTogether();
 }
 

@@ -34,24 +34,24 @@ namespace {
 // screens takes; a run that needs more is stuck.
 constexpr int kFramesPerMatchLimit = 60 * 60 * 15;
 
-std::string itemsInForce() {
+std::vector<std::string> itemsInForce() {
     DataHelper* d = DataHelper::getInstance();
     std::vector<std::string> items;
-    if (d->getIsPower()) items.push_back(EventLog::quote("power"));
-    if (d->getIsSlow()) items.push_back(EventLog::quote("slow"));
-    return EventLog::array(items);
+    if (d->getIsPower()) items.emplace_back("power");
+    if (d->getIsSlow()) items.emplace_back("slow");
+    return items;
 }
 
-std::string progressJson() {
+std::vector<EventLog::Record> stageProgress() {
     DataHelper* d = DataHelper::getInstance();
-    std::vector<std::string> stages;
+    std::vector<EventLog::Record> stages;
+    stages.reserve(DataHelper::kStageCount);
     for (int s = 0; s < DataHelper::kStageCount; ++s)
         stages.push_back(EventLog::object()
                              .add("match", d->getMatchByStage(s))
                              .add("checkpoint", d->getIndexSavedByStage(s))
-                             .add("reached", d->getTempSavedByStage(s))
-                             .str());
-    return EventLog::array(stages);
+                             .add("reached", d->getTempSavedByStage(s)));
+    return stages;
 }
 
 // One automatic game: the screens' buttons, the matches, and what the log
@@ -142,7 +142,7 @@ private:
                     .add("match", d->getMatchByStage(stage_))
                     .add("pitcher", d->getEnemyId())
                     .add("hitPoints", layer && layer->getEnemySprite() ? layer->getEnemySprite()->getHP() : 0)
-                    .addRaw("items", itemsInForce())
+                    .add("items", itemsInForce())
                     .add("tutorial", d->getIsShowTutorial())
                     .add("gems", gemsBefore_));
         }
@@ -212,7 +212,7 @@ private:
                            .add("gemsAfter", gemsAfter)
                            .add("reward", reward_));
             log_.write(EventLog::Record("progress")
-                           .addRaw("stages", progressJson())
+                           .add("stages", stageProgress())
                            .add("unlocked", d->getStageUnlocked())
                            .add("selected", d->getStageSelected())
                            .add("gameWon", engine::UserDefault::getInstance()->getBoolForKey(

@@ -22,7 +22,8 @@ public:
     RefPtr(RefPtr<U>&& o) noexcept : ptr_(o.detach()) {}
     ~RefPtr() { reset(); }
 
-    RefPtr& operator=(const RefPtr& o) { RefPtr(o).swap(*this); return *this; }
+    // Copy and swap: assigning a pointer to itself takes the copy first.
+    RefPtr& operator=(const RefPtr& o) { RefPtr(o).swap(*this); return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     RefPtr& operator=(RefPtr&& o) noexcept { RefPtr(std::move(o)).swap(*this); return *this; }
     template <typename U>
     RefPtr& operator=(const RefPtr<U>& o) { RefPtr(o).swap(*this); return *this; }

@@ -168,7 +168,8 @@ void Director::mainLoop(float dt) {
     }
     drawScene();
     ++totalFrames_;
-    for (size_t i = 0; i < frameEndHooks_.size(); ++i) {
+    // By index and by copy: a hook may add another hook.
+    for (size_t i = 0; i < frameEndHooks_.size(); ++i) {  // NOLINT(modernize-loop-convert)
         auto hook = frameEndHooks_[i];
         hook();
     }

@@ -1,6 +1,7 @@
 #include "engine/core/TransitionScene.h"
 
 #include <climits>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -139,7 +140,7 @@ void TransitionFade::progress(float t) {
     outScene_->setVisible(!secondHalf);
     inScene_->setVisible(secondHalf);
     float cover = secondHalf ? (1.0f - t) * 2.0f : t * 2.0f;
-    if (layer_) layer_->setOpacity(static_cast<uint8_t>(cover * 255.0f + 0.5f));
+    if (layer_) layer_->setOpacity(static_cast<uint8_t>(std::lround(cover * 255.0f)));
 }
 
 }  // namespace engine

@@ -169,7 +169,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     // stall the other thread.
     std::string found;
     for (const std::string& searchPath : paths) {
-        const std::string candidate = (isAbsolute(searchPath) ? searchPath : root + searchPath) + filename;
+        std::string candidate = isAbsolute(searchPath) ? searchPath : root + searchPath;
+        candidate += filename;
         if (present(candidate)) {
             found = candidate;
             break;
@@ -202,7 +203,9 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
     if (isAbsolute(dirPath)) return isDirectory(dirPath);
     const std::string& root = source->root();
     for (const std::string& searchPath : paths) {
-        if (isDirectory((isAbsolute(searchPath) ? searchPath : root + searchPath) + dirPath)) return true;
+        std::string candidate = isAbsolute(searchPath) ? searchPath : root + searchPath;
+        candidate += dirPath;
+        if (isDirectory(candidate)) return true;
     }
     return isDirectory(root + dirPath);
 }

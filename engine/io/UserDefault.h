@@ -19,6 +19,9 @@ namespace engine {
 
 class UserDefault {
 public:
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
     // Why a file could not be used: only Damaged (SQLite calls it corrupt or
     // not a database) moves it aside.
     enum class Fault { None, Busy, Damaged, Unwritable };
@@ -65,8 +68,6 @@ public:
 private:
     UserDefault() = default;
     ~UserDefault();
-    UserDefault(const UserDefault&) = delete;
-    UserDefault& operator=(const UserDefault&) = delete;
 
     // Retries stay quiet: the failed commit already logged.
     void open(const std::string& path, bool retrying = false);

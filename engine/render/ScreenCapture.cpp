@@ -11,7 +11,7 @@
 
 namespace engine {
 
-void captureScreen(CaptureCallback afterCaptured, const std::string& filename) {
+void captureScreen(const CaptureCallback& afterCaptured, const std::string& filename) {
     Director* director = Director::getInstance();
     std::string fullPath =
         !filename.empty() && filename[0] == '/' ? filename : FileUtils::getInstance()->getWritablePath() + filename;
