@@ -94,12 +94,12 @@ DataHelper::DataHelper() {
 }
 
 int DataHelper::storedIntInRange(const std::string& key, int low, int high) {
-    const int stored = store()->getIntegerForKey(key.c_str(), low);
+    const int stored = store()->getIntegerForKey(key, low);
     const int sound = std::clamp(stored, low, high);
     if (sound != stored) {
         engine::log("DataHelper: stored %s was %d, out of %d..%d; %d kept", key.c_str(), stored, low, high,
                     sound);
-        store()->setIntegerForKey(key.c_str(), sound);
+        store()->setIntegerForKey(key, sound);
     }
     return sound;
 }

@@ -101,7 +101,7 @@ std::string freeName(const std::string& path, const char* tag) {
 // Moves the file (and its journal files) to a name nobody opens, so what it
 // holds can still be looked at but the game starts fresh.
 std::string moveAside(const std::string& path) {
-    const std::string target = freeName(path, ".corrupt-");
+    std::string target = freeName(path, ".corrupt-");
     if (std::rename(path.c_str(), target.c_str()) != 0) return "";
     for (const char* suffix : {"-wal", "-journal"}) {
         const std::string side = path + suffix;
@@ -215,7 +215,7 @@ std::string setStrayWalAside(const std::string& path) {
     if (!alone) return "";
     const std::optional<StoreMark> withWal = storeMarkOfCopy(path, true);
     if (withWal && withWal->id == alone->id && withWal->commits >= alone->commits) return "";
-    const std::string target = freeName(wal, ".stray-");
+    std::string target = freeName(wal, ".stray-");
     if (std::rename(wal.c_str(), target.c_str()) != 0) return "";
     ::unlink((path + "-shm").c_str());
     return target;

@@ -169,6 +169,7 @@ void HostSurface::touches(TouchPhase phase, int count, const int* ids, const flo
         Vec2 pixels;
     };
     std::vector<Point> points;
+    points.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) points.push_back({ids[i], Vec2(xs[i], ys[i])});
     post([phase, points = std::move(points)] {
         GLView* view = Director::getInstance()->getOpenGLView();
