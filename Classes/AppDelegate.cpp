@@ -88,7 +88,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         frames->addSpriteFramesWithFiles(std::vector<std::string>(std::begin(kSheets), std::end(kSheets)));
 
     engine::RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
-    if (title) director->runWithScene(title.get());
+    if (title) director->runWithScene(title);
     return true;
 }
 

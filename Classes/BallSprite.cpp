@@ -26,7 +26,7 @@ using engine::Vec2;
 BallSprite::~BallSprite() = default;
 
 RefPtr<BallSprite> BallSprite::createWithModel(const LevelModel& level) {
-    RefPtr<BallSprite> ball(new BallSprite());
+    RefPtr<BallSprite> ball = retained(new BallSprite());
     if (!ball->initWithModel(level)) return nullptr;
     return ball;
 }
@@ -61,7 +61,7 @@ bool BallSprite::initWithModel(const LevelModel& level) {
 
 void BallSprite::stopEverything() {
     if (runningEffect_) {
-        effect_->stopAction(runningEffect_);
+        effect_->stopAction(runningEffect_.get());
         runningEffect_ = nullptr;
     }
     stopAllActions();
@@ -184,7 +184,7 @@ void BallSprite::playAnimationReturn(float time, int distance, int hitDirection)
     if (isSuper_) {
         effect_->setVisible(true);
         RefPtr<engine::Animate> sparkle = engine::Animate::create(returnAnimation_);
-        if (sparkle) runningEffect_ = effect_->runAction(engine::RepeatForever::create(sparkle));
+        if (sparkle) runningEffect_ = retained(effect_->runAction(engine::RepeatForever::create(sparkle)));
     } else {
         effect_->setVisible(false);
     }

@@ -122,7 +122,7 @@ bool GameLayer::init() {
     player->setPosition(c.x - 25 * b, 100 * s);
     player->setScale(s);
     addChild(player, kTagPlayer, kTagPlayer);
-    playerSprite_ = player;
+    playerSprite_ = player.get();
 
     auto enemy = EnemySprite::create(data->getEnemyId());
     if (!enemy) {
@@ -134,7 +134,7 @@ bool GameLayer::init() {
     enemy->setHP(level_.getHP());
     enemy->setScale(s);
     addChild(enemy, kTagEnemy, kTagEnemy);
-    enemySprite_ = enemy;
+    enemySprite_ = enemy.get();
 
     auto ball = BallSprite::createWithModel(level_);
     if (!ball) {
@@ -147,7 +147,7 @@ bool GameLayer::init() {
     ball->setBallDelegate(this);
     ball->setScale(s);
     addChild(ball, kTagBall, kTagBall);
-    ballSprite_ = ball;
+    ballSprite_ = ball.get();
 
     buildCatcherAndOutfield(stage);
 
@@ -235,7 +235,7 @@ void GameLayer::buildCatcherAndOutfield(int stage) {
     catcher->setPosition(c.x, playerSprite_->getBoundingBox().getMinY());
     catcher->setScale(s);
     addChild(catcher, kZCatcher);
-    catcher_ = catcher;
+    catcher_ = catcher.get();
 
     const float o = fieldOverhang_;
     // The fielders stand on the park's grass, which does not grow with a window taller than 9:16.

@@ -145,7 +145,7 @@ void GameLayer::showPopup(bool win) {
     popup->setAnchorPoint(Vec2(0.5f, 0));
     popup->setPosition(0.5f * w.width, 0.5f * w.height * sy);
     addChild(popup, kZPopup);
-    popup_ = popup;
+    popup_ = popup.get();
     if (!decided_) decideMatch(win);
     // The reward is stored already; the popup counts it up from the old total.
     rewardToCount_ = matchReward_;
@@ -181,7 +181,7 @@ void GameLayer::showPopup(bool win) {
         gemLabel->setAnchorPoint(Vec2(0, 0.5f));
         gemLabel->setPosition(icon->getBoundingBox().getMaxX() + 5, 0.5f * iconSize.height);
         group->addChild(gemLabel, 1);
-        gemLabel_ = gemLabel;
+        gemLabel_ = gemLabel.get();
     }
     const float groupRight =
         gemLabel ? gemLabel->getBoundingBox().getMaxX() : icon->getBoundingBox().getMaxX();
@@ -201,7 +201,7 @@ void GameLayer::showPopup(bool win) {
             engine::RepeatForever::create(Sequence::create(engine::Show::create(), DelayTime::create(0.2f),
                                                            engine::Hide::create(), DelayTime::create(0.2f))));
         popup->addChild(bonusLabel, 1);
-        bonusLabel_ = bonusLabel;
+        bonusLabel_ = bonusLabel.get();
     }
 
     auto close = greyButton("main_popup_btn_close.png", "main_popup_btn_close.png",
@@ -219,13 +219,13 @@ void GameLayer::showPopup(bool win) {
     movie->setAnchorPoint(Vec2(0, 0));
     movie->setPosition(close->getBoundingBox().getMaxX() + 5, 10);
     movie->setVisible(false);
-    movieButton_ = movie;
+    movieButton_ = movie.get();
 
-    auto menu = engine::Menu::create(close.get(), movie.get());
+    auto menu = engine::Menu::create(close, movie);
     menu->setPosition(0, 0);
     menu->setEnabled(false);
     popup->addChild(menu, 1);
-    popupMenu_ = menu;
+    popupMenu_ = menu.get();
 
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
                                    schedule([this](float dt) { animationGem(dt); }, 0.1f, "animationGem");
@@ -286,8 +286,8 @@ void GameLayer::showTutDiamond() {
     auto panel2 = tutorialPanel("main_tutorial_text_6.png", start);
     addChild(panel1, kZTutorialPanels);
     addChild(panel2, kZTutorialPanels);
-    tutorialPanel1_ = panel1;
-    tutorialPanel2_ = panel2;
+    tutorialPanel1_ = panel1.get();
+    tutorialPanel2_ = panel2.get();
     panel1->runAction(Sequence::create(engine::MoveTo::create(0.5f, shown), DelayTime::create(0.5f),
                                        CallFunc::create([this] { panel1Waiting_ = true; })));
 }
@@ -378,7 +378,7 @@ void GameLayer::videoTouched(engine::Ref*) {
                           [this](engine::Ref* sender) { yesTouched(sender); });
     auto no = greyButton("movie_popup_btn_no.png", "movie_popup_btn_no.png",
                          [this](engine::Ref* sender) { noTouched(sender); });
-    auto menu = engine::Menu::create(yes.get(), no.get());
+    auto menu = engine::Menu::create(yes, no);
     menu->alignItemsHorizontallyWithPadding(20);
     menu->setAnchorPoint(Vec2(0.5f, 0.5f));
     menu->setPosition(0.5f * dialog->getContentSize().width, yes->getContentSize().height * 0.5f + 5);

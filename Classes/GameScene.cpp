@@ -75,7 +75,7 @@ void GameScene::setTitleSceneFactory(TitleSceneFactory factory) { titleSceneFact
 RefPtr<GameScene> GameScene::sceneWithGameMode(GameMode mode) { return createWithGameMode(mode); }
 
 RefPtr<GameScene> GameScene::createWithGameMode(GameMode mode) {
-    RefPtr<GameScene> scene(new GameScene());
+    RefPtr<GameScene> scene = retained(new GameScene());
     if (!scene->initWithGameMode(mode)) return nullptr;
     return scene;
 }
@@ -109,7 +109,7 @@ bool GameScene::initWithGameMode(GameMode mode) {
     bar->setAnchorPoint(Vec2(1, 0.5f));
     bar->setPosition(frameSize.width - 7.5f, frameSize.height * 0.5f);
     gaugeFrame->addChild(bar, kTagGaugeBar, kTagGaugeBar);
-    gaugeBar_ = bar;
+    gaugeBar_ = bar.get();
     percentNow_ = percentTarget_ = bar->getPercentage();
 
     char name[64];
@@ -129,14 +129,14 @@ bool GameScene::initWithGameMode(GameMode mode) {
     hitLabel->runAction(engine::RepeatForever::create(Sequence::create(
         engine::Show::create(), DelayTime::create(0.15f), engine::Hide::create(), DelayTime::create(0.15f))));
     addChild(hitLabel, kTagLabels, kTagLabels);
-    hitLabel_ = hitLabel;
+    hitLabel_ = hitLabel.get();
 
     auto pauseButton = greyButton("main_frame_pause.png", "main_frame_pause.png",
                                   [this](engine::Ref* sender) { pauseTouched(sender); });
     pauseButton->setAnchorPoint(Vec2(1, 1));
     pauseButton->setPosition(win.width - 10, win.height - 5);
     pauseButton->setScale(ratio.y);
-    auto pauseMenu = engine::Menu::create(pauseButton.get());
+    auto pauseMenu = engine::Menu::create(pauseButton);
     pauseMenu->setPosition(0, 0);
     pauseMenu->setEnabled(false);
     addChild(pauseMenu, kTagPauseMenu, kTagPauseMenu);
@@ -149,7 +149,7 @@ bool GameScene::initWithGameMode(GameMode mode) {
     distanceLabel->setPosition(win.width - 5, 60);
     distanceLabel->setScale(ratio.y);
     addChild(distanceLabel, kTagLabels, kTagLabels);
-    distanceLabel_ = distanceLabel;
+    distanceLabel_ = distanceLabel.get();
 
     auto layer = GameLayer::create();
     if (!layer) return false;
@@ -295,7 +295,7 @@ bool GameScene::isMatchDecided() const {
     return layer && layer->getIsDecided();
 }
 
-void GameScene::replaceWithFade(engine::Scene* next) {
+void GameScene::replaceWithFade(RefPtr<engine::Scene> next) {
     if (!next) return;
     Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, next));
 }

@@ -29,7 +29,7 @@ RefPtr<HelpLayer> HelpLayer::create(const CloseCallback& closeCallback) {
 
 RefPtr<HelpLayer> HelpLayer::create(const CloseCallback& closeCallback,
                                     const std::vector<std::string>& pageFrames) {
-    RefPtr<HelpLayer> layer(new HelpLayer());
+    RefPtr<HelpLayer> layer = retained(new HelpLayer());
     if (!layer->initWithPages(closeCallback, pageFrames)) return nullptr;
     return layer;
 }
@@ -52,7 +52,7 @@ bool HelpLayer::initWithPages(const CloseCallback& closeCallback,
         MenuItemSpriteFrame::create("help_back.png", "help_back.png", this, &HelpLayer::closeHelp);
     if (!back) return false;
     back->setScale(bgScale.x, bgScale.y);
-    RefPtr<engine::Menu> closeMenu = engine::Menu::create(back.get());
+    RefPtr<engine::Menu> closeMenu = engine::Menu::create(back);
     closeMenu->setPosition(center);
     addChild(closeMenu, 1, kCloseTag);
 
@@ -83,7 +83,7 @@ bool HelpLayer::initWithPages(const CloseCallback& closeCallback,
             arrow->setSelectedColor(kGrey);
             arrow->setTag(kContentTag);
         }
-        RefPtr<engine::Menu> arrows = engine::Menu::create(left.get(), right.get());
+        RefPtr<engine::Menu> arrows = engine::Menu::create(left, right);
         // Puts the arrows on the first page's left and right edges.
         arrows->alignItemsHorizontallyWithPadding(rightMiddle.x - leftMiddle.x -
                                                   left->getContentSize().width);
@@ -155,7 +155,7 @@ void HelpLayer::closeHelp(engine::Ref* sender) {
     closing_ = true;
     runAction(
         engine::Sequence::create(engine::DelayTime::create(kCloseDelay), engine::CallFunc::create([this] {
-                                     RefPtr<HelpLayer> keep(this);
+                                     RefPtr<HelpLayer> keep = retained(this);
                                      if (closeCallback_) closeCallback_();
                                      removeFromParentAndCleanup(true);
                                  })));

@@ -61,13 +61,13 @@ PauseLayer::~PauseLayer() {
 }
 
 RefPtr<PauseLayer> PauseLayer::create(PauseDelegate* delegate, bool loadingMode) {
-    RefPtr<PauseLayer> layer(new PauseLayer());
+    RefPtr<PauseLayer> layer = retained(new PauseLayer());
     if (!layer->initWithDelegate(delegate, loadingMode)) return nullptr;
     return layer;
 }
 
 RefPtr<PauseLayer> PauseLayer::create(const CompletionCallback& callback, bool loadingMode) {
-    RefPtr<PauseLayer> layer(new PauseLayer());
+    RefPtr<PauseLayer> layer = retained(new PauseLayer());
     layer->completionCallback_ = callback;
     if (!layer->initWithDelegate(nullptr, loadingMode)) return nullptr;
     return layer;
@@ -96,7 +96,7 @@ bool PauseLayer::initLoadingMode() {
     selected->setColor(kGrey);
     RefPtr<engine::Sprite> disabled = engine::Sprite::createWithSpriteFrameName("loading_btn_1.png");
     RefPtr<engine::MenuItemSprite> play = engine::MenuItemSprite::create(
-        normal.get(), selected.get(), disabled.get(), [this](engine::Ref* sender) { playTouched(sender); });
+        normal, selected, disabled, [this](engine::Ref* sender) { playTouched(sender); });
     if (!play) return false;
     play->setEnabled(false);
     play->setTag(kPlayButtonTag);
@@ -113,7 +113,7 @@ bool PauseLayer::initLoadingMode() {
         engine::RepeatForever::create(engine::RotateBy::create(kSpinnerTurnTime, kSpinnerTurn)));
     spinnerSprite_ = spinner.get();
 
-    RefPtr<engine::Menu> menu = engine::Menu::create(play.get());
+    RefPtr<engine::Menu> menu = engine::Menu::create(play);
     menu->setPosition(0, 0);
     addChild(menu, kPlayMenuTag, kPlayMenuTag);
 
@@ -147,12 +147,12 @@ bool PauseLayer::initPauseMode() {
     for (MenuItemSpriteFrame* item : {resume.get(), title.get(), moreApps.get()})
         item->setSelectedColor(kGrey);
 
-    RefPtr<engine::Menu> menu = engine::Menu::create(resume.get(), title.get());
+    RefPtr<engine::Menu> menu = engine::Menu::create(resume, title);
     menu->alignItemsHorizontallyWithPadding(kPauseButtonGap);
     menu->setPosition(center.x, winSize.height * 0.3f);
     addChild(menu, kPauseMenuTag, kPauseMenuTag);
 
-    RefPtr<engine::Menu> moreMenu = engine::Menu::create(moreApps.get());
+    RefPtr<engine::Menu> moreMenu = engine::Menu::create(moreApps);
     moreMenu->setPosition(menu->getPositionX(),
                           menu->getPositionY() - moreApps->getContentSize().height - kMoreAppsGap);
     addChild(moreMenu, kMoreAppsMenuTag, kMoreAppsMenuTag);
@@ -246,7 +246,7 @@ void PauseLayer::onLoadImageDoneCallback(engine::Texture2D* texture) {
 }
 
 void PauseLayer::restartTouched(engine::Ref* sender) {
-    RefPtr<PauseLayer> keep(this);
+    RefPtr<PauseLayer> keep = retained(this);
     SoundManager::getInstance()->stopAllSound();
     onSceneEnter(0);
     if (delegate_) delegate_->restartTouched();
@@ -254,7 +254,7 @@ void PauseLayer::restartTouched(engine::Ref* sender) {
 }
 
 void PauseLayer::titleTouched(engine::Ref* sender) {
-    RefPtr<PauseLayer> keep(this);
+    RefPtr<PauseLayer> keep = retained(this);
     SoundManager::getInstance()->stopAllSound();
     // Leaving takes a moment; a second tap must not leave twice.
     if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->setEnabled(false);

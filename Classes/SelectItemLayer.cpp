@@ -41,7 +41,7 @@ std::string boxFrame(const char* format, int box) {
 }  // namespace
 
 RefPtr<SelectItemLayer> SelectItemLayer::create() {
-    RefPtr<SelectItemLayer> layer(new SelectItemLayer());
+    RefPtr<SelectItemLayer> layer = retained(new SelectItemLayer());
     if (!layer->init()) return nullptr;
     return layer;
 }
@@ -83,9 +83,7 @@ bool SelectItemLayer::init() {
     frame->setPosition(w * 0.5f, h * 0.5f);
     addChild(frame, 1);
 
-    std::vector<engine::MenuItem*> boxes;
-    // Holds the boxes until the menu takes them.
-    std::vector<RefPtr<MenuItemSpriteFrame>> keep;
+    std::vector<RefPtr<engine::MenuItem>> boxes;
     for (int k = 1; k <= kBoxCount; ++k) {
         const std::string picture = boxFrame("main_sc_%d_1.png", k);
         RefPtr<MenuItemSpriteFrame> box =
@@ -105,8 +103,7 @@ bool SelectItemLayer::init() {
         finger->runAction(engine::Sequence::create(
             engine::DelayTime::create(kFingerStep * static_cast<float>(k)), engine::Show::create(),
             engine::DelayTime::create(kFingerStep), engine::Hide::create()));
-        boxes.push_back(box.get());
-        keep.push_back(box);
+        boxes.push_back(box);
     }
     RefPtr<engine::Menu> menu = engine::Menu::createWithArray(boxes);
     menu->alignItemsHorizontallyWithPadding(20);

@@ -53,7 +53,7 @@ RefPtr<MenuItemSpriteFrame> makeButton(const std::string& frame, const MenuItemS
 }
 
 // A menu at the origin, so its items are placed in the parent's space.
-RefPtr<engine::Menu> menuAtOrigin(engine::MenuItem* item) {
+RefPtr<engine::Menu> menuAtOrigin(RefPtr<engine::MenuItem> item) {
     RefPtr<engine::Menu> menu = engine::Menu::create();
     menu->setPosition(Vec2(0, 0));
     if (item) menu->addChild(item);
@@ -93,7 +93,7 @@ RefPtr<engine::Scene> SelectLayer::createScene() {
     RefPtr<engine::Scene> scene = engine::Scene::create();
     RefPtr<SelectLayer> layer = create();
     if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
+    scene->addChild(layer);
     layer->goToDetail(DataHelper::getInstance()->getStageSelected());
     return scene;
 }
@@ -110,25 +110,25 @@ bool SelectLayer::init() {
     RefPtr<engine::Sprite> back = sprite("select_back.png");
     back->setAnchorPoint(Vec2(0.5f, 0));
     back->setPosition(Vec2(winSize_.width * 0.5f, 0));
-    addChild(back.get(), kTagBackground, kTagBackground);
+    addChild(back, kTagBackground, kTagBackground);
 
     RefPtr<engine::Node> list = engine::Node::create();
     list->setAnchorPoint(Vec2(0, 0));
     list->setPosition(Vec2(0, 0));
-    addChild(list.get(), kTagStageList, kTagStageList);
+    addChild(list, kTagStageList, kTagStageList);
     stageList_ = list.get();
 
     RefPtr<engine::Node> detail = engine::Node::create();
     detail->setAnchorPoint(Vec2(0, 0));
     detail->setPosition(Vec2(winSize_.width, 0));
-    addChild(detail.get(), kTagDetail, kTagDetail);
+    addChild(detail, kTagDetail, kTagDetail);
     detail_ = detail.get();
 
     RefPtr<engine::Node> popup = engine::Node::create();
     popup->setAnchorPoint(Vec2(0, 0));
     popup->setPosition(Vec2(0, 0));
     popup->setVisible(false);
-    addChild(popup.get(), kTagPopup, kTagPopup);
+    addChild(popup, kTagPopup, kTagPopup);
     popup_ = popup.get();
 
     createSelect1();
@@ -148,7 +148,7 @@ void SelectLayer::createSelect1() {
     RefPtr<engine::Sprite> frame = sprite("main_select_frame.png");
     frame->setAnchorPoint(Vec2(0.5f, 0.5f));
     frame->setPosition(Vec2(w * 0.5f, h * 0.5f));
-    stageList_->addChild(frame.get(), kTagStageFrame, kTagStageFrame);
+    stageList_->addChild(frame, kTagStageFrame, kTagStageFrame);
     const engine::Rect frameBox = frame->getBoundingBox();
 
     DataHelper* data = DataHelper::getInstance();
@@ -169,8 +169,8 @@ void SelectLayer::createSelect1() {
                                                      : std::string("main_select_stage_unclear.png"));
         mark->setAnchorPoint(Vec2(0.5f, 1));
         mark->setPosition(Vec2(box.getMidX(), box.getMinY() - 5));
-        stageList_->addChild(menuAtOrigin(button.get()).get(), 3);
-        stageList_->addChild(mark.get(), 3);
+        stageList_->addChild(menuAtOrigin(button), 3);
+        stageList_->addChild(mark, 3);
     }
 
     RefPtr<MenuItemSpriteFrame> back = makeButton("main_select_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
@@ -178,7 +178,7 @@ void SelectLayer::createSelect1() {
         back->setAnchorPoint(Vec2(0.5f, 0));
         back->setTag(kTagListBack);
         back->setPosition(Vec2(w * 0.5f, frameBox.getMinY() + 0.65f * back->getContentSize().height));
-        stageList_->addChild(menuAtOrigin(back.get()).get(), 3);
+        stageList_->addChild(menuAtOrigin(back), 3);
     }
 }
 
@@ -192,7 +192,7 @@ void SelectLayer::stageTouched(engine::Ref* sender) {
     RefPtr<PauseLayer> loading = PauseLayer::create(this, true);
     if (loading) {
         onSceneEnter(4);
-        addChild(loading.get(), kTagLoading, kTagLoading);
+        addChild(loading, kTagLoading, kTagLoading);
     } else {
         playTouched();
     }
@@ -232,8 +232,8 @@ void SelectLayer::slideTo(float listX, float detailX) {
     RefPtr<engine::MoveTo> detail = engine::MoveTo::create(kSlideTime, Vec2(detailX, 0));
     list->setTag(kSlideActionTag);
     detail->setTag(kSlideActionTag);
-    stageList_->runAction(list.get());
-    detail_->runAction(detail.get());
+    stageList_->runAction(list);
+    detail_->runAction(detail);
 }
 
 // --- detail page --------------------------------------------------------------------
@@ -257,7 +257,7 @@ void SelectLayer::createSelect2(int stage) {
     frame->setAnchorPoint(Vec2(0.5f, 1));
     frame->setPosition(GameViewHelper::isIphone4s() ? Vec2(w * 0.5f, h)
                                                     : Vec2(w * 0.5f, h - 35 * GameViewHelper::scaleRatio().y));
-    detail_->addChild(frame.get(), 0, 0);
+    detail_->addChild(frame, 0, 0);
     frameBox_ = frame->getBoundingBox();
 
     RefPtr<MenuItemSpriteFrame> back =
@@ -270,10 +270,10 @@ void SelectLayer::createSelect2(int stage) {
     backButton_ = back.get();
     playButton_ = play.get();
     saveButton_ = save.get();
-    RefPtr<engine::Menu> menu = engine::Menu::create(back.get(), play.get(), save.get());
+    RefPtr<engine::Menu> menu = engine::Menu::create(back, play, save);
     menu->alignItemsHorizontallyWithPadding(10);
     menu->setPosition(Vec2(w * 0.5f, frameBox_.getMinY() + back->getContentSize().height));
-    detail_->addChild(menu.get(), kTagDetailMenu, kTagDetailMenu);
+    detail_->addChild(menu, kTagDetailMenu, kTagDetailMenu);
 
     createDetailSelect2(stage);
 
@@ -309,21 +309,21 @@ void SelectLayer::createDetailSelect2(int stage) {
         picture->setAnchorPoint(Vec2(0.5f, 1));
         picture->setPosition(Vec2((77 * i + 50) * 0.5f, rowTop));
         picture->setScale(kIconScale);
-        detail_->addChild(picture.get(), 1);
+        detail_->addChild(picture, 1);
         const engine::Rect box = picture->getBoundingBox();
 
         if (i == saved) {
             RefPtr<engine::Sprite> marker = sprite("main_select2_save.png");
             marker->setAnchorPoint(Vec2(1, 0));
             marker->setPosition(Vec2(box.getMaxX(), box.getMaxY() + 4.5f));
-            detail_->addChild(marker.get(), 1);
+            detail_->addChild(marker, 1);
             savedMarker_ = marker.get();
         }
         RefPtr<engine::Sprite> plate = sprite("main_select2_blank.png");
         plate->setAnchorPoint(Vec2(0.5f, 1));
         plate->setPosition(Vec2(box.getMidX(), box.getMinY() - 7.5f));
         plate->setScale(kIconScale);
-        detail_->addChild(plate.get(), 1);
+        detail_->addChild(plate, 1);
 
         const Vec2 foot(box.getMidX(), box.getMinY() - 7.5f);
         const Vec2 middle(box.getMidX(), box.getMidY());
@@ -351,35 +351,35 @@ void SelectLayer::createDetailSelect2(int stage) {
     player->setAnchorPoint(Vec2(0.5f, 1));
     player->setPosition(playerStart);
     player->setScale(kIconScale);
-    detail_->addChild(player.get(), 1);
-    player->runAction(engine::MoveTo::create(0.5f, playerTarget).get());
+    detail_->addChild(player, 1);
+    player->runAction(engine::MoveTo::create(0.5f, playerTarget));
     playerMarker_ = player.get();
 
     RefPtr<engine::Sprite> choice = sprite("main_select2_enemy_choice.png");
     choice->setAnchorPoint(Vec2(0.5f, 0.5f));
     choice->setPosition(markerStart);
     choice->setScale(kIconScale);
-    detail_->addChild(choice.get(), 1);
-    choice->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f).get(),
-                                               engine::JumpTo::create(0.3f, markerTarget, 12, 1).get()));
+    detail_->addChild(choice, 1);
+    choice->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                               engine::JumpTo::create(0.3f, markerTarget, 12, 1)));
     opponentMarker_ = choice.get();
 
     RefPtr<engine::Sprite> panel = sprite("main_select2_frame_item.png");
     panel->setAnchorPoint(Vec2(1, 1));
     panel->setPosition(Vec2(frameBox_.getMaxX() - 5, frameBox_.getMaxY() - 10));
-    detail_->addChild(panel.get(), 1);
+    detail_->addChild(panel, 1);
 
     RefPtr<engine::Label> powerLabel =
         engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberPower()));
     powerLabel->setAnchorPoint(Vec2(1, 0));
     powerLabel->setPosition(Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() + 45));
-    detail_->addChild(powerLabel.get(), 2);
+    detail_->addChild(powerLabel, 2);
     powerLabel_ = powerLabel.get();
     RefPtr<engine::Label> slowLabel =
         engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberSlow()));
     slowLabel->setAnchorPoint(Vec2(1, 0));
     slowLabel->setPosition(Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() - 10));
-    detail_->addChild(slowLabel.get(), 2);
+    detail_->addChild(slowLabel, 2);
     slowLabel_ = slowLabel.get();
 
     RefPtr<MenuItemSpriteFrame> power =
@@ -390,7 +390,7 @@ void SelectLayer::createDetailSelect2(int stage) {
         RefPtr<engine::Sprite> use = sprite("main_select2_frame_item_use.png");
         use->setAnchorPoint(Vec2(1, 0.5f));
         use->setPosition(Vec2(-2.5f, button->getContentSize().height * 0.5f));
-        button->addChild(use.get(), 1, 1);
+        button->addChild(use, 1, 1);
         // Invisible while off, yet still pressable.
         button->setCascadeOpacityEnabled(true);
         button->setOpacity(inUse ? 255 : 0);
@@ -399,11 +399,11 @@ void SelectLayer::createDetailSelect2(int stage) {
     slowInUse_ = data->getIsSlow();
     powerButton_ = power.get();
     slowButton_ = slow.get();
-    RefPtr<engine::Menu> items = engine::Menu::create(power.get(), slow.get());
+    RefPtr<engine::Menu> items = engine::Menu::create(power, slow);
     items->alignItemsVerticallyWithPadding(18);
     items->setAnchorPoint(Vec2(0.5f, 0.5f));
     items->setPosition(Vec2(panel->getContentSize().width * 0.5f, panel->getContentSize().height * 0.5f));
-    panel->addChild(items.get(), 1);
+    panel->addChild(items, 1);
 
     if (arrivedByWin && store()->getBoolForKey(GameKeys::kIsFirstSave, true)) {
         store()->setBoolForKey(GameKeys::kIsFirstSave, false);
@@ -411,7 +411,7 @@ void SelectLayer::createDetailSelect2(int stage) {
         setEnabled(playButton_, false);
         setEnabled(powerButton_, false);
         setEnabled(slowButton_, false);
-        detail_->runAction(engine::Sequence::create(engine::DelayTime::create(0.45f).get(),
+        detail_->runAction(engine::Sequence::create(engine::DelayTime::create(0.45f),
                                                     engine::CallFunc::create([this] {
                                                         RefPtr<SelectTutLayer> hint =
                                                             SelectTutLayer::createWithType(SelectTutLayer::kSaveHint);
@@ -419,8 +419,8 @@ void SelectLayer::createDetailSelect2(int stage) {
                                                         removeChildByTag(kTagTutorial);
                                                         hint->setAnchorPoint(Vec2(0, 0));
                                                         hint->setPosition(Vec2(0, 0));
-                                                        addChild(hint.get(), kTagTutorial, kTagTutorial);
-                                                    }).get()));
+                                                        addChild(hint, kTagTutorial, kTagTutorial);
+                                                    })));
     }
     data->setIsMove(false);
 }
@@ -500,24 +500,24 @@ void SelectLayer::createSavePopup() {
     RefPtr<engine::Sprite> frame = sprite("main_select2_popup_frame.png");
     frame->setAnchorPoint(Vec2(0.5f, 0));
     frame->setPosition(Vec2(w * 0.5f, frameBox_.getMinY() + 5));
-    popup_->addChild(frame.get(), kTagPopupPicture, kTagPopupPicture);
+    popup_->addChild(frame, kTagPopupPicture, kTagPopupPicture);
     const engine::Rect frameBox = frame->getBoundingBox();
 
     RefPtr<engine::Sprite> text = sprite("main_select2_popup_text.png");
     text->setAnchorPoint(Vec2(0.5f, 0.5f));
     text->setPosition(Vec2(w * 0.5f, frameBox.getMaxY() - 2 * text->getContentSize().height));
-    popup_->addChild(text.get(), kTagPopupPicture, kTagPopupPicture);
+    popup_->addChild(text, kTagPopupPicture, kTagPopupPicture);
 
     RefPtr<MenuItemSpriteFrame> yes =
         makeButton("main_select2_popup_btn_yes.png", [this](engine::Ref* s) { yesTouched(s); });
     RefPtr<MenuItemSpriteFrame> no = makeButton("main_select2_popup_btn_no.png", [this](engine::Ref* s) { noTouched(s); });
     yes->setTag(kTagDetailBack);
     no->setTag(kTagDetailBack);
-    RefPtr<engine::Menu> menu = engine::Menu::create(yes.get(), no.get());
+    RefPtr<engine::Menu> menu = engine::Menu::create(yes, no);
     menu->alignItemsHorizontallyWithPadding(25);
     menu->setAnchorPoint(Vec2(0.5f, 0.5f));
     menu->setPosition(Vec2(w * 0.5f, frameBox.getMinY() + 1.25f * yes->getContentSize().height));
-    popup_->addChild(menu.get(), kTagPopupMenu, kTagPopupMenu);
+    popup_->addChild(menu, kTagPopupMenu, kTagPopupMenu);
 }
 
 void SelectLayer::closeSavePopup() {
@@ -544,7 +544,7 @@ void SelectLayer::yesTouched(engine::Ref*) {
         engine::log("Video_Completed: %d", flag->asBool() ? 1 : 0);
         if (flag->asBool()) onRewardVideoComplete();
     });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(videoListener_.get(),
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(videoListener_,
                                                                                                    this);
     if (showVideoAd()) return;
 
@@ -600,7 +600,7 @@ void SelectLayer::showItemTut() {
     removeChildByTag(kTagTutorial);
     hint->setAnchorPoint(Vec2(0, 0));
     hint->setPosition(Vec2(0, 0));
-    addChild(hint.get(), kTagTutorial, kTagTutorial);
+    addChild(hint, kTagTutorial, kTagTutorial);
 }
 
 // --- leaving ------------------------------------------------------------------------
@@ -620,7 +620,7 @@ void SelectLayer::startTouched(engine::Ref*) {
         if (engine::Menu* menu = detailMenu()) menu->setEnabled(true);
         return;
     }
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, game.get()).get());
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, game));
 }
 
 void SelectLayer::backTouched(engine::Ref* sender) {
@@ -630,14 +630,14 @@ void SelectLayer::backTouched(engine::Ref* sender) {
     if (tag == kTagDetailBack) {
         slideTo(0, winSize_.width);
         RefPtr<engine::Action> clear = engine::Sequence::create(
-            engine::DelayTime::create(kSlideTime).get(), engine::CallFunc::create([this] {
+            engine::DelayTime::create(kSlideTime), engine::CallFunc::create([this] {
                 detail_->removeAllChildren();
                 backButton_ = playButton_ = saveButton_ = powerButton_ = slowButton_ = nullptr;
                 powerLabel_ = slowLabel_ = nullptr;
                 savedMarker_ = playerMarker_ = opponentMarker_ = nullptr;
-            }).get());
+            }));
         clear->setTag(kClearDetailActionTag);
-        detail_->runAction(clear.get());
+        detail_->runAction(clear);
         onSceneEnter(0);
         return;
     }
@@ -646,5 +646,5 @@ void SelectLayer::backTouched(engine::Ref* sender) {
         return;
     }
     RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
-    if (title) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.8f, title.get()).get());
+    if (title) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.8f, title));
 }

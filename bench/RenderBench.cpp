@@ -61,13 +61,14 @@ struct Scene {
         for (int i = 0; i < kSprites; ++i) {
             int cell = i % 16;
             auto frame = engine::SpriteFrame::create(
-                atlas.get(), engine::Rect(float((cell % 4) * kCell), float((cell / 4) * kCell), kCell, kCell));
-            auto sprite = engine::Sprite::createWithSpriteFrame(frame.get());
+                atlas,
+                engine::Rect(float((cell % 4) * kCell), float((cell / 4) * kCell), kCell, kCell));
+            auto sprite = engine::Sprite::createWithSpriteFrame(frame);
             sprite->setPosition(float((i * 37) % int(kDesignW)), float((i * 53) % int(kDesignH)));
             sprite->setRotation(float(i % 90));
             sprite->setScale(scale);
             sprite->setOpacity(uint8_t(128 + i % 128));
-            root->addChild(sprite.get());
+            root->addChild(sprite);
         }
         for (const auto& child : root->getChildren()) {
             auto* sprite = static_cast<engine::Sprite*>(child.get());

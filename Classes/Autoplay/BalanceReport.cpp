@@ -74,7 +74,7 @@ BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int matc
         return result;
     }
     engine::Harness& harness = game.harness();
-    harness.runScene(scene.get());
+    harness.runScene(scene);
     // The player's own errors come from another stream than the game's draws.
     PlayerModel model(preset, seed ^ 0x5bd1e995u);
     EventLog silent;

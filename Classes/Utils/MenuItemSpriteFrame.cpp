@@ -24,7 +24,7 @@ RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::create(const std::string& norma
 
 RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::create(const std::string& normal, const std::string& selected,
                                                         const std::string& disabled, const Callback& callback) {
-    RefPtr<MenuItemSpriteFrame> item(new MenuItemSpriteFrame());
+    RefPtr<MenuItemSpriteFrame> item = retained(new MenuItemSpriteFrame());
     if (!item->initWithNames(normal, selected, disabled, callback)) return nullptr;
     return item;
 }

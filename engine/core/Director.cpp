@@ -76,7 +76,7 @@ Size Director::getVisibleSize() const { return glView_ ? glView_->getVisibleSize
 
 Vec2 Director::getVisibleOrigin() const { return glView_ ? glView_->getVisibleOrigin() : Vec2::zero(); }
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(RefPtr<Scene> scene) {
     if (!scene) {
         log("Director::runWithScene: null scene");
         return;
@@ -91,7 +91,7 @@ void Director::runWithScene(Scene* scene) {
     scene->onEnterTransitionDidFinish();
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(RefPtr<Scene> scene) {
     if (!scene) {
         log("Director::replaceScene: null scene");
         return;

@@ -44,9 +44,9 @@ public:
 
     // --- scenes -------------------------------------------------------------
     // The first scene: it enters at once (onEnter, onEnterTransitionDidFinish).
-    void runWithScene(Scene* scene);
+    void runWithScene(RefPtr<Scene> scene);
     // Takes effect at the start of the next frame, as the engine's users expect.
-    void replaceScene(Scene* scene);
+    void replaceScene(RefPtr<Scene> scene);
     // A replaceScene waits for the next frame: the running scene is leaving.
     bool isSceneChangePending() const { return nextScene_ != nullptr; }
     Scene* getRunningScene() const { return runningScene_.get(); }

@@ -84,14 +84,14 @@ const char* ShaderProgram::defaultFragmentSource() { return kDefaultFragment; }
 
 RefPtr<ShaderProgram> ShaderProgram::createWithByteArrays(const std::string& vertexSource,
                                                           const std::string& fragmentSource) {
-    RefPtr<ShaderProgram> program(new ShaderProgram());
+    RefPtr<ShaderProgram> program = retained(new ShaderProgram());
     if (!program->initWithByteArrays(vertexSource, fragmentSource)) return nullptr;
     return program;
 }
 
 RefPtr<ShaderProgram> ShaderProgram::createWithFilenames(const std::string& vertexFile,
                                                          const std::string& fragmentFile) {
-    RefPtr<ShaderProgram> program(new ShaderProgram());
+    RefPtr<ShaderProgram> program = retained(new ShaderProgram());
     if (!program->initWithFilenames(vertexFile, fragmentFile)) return nullptr;
     return program;
 }

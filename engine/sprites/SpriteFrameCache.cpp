@@ -149,7 +149,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
             source[0] = rect[2];
             source[1] = rect[3];
         }
-        RefPtr<SpriteFrame> spriteFrame = SpriteFrame::create(texture, Rect(rect[0], rect[1], rect[2], rect[3]),
+        RefPtr<SpriteFrame> spriteFrame = SpriteFrame::create(retained(texture), Rect(rect[0], rect[1], rect[2], rect[3]),
                                                               rotated, Vec2(offset[0], offset[1]),
                                                               Size(source[0], source[1]));
         addSpriteFrame(spriteFrame, name);
@@ -157,7 +157,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
     }
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name) {
     if (!frame) return;
     frames_[name] = frame;
     reportedMissing_.erase(name);

@@ -243,7 +243,7 @@ void TextureCache::waitForQuit() {
 
 void TextureCache::queueUpload(Texture2D* texture) {
     if (!texture || texture->getPixels().empty()) return;
-    uploads_.push_back(Upload{texture, 0});
+    uploads_.push_back(Upload{retained(texture), 0});
     // The first strip goes in the frame the texture arrives.
     uploadQueued();
 }

@@ -71,7 +71,7 @@ TEST_F(ActionTimingTest, IntervalProgressReachesExactlyOneOnTheLastStep) {
         RefPtr<Action> clone() const override { return nullptr; }
         void update(float t) override { ts.push_back(t); }
     };
-    RefPtr<Recorder> r(new Recorder());
+    RefPtr<Recorder> r = retained(new Recorder());
     r->initWithDuration(0.1f);
     node->runAction(r);
     stepCounting(10);
@@ -143,7 +143,7 @@ TEST_F(ActionTimingTest, TaggedActionsAreFoundAndStopped) {
     node->stopAllActionsByTag(3);
     EXPECT_EQ(node->getActionByTag(3), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    node->stopAction(c);
+    node->stopAction(c.get());
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(c->getTarget(), nullptr);
 }

@@ -70,7 +70,7 @@ TEST_F(SchedulerTest, IntervalsRepeatsAndDelaysFireOnTheExpectedFrames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto n = addNode();
-        EXPECT_EQ(firingFrames(n, c.interval, c.repeat, c.delay, c.frames), c.expected);
+        EXPECT_EQ(firingFrames(n.get(), c.interval, c.repeat, c.delay, c.frames), c.expected);
         bool finite = c.repeat != Node::REPEAT_FOREVER;
         EXPECT_EQ(stillScheduled, !finite) << "finished timers are removed";
     }
@@ -175,7 +175,7 @@ TEST_F(SchedulerTest, NodeUpdateRunsEveryFrameWithTheFrameTime) {
             total += dt;
         }
     };
-    RefPtr<Counter> c(new Counter());
+    RefPtr<Counter> c = retained(new Counter());
     c->scheduleUpdate();
     h.step(2);
     EXPECT_EQ(c->calls, 0) << "not running yet";

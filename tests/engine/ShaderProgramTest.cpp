@@ -19,7 +19,7 @@ protected:
         sprite = Sprite::createWithSpriteFrameName("red.png");
         sprite->setPosition(20, 30);
         sprite->setScale(8);
-        root->addChild(sprite.get());
+        root->addChild(sprite);
     }
 
     // The game's way of greying a sprite: build, bind the three attributes,
@@ -31,7 +31,7 @@ protected:
         program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_TEX_COORD, ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
         if (!program->link()) return false;
         program->updateUniforms();
-        target->setShaderProgram(program.get());
+        target->setShaderProgram(program);
         return true;
     }
 
@@ -83,7 +83,7 @@ TEST_F(ShaderProgramTest, ABrokenPairFailsWithTheDriverLogAndLeavesTheSpriteAsIt
         EXPECT_EQ(logLines.size(), 1u) << "one line, with the driver's log folded in";
         if (broken) {
             EXPECT_TRUE(broken->hasFailed());
-            sprite->setShaderProgram(broken.get());  // refused
+            sprite->setShaderProgram(broken);  // refused
         }
         EXPECT_EQ(sprite->getShaderProgram(), grey);
         EXPECT_TRUE(near(centrePixel(), kGreyRed));
@@ -112,17 +112,17 @@ TEST_F(ShaderProgramTest, AProgramMadeWithoutAContextBuildsAtFirstUse) {
     gl = backend.get();
     engine::Director::getInstance()->getRenderer()->setBackend(std::move(backend));
 
-    sprite->setShaderProgram(grey.get());
+    sprite->setShaderProgram(grey);
     EXPECT_TRUE(near(centrePixel(), kGreyRed));
     EXPECT_TRUE(grey->isLinked());
 
     // The broken one fails when first drawn; the quad falls back to the default program.
     RefPtr<Sprite> other = Sprite::createWithSpriteFrameName("red.png");
-    other->setShaderProgram(broken.get());
+    other->setShaderProgram(broken);
     sprite->removeFromParent();
     other->setPosition(20, 30);
     other->setScale(8);
-    root->addChild(other.get());
+    root->addChild(other);
     logLines.clear();
     EXPECT_TRUE(near(centrePixel(), 0xFF0000FF));
     EXPECT_TRUE(broken->hasFailed());

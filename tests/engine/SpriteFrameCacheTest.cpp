@@ -105,8 +105,8 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetDropsOnlyItsFrames) {
     cache->addSpriteFramesWithFile("second.plist");
     // A name another sheet took over survives removal of the first sheet.
     engine::RefPtr<SpriteFrame> takeover = SpriteFrame::create(
-        TextureCache::getInstance()->getTextureForKey("second.png"), Rect(0, 0, 4, 4));
-    cache->addSpriteFrame(takeover.get(), "half.png");
+        retained(TextureCache::getInstance()->getTextureForKey("second.png")), Rect(0, 0, 4, 4));
+    cache->addSpriteFrame(takeover, "half.png");
 
     cache->removeSpriteFramesFromFile("atlas.plist");
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("atlas.plist"));

@@ -153,13 +153,13 @@ TEST_F(TextureStripGLTest, StripsThenADrawShowTheWholePictureAndDropThePixels) {
     gl->uploadTextureRows(texture.get(), 40, 40);
     EXPECT_FALSE(texture->getPixels().empty());  // rows 80 to 119 are still to come
 
-    RefPtr<engine::Sprite> sprite = engine::Sprite::createWithTexture(texture.get());
+    RefPtr<engine::Sprite> sprite = engine::Sprite::createWithTexture(texture);
     ASSERT_NE(sprite, nullptr);
     // The fixture draws 40 x 60 points into 80 x 120 pixels.
     sprite->setScale(kDesignW / sprite->getContentSize().width);
     sprite->setPosition(engine::Vec2(kDesignW / 2, kDesignH / 2));
     RefPtr<engine::Node> root = engine::Node::create();
-    root->addChild(sprite.get());
+    root->addChild(sprite);
     RefPtr<engine::Image> frame = drawAndRead(root.get());
     EXPECT_TRUE(near(pixelAtPoint(frame.get(), 20, 55), 0xFF0000FF));  // first strip
     EXPECT_TRUE(near(pixelAtPoint(frame.get(), 20, 22), 0x0000FFFF));  // second strip

@@ -29,7 +29,7 @@ Harness::Options screen(float w, float h) {
 void addNumberedFrames() {
     auto image = engine::Image::create();
     image->initWithRawData(std::vector<uint8_t>(8 * 2 * 4, 255), 8, 2, true);
-    auto texture = engine::Texture2D::createWithImage(image);
+    auto texture = engine::Texture2D::createWithImage(image.get());
     for (int i = 1; i <= 4; ++i) {
         auto frame = engine::SpriteFrame::create(texture, engine::Rect(2.0f * (i - 1), 0, 2, 2));
         engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, "kit_" + std::to_string(i) + ".png");
@@ -109,7 +109,7 @@ TEST(CommonFunction, SetNodeFrameNameShowsTheFrameFromTheNextFrameOn) {
     auto sprite = engine::Sprite::createWithSpriteFrameName("kit_1.png");
     scene->addChild(sprite);
     harness.runScene(scene);
-    CommonFunction::setNodeFrameName(sprite, "kit_3.png");
+    CommonFunction::setNodeFrameName(sprite.get(), "kit_3.png");
     EXPECT_EQ(sprite->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("kit_1.png"));
     harness.step(2);
     EXPECT_EQ(sprite->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("kit_3.png"));

@@ -105,7 +105,7 @@ protected:
 
     // Runs a scene made by the test as the next screen and lets it settle.
     void show(engine::Scene* scene) {
-        harness->runScene(scene);
+        harness->runScene(retained(scene));
         harness->step(2);
     }
 

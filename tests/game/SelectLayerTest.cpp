@@ -30,7 +30,7 @@ protected:
     }
     SelectLayer* openList() {
         engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-        scene->addChild(SelectLayer::create().get());
+        scene->addChild(SelectLayer::create());
         show(scene.get());
         return layer();
     }
