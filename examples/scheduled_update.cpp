@@ -15,7 +15,7 @@ public:
 int main() {
     engine::Harness harness;
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    engine::RefPtr<Clock> clock(new Clock());
+    engine::RefPtr<Clock> clock = engine::retained(new Clock());
     if (!clock->init()) return 1;
     scene->addChild(clock);
     harness.runScene(scene);

@@ -26,7 +26,7 @@ int main() {
     };
     listener->onTouchEnded = [&](engine::Touch*, engine::Event*) { ++taps; };
     // Tied to the layer: it stops with the layer and is removed with it.
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, square);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, square.get());
 
     harness.tap(engine::Vec2(160, 240));  // inside
     harness.tap(engine::Vec2(20, 20));    // outside

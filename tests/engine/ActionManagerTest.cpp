@@ -193,7 +193,7 @@ TEST_F(ActionTimingTest, FirstStepComesInTheFrameAfterTheOneThatRanIt) {
         {"a new scene's onEnter",
          [this](const Start& start) {
              auto next = Scene::create();
-             RefPtr<RunsOnEnter> entering(new RunsOnEnter());
+             RefPtr<RunsOnEnter> entering = engine::retained(new RunsOnEnter());
              entering->init();
              entering->onEntered = start;
              next->addChild(entering);
