@@ -15,6 +15,7 @@
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -45,17 +46,8 @@ constexpr int kVideoBonus = 5;
 constexpr int kTutorialBonus = 20;
 constexpr float kMovieButtonPlayTime = 180.0f;
 constexpr const char* kGemFont = "main_font_plus-export.fnt";
-constexpr const char* kVideoCompleted = "Video_Completed";
 
 Size winSize() { return engine::Director::getInstance()->getWinSize(); }
-
-// Every button of the match tints grey while pressed.
-engine::RefPtr<MenuItemSpriteFrame> greyButton(const char* normal, const char* selected,
-                                               const engine::MenuItem::Callback& callback) {
-    auto button = MenuItemSpriteFrame::create(normal, selected, callback);
-    button->setSelectedColor(engine::Color3B(166, 166, 166));
-    return button;
-}
 
 void playSound(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
 
@@ -204,8 +196,8 @@ void GameLayer::showPopup(bool win) {
         bonusLabel_ = bonusLabel;
     }
 
-    auto close = greyButton("main_popup_btn_close.png", "main_popup_btn_close.png",
-                            [this](engine::Ref* sender) { nextTouched(sender); });
+    auto close = MenuItemSpriteFrame::createGrey("main_popup_btn_close.png",
+                                                 [this](engine::Ref* sender) { nextTouched(sender); });
     close->setAnchorPoint(Vec2(0.5f, 0));
     close->setPosition(0.5f * p.width, 10);
 
@@ -213,7 +205,7 @@ void GameLayer::showPopup(bool win) {
     if (auto animation = AnimateCreator::createAnimation("main_popup_btn_movie_%d.png", 1, 2, 0.2f))
         movieNormal->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
     auto movieSelected = Sprite::createWithSpriteFrameName("main_popup_btn_movie_1.png");
-    movieSelected->setColor(engine::Color3B(166, 166, 166));
+    movieSelected->setColor(MenuItemSpriteFrame::kPressedGrey);
     auto movie = engine::MenuItemSprite::create(movieNormal, movieSelected,
                                                 [this](engine::Ref* sender) { videoTouched(sender); });
     movie->setAnchorPoint(Vec2(0, 0));
@@ -374,10 +366,10 @@ void GameLayer::videoTouched(engine::Ref*) {
     dialog->setPosition(0.5f * w.width, 0.5f * w.height);
     addChild(dialog, kTagVideoDialog, kTagVideoDialog);
 
-    auto yes = greyButton("movie_popup_btn_yes.png", "movie_popup_btn_yes.png",
-                          [this](engine::Ref* sender) { yesTouched(sender); });
-    auto no = greyButton("movie_popup_btn_no.png", "movie_popup_btn_no.png",
-                         [this](engine::Ref* sender) { noTouched(sender); });
+    auto yes = MenuItemSpriteFrame::createGrey("movie_popup_btn_yes.png",
+                                               [this](engine::Ref* sender) { yesTouched(sender); });
+    auto no = MenuItemSpriteFrame::createGrey("movie_popup_btn_no.png",
+                                              [this](engine::Ref* sender) { noTouched(sender); });
     auto menu = engine::Menu::create(yes.get(), no.get());
     menu->alignItemsHorizontallyWithPadding(20);
     menu->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -387,14 +379,15 @@ void GameLayer::videoTouched(engine::Ref*) {
 
 void GameLayer::yesTouched(engine::Ref*) {
     playSound("SE_Button2.mp3");
-    auto listener = engine::EventListenerCustom::create(kVideoCompleted, [this](engine::EventCustom* event) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-        void* data = event->getUserData();
-        if (!data) return;
-        const bool completed = static_cast<engine::Value*>(data)->asBool();
-        engine::log("%s result:%s", "GameLayer::onVideoCompleted", completed ? "true" : "false");
-        if (completed) onRewardVideoComplete();
-    });
+    auto listener =
+        engine::EventListenerCustom::create(HostEvents::kVideoCompleted, [this](engine::EventCustom* event) {
+            engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+            void* data = event->getUserData();
+            if (!data) return;
+            const bool completed = static_cast<engine::Value*>(data)->asBool();
+            engine::log("%s result:%s", "GameLayer::onVideoCompleted", completed ? "true" : "false");
+            if (completed) onRewardVideoComplete();
+        });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   this);
 

@@ -13,6 +13,7 @@
 #include "TitleLayer.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -33,24 +34,15 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-constexpr engine::Color3B kPressedGrey(166, 166, 166);
 constexpr float kIconScale = 0.7f;
 constexpr float kSlideTime = 0.25f;
 constexpr const char* kItemFont = "main_select2_frame_item_font-export2x.fnt";
-constexpr const char* kVideoCompleted = "Video_Completed";
 // Tags of the page slides and of the delayed emptying of the detail page, so
 // a later slide or a new detail can cancel them.
 constexpr int kSlideActionTag = 0x5e1ec6;
 constexpr int kClearDetailActionTag = 0x5e1ec7;
 
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
-
-RefPtr<MenuItemSpriteFrame> makeButton(const std::string& frame, const MenuItemSpriteFrame::Callback& callback,
-                                       const std::string& disabled = std::string()) {
-    RefPtr<MenuItemSpriteFrame> item = MenuItemSpriteFrame::create(frame, frame, disabled, callback);
-    if (item) item->setSelectedColor(kPressedGrey);
-    return item;
-}
 
 // A menu at the origin, so its items are placed in the parent's space.
 RefPtr<engine::Menu> menuAtOrigin(engine::MenuItem* item) {
@@ -156,8 +148,8 @@ void SelectLayer::createSelect1() {
     const bool wonGame = store()->getBoolForKey(GameKeys::kIsWinGame, false);
     for (int i = 0; i < DataHelper::kStageCount; ++i) {
         const std::string face = numbered("main_select_btn_stage_%d.png", i + 1);
-        RefPtr<MenuItemSpriteFrame> button =
-            makeButton(face, [this](engine::Ref* s) { stageTouched(s); }, "main_select_btn_stage_lock.png");
+        RefPtr<MenuItemSpriteFrame> button = MenuItemSpriteFrame::createGrey(
+            face, [this](engine::Ref* s) { stageTouched(s); }, "main_select_btn_stage_lock.png");
         if (!button) continue;
         button->setAnchorPoint(Vec2(0.5f, 0.5f));
         button->setTag(i);
@@ -173,7 +165,8 @@ void SelectLayer::createSelect1() {
         stageList_->addChild(mark.get(), 3);
     }
 
-    RefPtr<MenuItemSpriteFrame> back = makeButton("main_select_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
+    RefPtr<MenuItemSpriteFrame> back = MenuItemSpriteFrame::createGrey(
+        "main_select_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
     if (back) {
         back->setAnchorPoint(Vec2(0.5f, 0));
         back->setTag(kTagListBack);
@@ -260,12 +253,12 @@ void SelectLayer::createSelect2(int stage) {
     detail_->addChild(frame.get(), 0, 0);
     frameBox_ = frame->getBoundingBox();
 
-    RefPtr<MenuItemSpriteFrame> back =
-        makeButton("main_select2_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
-    RefPtr<MenuItemSpriteFrame> play =
-        makeButton("main_select2_btn_play.png", [this](engine::Ref* s) { startTouched(s); });
-    RefPtr<MenuItemSpriteFrame> save =
-        makeButton("main_select2_btn_save.png", [this](engine::Ref* s) { saveTouched(s); });
+    RefPtr<MenuItemSpriteFrame> back = MenuItemSpriteFrame::createGrey(
+        "main_select2_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
+    RefPtr<MenuItemSpriteFrame> play = MenuItemSpriteFrame::createGrey(
+        "main_select2_btn_play.png", [this](engine::Ref* s) { startTouched(s); });
+    RefPtr<MenuItemSpriteFrame> save = MenuItemSpriteFrame::createGrey(
+        "main_select2_btn_save.png", [this](engine::Ref* s) { saveTouched(s); });
     back->setTag(kTagDetailBack);
     backButton_ = back.get();
     playButton_ = play.get();
@@ -284,7 +277,7 @@ void SelectLayer::createSelect2(int stage) {
 void SelectLayer::disableSaveButton() {
     if (!saveButton_) return;
     saveButton_->setEnabled(false);
-    saveButton_->setColor(kPressedGrey);
+    saveButton_->setColor(MenuItemSpriteFrame::kPressedGrey);
 }
 
 void SelectLayer::createDetailSelect2(int stage) {
@@ -382,10 +375,10 @@ void SelectLayer::createDetailSelect2(int stage) {
     detail_->addChild(slowLabel.get(), 2);
     slowLabel_ = slowLabel.get();
 
-    RefPtr<MenuItemSpriteFrame> power =
-        makeButton("main_select2_frame_item_icon_1.png", [this](engine::Ref* s) { powerTouched(s); });
-    RefPtr<MenuItemSpriteFrame> slow =
-        makeButton("main_select2_frame_item_icon_2.png", [this](engine::Ref* s) { slowTouched(s); });
+    RefPtr<MenuItemSpriteFrame> power = MenuItemSpriteFrame::createGrey(
+        "main_select2_frame_item_icon_1.png", [this](engine::Ref* s) { powerTouched(s); });
+    RefPtr<MenuItemSpriteFrame> slow = MenuItemSpriteFrame::createGrey(
+        "main_select2_frame_item_icon_2.png", [this](engine::Ref* s) { slowTouched(s); });
     for (const auto& [button, inUse] : {std::pair{power.get(), data->getIsPower()}, std::pair{slow.get(), data->getIsSlow()}}) {
         RefPtr<engine::Sprite> use = sprite("main_select2_frame_item_use.png");
         use->setAnchorPoint(Vec2(1, 0.5f));
@@ -508,9 +501,10 @@ void SelectLayer::createSavePopup() {
     text->setPosition(Vec2(w * 0.5f, frameBox.getMaxY() - 2 * text->getContentSize().height));
     popup_->addChild(text.get(), kTagPopupPicture, kTagPopupPicture);
 
-    RefPtr<MenuItemSpriteFrame> yes =
-        makeButton("main_select2_popup_btn_yes.png", [this](engine::Ref* s) { yesTouched(s); });
-    RefPtr<MenuItemSpriteFrame> no = makeButton("main_select2_popup_btn_no.png", [this](engine::Ref* s) { noTouched(s); });
+    RefPtr<MenuItemSpriteFrame> yes = MenuItemSpriteFrame::createGrey(
+        "main_select2_popup_btn_yes.png", [this](engine::Ref* s) { yesTouched(s); });
+    RefPtr<MenuItemSpriteFrame> no = MenuItemSpriteFrame::createGrey(
+        "main_select2_popup_btn_no.png", [this](engine::Ref* s) { noTouched(s); });
     yes->setTag(kTagDetailBack);
     no->setTag(kTagDetailBack);
     RefPtr<engine::Menu> menu = engine::Menu::create(yes.get(), no.get());
@@ -537,13 +531,14 @@ void SelectLayer::yesTouched(engine::Ref*) {
     playButtonSound();
     // One listener at a time: a second yes after a failed attempt must not save twice.
     removeVideoListener();
-    videoListener_ = engine::EventListenerCustom::create(kVideoCompleted, [this](engine::EventCustom* event) {
-        removeVideoListener();
-        auto* flag = static_cast<engine::Value*>(event->getUserData());
-        if (!flag) return;
-        engine::log("Video_Completed: %d", flag->asBool() ? 1 : 0);
-        if (flag->asBool()) onRewardVideoComplete();
-    });
+    videoListener_ =
+        engine::EventListenerCustom::create(HostEvents::kVideoCompleted, [this](engine::EventCustom* event) {
+            removeVideoListener();
+            auto* flag = static_cast<engine::Value*>(event->getUserData());
+            if (!flag) return;
+            engine::log("%s: %d", HostEvents::kVideoCompleted, flag->asBool() ? 1 : 0);
+            if (flag->asBool()) onRewardVideoComplete();
+        });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(videoListener_.get(),
                                                                                                    this);
     if (showVideoAd()) return;
