@@ -5,6 +5,7 @@
 #include "BallDelegate.h"
 #include "GameSprite.h"
 #include "LevelModel.h"
+#include "PitchPath.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -47,7 +48,7 @@ protected:
 
 private:
     // The path's moves, without the leading wait and the show/hide around them.
-    engine::RefPtr<engine::FiniteTimeAction> buildPath(float x, int pathType);
+    engine::RefPtr<engine::FiniteTimeAction> buildPath(float x, PitchPath path);
     void stopEverything();
 
     engine::RefPtr<engine::Sprite> ball_;

@@ -8,6 +8,7 @@
 
 #include "BallDelegate.h"
 #include "LevelModel.h"
+#include "PitchPath.h"
 #include "TouchDelegate.h"
 #include "engine/base/Color.h"
 #include "engine/core/Node.h"
@@ -149,7 +150,7 @@ public:
     void onRewardVideoComplete();
 
     // Read-outs of the match for the screens around it and for tests.
-    int getPathTypeNow() const { return pathType_; }
+    int getPathTypeNow() const { return static_cast<int>(pathType_); }
     int getHitDirection() const { return hitDirection_; }
     int getHitCount() const { return hitCount_; }
     int getPerfectHitCount() const { return perfectHitCount_; }
@@ -247,7 +248,7 @@ private:
     float fieldOverhang_ = 0;
     bool crowdCheer_ = false;
     int hitDirection_ = 2;
-    int pathType_ = 1;
+    PitchPath pathType_ = PitchPath::Straight;
     int hitCount_ = 0;
     int perfectHitCount_ = 0;
     // The hit that emptied the gauge was reported at once; its landing must not report it again.
