@@ -196,14 +196,14 @@ void BallSprite::playAnimationReturn(float time, int distance, int hitDirection)
     const float cx = W / 2;
     const int reach = static_cast<int>(std::floor(0.75f * W));
     float landX = cx;
-    switch (hitDirection) {
-        case 1:
+    switch (static_cast<HitDirection>(hitDirection)) {
+        case HitDirection::Left:
             landX = static_cast<float>(RandomHelper::getRandInt(0, reach)) - cx;
             break;
-        case 2:
+        case HitDirection::Centre:
             landX = cx + static_cast<float>(RandomHelper::getRandInt(-100, 100));
             break;
-        case 3:
+        case HitDirection::Right:
             landX = W + cx - static_cast<float>(RandomHelper::getRandInt(0, reach));
             break;
         default:

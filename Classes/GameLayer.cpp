@@ -345,9 +345,9 @@ void GameLayer::followBall() {
     if (!isStartSession_ || !isReturn_) return;
     const float half = winSize().height / 2;
     const Vec2 ball = ballSprite_->getPosition();
-    if (hitDirection_ == 2) {
+    if (hitDirection_ == HitDirection::Centre) {
         if (ball.y >= half) moveCamera(ball);
-    } else if (hitDirection_ == 1 || hitDirection_ == 3) {
+    } else if (hitDirection_ == HitDirection::Left || hitDirection_ == HitDirection::Right) {
         moveCamera(ball.y < half ? Vec2(ball.x, half) : ball);
     }
 }
@@ -404,7 +404,7 @@ void GameLayer::prepareSession() {
     isTap_ = true;
     isReturn_ = false;
     crowdCheer_ = false;
-    hitDirection_ = 2;
+    hitDirection_ = HitDirection::Centre;
     catcher_->setPositionX(win.width / 2);
 }
 

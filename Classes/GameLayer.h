@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BallDelegate.h"
+#include "HitDirection.h"
 #include "LevelModel.h"
 #include "PitchPath.h"
 #include "TouchDelegate.h"
@@ -59,7 +60,7 @@ public:
         int distance = 0;
         int readout = 0;
         int damage = 0;
-        int direction = 2;
+        int direction = 2;  // a HitDirection, numbered as the hit table writes it
     };
     // The zone of a ball at height y in a window of height h; a shared bound goes to the upper zone.
     static int zoneForHeight(float y, float h);
@@ -151,7 +152,7 @@ public:
 
     // Read-outs of the match for the screens around it and for tests.
     int getPathTypeNow() const { return static_cast<int>(pathType_); }
-    int getHitDirection() const { return hitDirection_; }
+    int getHitDirection() const { return static_cast<int>(hitDirection_); }
     int getHitCount() const { return hitCount_; }
     int getPerfectHitCount() const { return perfectHitCount_; }
     bool getIsStageCleared() const { return isStageCleared_; }
@@ -194,6 +195,11 @@ private:
     // Share of the gauge a hit of `damage` takes, in percent.
     float damagePercent(int damage) const;
     void driveDiamondTutorial();
+    // The popup's pieces, placed on popup_: the result and its reward, the gem
+    // count with the video bonus beside it, the close and video buttons.
+    void placePopupHeadline(bool win);
+    void placeGemCount();
+    void placePopupButtons();
     // Records the result and pays its gems in one commit.
     void decideMatch(bool win);
     // Shows `reward` gems, already stored, counting up from `from`.
@@ -247,7 +253,7 @@ private:
 
     float fieldOverhang_ = 0;
     bool crowdCheer_ = false;
-    int hitDirection_ = 2;
+    HitDirection hitDirection_ = HitDirection::Centre;
     PitchPath pathType_ = PitchPath::Straight;
     int hitCount_ = 0;
     int perfectHitCount_ = 0;

@@ -15,6 +15,7 @@
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "Utils/NodePlacement.h"
 #include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
@@ -133,69 +134,77 @@ void GameLayer::showPopup(bool win) {
     playerSprite_->hideEffect();
     enemySprite_->hideEffect();
 
-    auto popup = Sprite::createWithSpriteFrameName("main_popup_frame.png");
-    popup->setAnchorPoint(Vec2(0.5f, 0));
-    popup->setPosition(0.5f * w.width, 0.5f * w.height * sy);
-    addChild(popup, kZPopup);
-    popup_ = popup;
+    popup_ = placeChild(this, Sprite::createWithSpriteFrameName("main_popup_frame.png"), Vec2(0.5f, 0),
+                        Vec2(0.5f * w.width, 0.5f * w.height * sy), kZPopup);
     if (!decided_) decideMatch(win);
     // The reward is stored already; the popup counts it up from the old total.
     rewardToCount_ = matchReward_;
     counted_ = 0;
     shownGemCount_ = gemsBeforeReward_;
     isPopupWin_ = win;
-    const Size p = popup->getContentSize();
 
-    auto logo =
-        Sprite::createWithSpriteFrameName(win ? "main_popup_logo_win.png" : "main_popup_logo_lose.png");
-    logo->setAnchorPoint(Vec2(0.5f, 1));
-    logo->setPosition(0.5f * p.width, p.height - 20);
-    popup->addChild(logo, 1);
+    placePopupHeadline(win);
+    placeGemCount();
+    placePopupButtons();
 
+    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
+                                   schedule([this](float dt) { animationGem(dt); }, 0.1f, "animationGem");
+                               })));
+
+    DataHelper* data = DataHelper::getInstance();
+    if (data->getTotalTimer() >= kMovieButtonPlayTime) {
+        data->setTotalTimer(0);
+        movieButton_->setVisible(true);
+    }
+    engine::UserDefault::getInstance()->setFloatForKey(GameKeys::kTotalTimer, data->getTotalTimer());
+}
+
+void GameLayer::placePopupHeadline(bool win) {
+    const Size p = popup_->getContentSize();
+    Sprite* logo = placeChild(
+        popup_,
+        Sprite::createWithSpriteFrameName(win ? "main_popup_logo_win.png" : "main_popup_logo_lose.png"),
+        Vec2(0.5f, 1), Vec2(0.5f * p.width, p.height - 20), 1);
     const char* badgeFrame = "main_popup_1get.png";
     if (win) badgeFrame = matchReward_ == 3 ? "main_popup_3get.png" : "main_popup_5get.png";
-    auto badge = Sprite::createWithSpriteFrameName(badgeFrame);
-    badge->setAnchorPoint(Vec2(0.5f, 1));
-    badge->setPosition(0.5f * p.width, logo->getBoundingBox().getMinY());
-    popup->addChild(badge, 1);
+    placeChild(popup_, Sprite::createWithSpriteFrameName(badgeFrame), Vec2(0.5f, 1),
+               Vec2(0.5f * p.width, logo->getBoundingBox().getMinY()), 1);
+}
 
+void GameLayer::placeGemCount() {
+    const Size p = popup_->getContentSize();
     // Icon and count inside the group's own box, so centring the group centres
     // them in the frame's slot.
     auto group = engine::Node::create();
     auto icon = Sprite::createWithSpriteFrameName("main_popup_icon_diamond.png");
     const Size iconSize = icon->getContentSize();
-    icon->setAnchorPoint(Vec2(0.5f, 0.65f));
-    icon->setPosition(0.5f * iconSize.width, 0.65f * iconSize.height);
-    group->addChild(icon, 1);
+    placeChild(group.get(), icon, Vec2(0.5f, 0.65f), Vec2(0.5f * iconSize.width, 0.65f * iconSize.height), 1);
     auto gemLabel = engine::Label::createWithBMFont(kGemFont, std::to_string(shownGemCount_));
     if (gemLabel) {
         gemLabel->setColor(engine::Color3B::black());
-        gemLabel->setAnchorPoint(Vec2(0, 0.5f));
-        gemLabel->setPosition(icon->getBoundingBox().getMaxX() + 5, 0.5f * iconSize.height);
-        group->addChild(gemLabel, 1);
-        gemLabel_ = gemLabel;
+        gemLabel_ = placeChild(group.get(), gemLabel, Vec2(0, 0.5f),
+                               Vec2(icon->getBoundingBox().getMaxX() + 5, 0.5f * iconSize.height), 1);
     }
     const float groupRight =
         gemLabel ? gemLabel->getBoundingBox().getMaxX() : icon->getBoundingBox().getMaxX();
     group->setContentSize(Size(groupRight, iconSize.height));
-    group->setAnchorPoint(Vec2(0.5f, 0.5f));
-    group->setPosition(0.5f * p.width, 0.4f * p.height);
-    popup->addChild(group, 1);
+    placeChild(popup_, group, Vec2(0.5f, 0.5f), Vec2(0.5f * p.width, 0.4f * p.height), 1);
 
     auto bonusLabel = engine::Label::createWithBMFont(kGemFont, "+5");
     if (bonusLabel) {
         bonusLabel->setOpacity(0);
-        bonusLabel->setAnchorPoint(Vec2(0, 0.5f));
         const engine::Rect groupBox = group->getBoundingBox();
-        bonusLabel->setPosition(groupBox.getMaxX() + 5, groupBox.getMidY());
         // Invisible at opacity 0; a video bonus makes it opaque so the blink shows.
         bonusLabel->runAction(
             engine::RepeatForever::create(Sequence::create(engine::Show::create(), DelayTime::create(0.2f),
                                                            engine::Hide::create(), DelayTime::create(0.2f))));
-        popup->addChild(bonusLabel, 1);
-        bonusLabel_ = bonusLabel;
+        bonusLabel_ = placeChild(popup_, bonusLabel, Vec2(0, 0.5f),
+                                 Vec2(groupBox.getMaxX() + 5, groupBox.getMidY()), 1);
     }
+}
 
+void GameLayer::placePopupButtons() {
+    const Size p = popup_->getContentSize();
     auto close = MenuItemSpriteFrame::createGrey("main_popup_btn_close.png",
                                                  [this](engine::Ref* sender) { nextTouched(sender); });
     close->setAnchorPoint(Vec2(0.5f, 0));
@@ -216,19 +225,8 @@ void GameLayer::showPopup(bool win) {
     auto menu = engine::Menu::create(close.get(), movie.get());
     menu->setPosition(0, 0);
     menu->setEnabled(false);
-    popup->addChild(menu, 1);
+    popup_->addChild(menu, 1);
     popupMenu_ = menu;
-
-    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
-                                   schedule([this](float dt) { animationGem(dt); }, 0.1f, "animationGem");
-                               })));
-
-    DataHelper* data = DataHelper::getInstance();
-    if (data->getTotalTimer() >= kMovieButtonPlayTime) {
-        data->setTotalTimer(0);
-        movieButton_->setVisible(true);
-    }
-    engine::UserDefault::getInstance()->setFloatForKey(GameKeys::kTotalTimer, data->getTotalTimer());
 }
 
 void GameLayer::startCountUp(int from, int reward, float delay) {

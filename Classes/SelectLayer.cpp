@@ -13,6 +13,7 @@
 #include "TitleLayer.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "Utils/NodePlacement.h"
 #include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
@@ -280,100 +281,98 @@ void SelectLayer::disableSaveButton() {
     saveButton_->setColor(MenuItemSpriteFrame::kPressedGrey);
 }
 
+// Where the player's figure and the opponent marker start and end their moves.
+struct SelectLayer::MarkerPath {
+    Vec2 playerStart, playerTarget, markerStart, markerTarget;
+};
+
 void SelectLayer::createDetailSelect2(int stage) {
     DataHelper* data = DataHelper::getInstance();
-    const StageModel model = data->getStageModelAt(stage);
     const int saved = data->getIndexSavedByStage(stage);
     // After a relaunch the stage comes back at the match it had reached.
     data->restoreProgressForStage(stage);
     const int match = data->getMatchByStage(stage);
     const bool arrivedByWin = data->getIsMove();
 
+    placeMarkers(placeMatchRow(stage, saved, match, arrivedByWin));
+    placeItemPanel();
+    if (arrivedByWin && store()->getBoolForKey(GameKeys::kIsFirstSave, true)) showFirstSaveHint();
+    data->setIsMove(false);
+}
+
+engine::Rect SelectLayer::placeMatchSlot(int slot, const std::string& face, float rowTop, bool saved) {
+    const float s = kIconScale;
+    engine::Sprite* picture =
+        placeChild(detail_, sprite(face), Vec2(0.5f, 1), Vec2((77 * slot + 50) * 0.5f, rowTop), 1, s);
+    const engine::Rect box = picture->getBoundingBox();
+    if (saved) {
+        savedMarker_ = placeChild(detail_, sprite("main_select2_save.png"), Vec2(1, 0),
+                                  Vec2(box.getMaxX(), box.getMaxY() + 4.5f), 1);
+    }
+    placeChild(detail_, sprite("main_select2_blank.png"), Vec2(0.5f, 1),
+               Vec2(box.getMidX(), box.getMinY() - 7.5f), 1, s);
+    return box;
+}
+
+SelectLayer::MarkerPath SelectLayer::placeMatchRow(int stage, int saved, int match, bool arrivedByWin) {
+    const StageModel model = DataHelper::getInstance()->getStageModelAt(stage);
     const int enemies[DataHelper::kMatchesPerStage] = {model.getEnemy1(), model.getEnemy2(), model.getEnemy3(),
                                                        model.getEnemy4(), model.getEnemy5()};
     const float rowTop = frameBox_.getMaxY() - 0.325f * frameBox_.size.height;
     bool haveTarget = false, haveStart = false;
-    Vec2 playerTarget, markerTarget, playerStart, markerStart;
+    MarkerPath path;
     for (int i = 0; i <= DataHelper::kMatchesPerStage; ++i) {
         const std::string face = i < DataHelper::kMatchesPerStage
                                      ? numbered("main_select2_enemy%d.png", enemies[i])
                                      : numbered("main_select2_trophy_%d.png", stage + 1);
-        RefPtr<engine::Sprite> picture = sprite(face);
-        picture->setAnchorPoint(Vec2(0.5f, 1));
-        picture->setPosition(Vec2((77 * i + 50) * 0.5f, rowTop));
-        picture->setScale(kIconScale);
-        detail_->addChild(picture.get(), 1);
-        const engine::Rect box = picture->getBoundingBox();
-
-        if (i == saved) {
-            RefPtr<engine::Sprite> marker = sprite("main_select2_save.png");
-            marker->setAnchorPoint(Vec2(1, 0));
-            marker->setPosition(Vec2(box.getMaxX(), box.getMaxY() + 4.5f));
-            detail_->addChild(marker.get(), 1);
-            savedMarker_ = marker.get();
-        }
-        RefPtr<engine::Sprite> plate = sprite("main_select2_blank.png");
-        plate->setAnchorPoint(Vec2(0.5f, 1));
-        plate->setPosition(Vec2(box.getMidX(), box.getMinY() - 7.5f));
-        plate->setScale(kIconScale);
-        detail_->addChild(plate.get(), 1);
-
+        const engine::Rect box = placeMatchSlot(i, face, rowTop, i == saved);
         const Vec2 foot(box.getMidX(), box.getMinY() - 7.5f);
         const Vec2 middle(box.getMidX(), box.getMidY());
         if (i == match) {
-            playerTarget = foot;
-            markerTarget = middle;
+            path.playerTarget = foot;
+            path.markerTarget = middle;
             haveTarget = true;
         }
         if (i == match - 1) {
-            playerStart = foot;
-            markerStart = middle;
+            path.playerStart = foot;
+            path.markerStart = middle;
             haveStart = true;
         }
     }
     if (!haveTarget) {
         engine::log("SelectLayer: match %d of stage %d has no slot", match, stage);
-        playerTarget = markerTarget = Vec2(frameBox_.getMidX(), rowTop);
+        path.playerTarget = path.markerTarget = Vec2(frameBox_.getMidX(), rowTop);
     }
     if (!arrivedByWin || !haveStart) {
-        playerStart = playerTarget;
-        markerStart = markerTarget;
+        path.playerStart = path.playerTarget;
+        path.markerStart = path.markerTarget;
     }
+    return path;
+}
 
-    RefPtr<engine::Sprite> player = sprite("main_select2_player.png");
-    player->setAnchorPoint(Vec2(0.5f, 1));
-    player->setPosition(playerStart);
-    player->setScale(kIconScale);
-    detail_->addChild(player.get(), 1);
-    player->runAction(engine::MoveTo::create(0.5f, playerTarget).get());
-    playerMarker_ = player.get();
+void SelectLayer::placeMarkers(const MarkerPath& path) {
+    playerMarker_ = placeChild(detail_, sprite("main_select2_player.png"), Vec2(0.5f, 1), path.playerStart, 1,
+                               kIconScale);
+    playerMarker_->runAction(engine::MoveTo::create(0.5f, path.playerTarget).get());
 
-    RefPtr<engine::Sprite> choice = sprite("main_select2_enemy_choice.png");
-    choice->setAnchorPoint(Vec2(0.5f, 0.5f));
-    choice->setPosition(markerStart);
-    choice->setScale(kIconScale);
-    detail_->addChild(choice.get(), 1);
-    choice->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f).get(),
-                                               engine::JumpTo::create(0.3f, markerTarget, 12, 1).get()));
-    opponentMarker_ = choice.get();
+    opponentMarker_ = placeChild(detail_, sprite("main_select2_enemy_choice.png"), Vec2(0.5f, 0.5f),
+                                 path.markerStart, 1, kIconScale);
+    opponentMarker_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.5f).get(), engine::JumpTo::create(0.3f, path.markerTarget, 12, 1).get()));
+}
 
-    RefPtr<engine::Sprite> panel = sprite("main_select2_frame_item.png");
-    panel->setAnchorPoint(Vec2(1, 1));
-    panel->setPosition(Vec2(frameBox_.getMaxX() - 5, frameBox_.getMaxY() - 10));
-    detail_->addChild(panel.get(), 1);
-
-    RefPtr<engine::Label> powerLabel =
-        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberPower()));
-    powerLabel->setAnchorPoint(Vec2(1, 0));
-    powerLabel->setPosition(Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() + 45));
-    detail_->addChild(powerLabel.get(), 2);
-    powerLabel_ = powerLabel.get();
-    RefPtr<engine::Label> slowLabel =
-        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberSlow()));
-    slowLabel->setAnchorPoint(Vec2(1, 0));
-    slowLabel->setPosition(Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() - 10));
-    detail_->addChild(slowLabel.get(), 2);
-    slowLabel_ = slowLabel.get();
+void SelectLayer::placeItemPanel() {
+    DataHelper* data = DataHelper::getInstance();
+    engine::Sprite* panel = placeChild(detail_, sprite("main_select2_frame_item.png"), Vec2(1, 1),
+                                       Vec2(frameBox_.getMaxX() - 5, frameBox_.getMaxY() - 10), 1);
+    powerLabel_ = placeChild(
+        detail_,
+        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberPower())),
+        Vec2(1, 0), Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() + 45), 2);
+    slowLabel_ = placeChild(
+        detail_,
+        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberSlow())),
+        Vec2(1, 0), Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() - 10), 2);
 
     RefPtr<MenuItemSpriteFrame> power = MenuItemSpriteFrame::createGrey(
         "main_select2_frame_item_icon_1.png", [this](engine::Ref* s) { powerTouched(s); });
@@ -394,28 +393,30 @@ void SelectLayer::createDetailSelect2(int stage) {
     slowButton_ = slow.get();
     RefPtr<engine::Menu> items = engine::Menu::create(power.get(), slow.get());
     items->alignItemsVerticallyWithPadding(18);
-    items->setAnchorPoint(Vec2(0.5f, 0.5f));
-    items->setPosition(Vec2(panel->getContentSize().width * 0.5f, panel->getContentSize().height * 0.5f));
-    panel->addChild(items.get(), 1);
+    placeChild(panel, items, Vec2(0.5f, 0.5f),
+               Vec2(panel->getContentSize().width * 0.5f, panel->getContentSize().height * 0.5f), 1);
+}
 
-    if (arrivedByWin && store()->getBoolForKey(GameKeys::kIsFirstSave, true)) {
-        store()->setBoolForKey(GameKeys::kIsFirstSave, false);
-        setEnabled(backButton_, false);
-        setEnabled(playButton_, false);
-        setEnabled(powerButton_, false);
-        setEnabled(slowButton_, false);
-        detail_->runAction(engine::Sequence::create(engine::DelayTime::create(0.45f).get(),
-                                                    engine::CallFunc::create([this] {
-                                                        RefPtr<SelectTutLayer> hint =
-                                                            SelectTutLayer::createWithType(SelectTutLayer::kSaveHint);
-                                                        if (!hint) return;
-                                                        removeChildByTag(kTagTutorial);
-                                                        hint->setAnchorPoint(Vec2(0, 0));
-                                                        hint->setPosition(Vec2(0, 0));
-                                                        addChild(hint.get(), kTagTutorial, kTagTutorial);
-                                                    }).get()));
-    }
-    data->setIsMove(false);
+// The first win that brings the player here shows where saving is, with every other button held.
+void SelectLayer::showFirstSaveHint() {
+    store()->setBoolForKey(GameKeys::kIsFirstSave, false);
+    setEnabled(backButton_, false);
+    setEnabled(playButton_, false);
+    setEnabled(powerButton_, false);
+    setEnabled(slowButton_, false);
+    detail_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.45f).get(),
+        engine::CallFunc::create([this] { showHint(SelectTutLayer::kSaveHint); }).get()));
+}
+
+// One hint at a time, over the whole layer.
+void SelectLayer::showHint(int type) {
+    RefPtr<SelectTutLayer> hint = SelectTutLayer::createWithType(type);
+    if (!hint) return;
+    removeChildByTag(kTagTutorial);
+    hint->setAnchorPoint(Vec2(0, 0));
+    hint->setPosition(Vec2(0, 0));
+    addChild(hint.get(), kTagTutorial, kTagTutorial);
 }
 
 // --- item switches ------------------------------------------------------------------
@@ -590,12 +591,7 @@ void SelectLayer::showItemTut() {
     setEnabled(backButton_, false);
     setEnabled(playButton_, false);
     setEnabled(saveButton_, false);
-    RefPtr<SelectTutLayer> hint = SelectTutLayer::createWithType(SelectTutLayer::kItemHint);
-    if (!hint) return;
-    removeChildByTag(kTagTutorial);
-    hint->setAnchorPoint(Vec2(0, 0));
-    hint->setPosition(Vec2(0, 0));
-    addChild(hint.get(), kTagTutorial, kTagTutorial);
+    showHint(SelectTutLayer::kItemHint);
 }
 
 // --- leaving ------------------------------------------------------------------------
