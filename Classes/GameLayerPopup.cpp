@@ -16,6 +16,7 @@
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/NodePlacement.h"
+#include "Utils/RewardVideo.h"
 #include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
@@ -390,21 +391,10 @@ void GameLayer::yesTouched(engine::Ref*) {
                                                                                                   this);
 
     if (showVideoAd()) return;
-    SoundManager::getInstance()->resumeBackgroundMusic();
-    if (!getIsConnected())
-        engine::messageBox("インターネットに接続できませんでした。", "接続を確認してお試しください。");
-    else
-        engine::messageBox("動画を表示できませんでした。", "時間を置いて再度お試しください。");
+    RewardVideo::explainFailure();
 }
 
-bool GameLayer::showVideoAd() {
-    if (!getIsConnected()) return false;
-    if (bridge::incentiveVideoAdType() == "S" && isEnableShowVideoAdStir()) {
-        SoundManager::getInstance()->pauseBackgroundMusic();
-        return showVideoAdStir();
-    }
-    return false;
-}
+bool GameLayer::showVideoAd() { return RewardVideo::show(); }
 
 void GameLayer::noTouched(engine::Ref*) {
     playSound("SE_Button2.mp3");

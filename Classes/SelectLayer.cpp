@@ -14,6 +14,7 @@
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/NodePlacement.h"
+#include "Utils/RewardVideo.h"
 #include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
@@ -545,21 +546,10 @@ void SelectLayer::yesTouched(engine::Ref*) {
     if (showVideoAd()) return;
 
     removeVideoListener();
-    SoundManager::getInstance()->resumeBackgroundMusic();
-    if (!getIsConnected())
-        engine::messageBox("インターネットに接続できませんでした。", "接続を確認してお試しください。");
-    else
-        engine::messageBox("動画を表示できませんでした。", "時間を置いて再度お試しください。");
+    RewardVideo::explainFailure();
 }
 
-bool SelectLayer::showVideoAd() {
-    if (!getIsConnected()) return false;
-    if (bridge::incentiveVideoAdType() == "S" && isEnableShowVideoAdStir()) {
-        SoundManager::getInstance()->pauseBackgroundMusic();
-        return showVideoAdStir();
-    }
-    return false;
-}
+bool SelectLayer::showVideoAd() { return RewardVideo::show(); }
 
 void SelectLayer::onRewardVideoComplete() {
     SoundManager::getInstance()->resumeBackgroundMusic();
