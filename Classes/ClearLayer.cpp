@@ -11,6 +11,7 @@
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/VisibleRect.h"
+#include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Value.h"
@@ -30,7 +31,6 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-constexpr engine::Color3B kPressedGrey(166, 166, 166);
 constexpr int kAndroid = static_cast<int>(engine::TargetPlatform::Android);
 
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
@@ -84,10 +84,8 @@ void ClearLayer::initPortraitLayout(bool isStageClear) {
     addChild(back, kTagBackground, kTagBackground);
 
     auto makeButton = [this](const char* frame, void (ClearLayer::*handler)(engine::Ref*)) {
-        RefPtr<MenuItemSpriteFrame> item =
-            MenuItemSpriteFrame::create(frame, frame, [this, handler](engine::Ref* s) { (this->*handler)(s); });
+        RefPtr<MenuItemSpriteFrame> item = MenuItemSpriteFrame::createGrey(frame, this, handler);
         if (!item) return item;
-        item->setSelectedColor(kPressedGrey);
         item->setAnchorPoint(Vec2(0.5f, 0));
         item->setScale(buttonScale_);
         return item;
@@ -185,7 +183,7 @@ void ClearLayer::onEnter() {
     Node::onEnter();
     onSceneEnter(2);
     RefPtr<engine::EventListenerCustom> permission = engine::EventListenerCustom::create(
-        "PermissionsResultExternalStorage", [this](engine::EventCustom* event) {
+        HostEvents::kPermissionsResultExternalStorage, [this](engine::EventCustom* event) {
             auto* flag = static_cast<engine::Value*>(event->getUserData());
             if (flag) tweetWithPermission(flag->asBool());
         });

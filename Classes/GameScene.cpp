@@ -50,14 +50,6 @@ GameScene::TitleSceneFactory& titleSceneFactory() {
 // the pitcher's hit points can leave a residue of a few millionths.
 constexpr float kEmptyGauge = 0.001f;
 
-// Every button of the match tints grey while pressed.
-engine::RefPtr<MenuItemSpriteFrame> greyButton(const char* normal, const char* selected,
-                                               const engine::MenuItem::Callback& callback) {
-    auto button = MenuItemSpriteFrame::create(normal, selected, callback);
-    button->setSelectedColor(engine::Color3B(166, 166, 166));
-    return button;
-}
-
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 RefPtr<engine::Scene> makeTitleScene() {
@@ -131,8 +123,8 @@ bool GameScene::initWithGameMode(GameMode mode) {
     addChild(hitLabel, kTagLabels, kTagLabels);
     hitLabel_ = hitLabel.get();
 
-    auto pauseButton = greyButton("main_frame_pause.png", "main_frame_pause.png",
-                                  [this](engine::Ref* sender) { pauseTouched(sender); });
+    auto pauseButton = MenuItemSpriteFrame::createGrey("main_frame_pause.png",
+                                                       [this](engine::Ref* sender) { pauseTouched(sender); });
     pauseButton->setAnchorPoint(Vec2(1, 1));
     pauseButton->setPosition(win.width - 10, win.height - 5);
     pauseButton->setScale(ratio.y);

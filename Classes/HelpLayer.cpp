@@ -20,7 +20,6 @@ constexpr int kContentTag = 2;
 constexpr int kFadeTagSecond = 3;
 constexpr float kCloseDelay = 0.3f;
 constexpr float kCloseFade = 0.2f;
-const engine::Color3B kGrey(166, 166, 166);
 }  // namespace
 
 RefPtr<HelpLayer> HelpLayer::create(const CloseCallback& closeCallback) {
@@ -75,14 +74,11 @@ bool HelpLayer::initWithPages(const CloseCallback& closeCallback,
 
     if (showArrows_) {
         RefPtr<MenuItemSpriteFrame> left =
-            MenuItemSpriteFrame::create("help_btn_left.png", "help_btn_left.png", this, &HelpLayer::moveLeft);
-        RefPtr<MenuItemSpriteFrame> right = MenuItemSpriteFrame::create(
-            "help_btn_right.png", "help_btn_right.png", this, &HelpLayer::moveRight);
+            MenuItemSpriteFrame::createGrey("help_btn_left.png", this, &HelpLayer::moveLeft);
+        RefPtr<MenuItemSpriteFrame> right =
+            MenuItemSpriteFrame::createGrey("help_btn_right.png", this, &HelpLayer::moveRight);
         if (!left || !right) return false;
-        for (MenuItemSpriteFrame* arrow : {left.get(), right.get()}) {
-            arrow->setSelectedColor(kGrey);
-            arrow->setTag(kContentTag);
-        }
+        for (MenuItemSpriteFrame* arrow : {left.get(), right.get()}) arrow->setTag(kContentTag);
         RefPtr<engine::Menu> arrows = engine::Menu::create(left, right);
         // Puts the arrows on the first page's left and right edges.
         arrows->alignItemsHorizontallyWithPadding(rightMiddle.x - leftMiddle.x -
@@ -94,11 +90,11 @@ bool HelpLayer::initWithPages(const CloseCallback& closeCallback,
     if (showPoints_) {
         RefPtr<engine::Menu> points = engine::Menu::create();
         for (int i = 0; i < pageCount_; ++i) {
-            RefPtr<MenuItemSpriteFrame> point = MenuItemSpriteFrame::create(
-                "help_point.png", "help_point.png", this, &HelpLayer::moveByNavigation);
+            RefPtr<MenuItemSpriteFrame> point =
+                MenuItemSpriteFrame::createGrey("help_point.png", this, &HelpLayer::moveByNavigation);
             if (!point) return false;
-            point->setSelectedColor(kGrey);
-            point->setColor(kGrey);
+            // The points stay grey; an untinted marker slides over the current page's one.
+            point->setColor(MenuItemSpriteFrame::kPressedGrey);
             point->setTag(i);
             points->addChild(point, i);
         }

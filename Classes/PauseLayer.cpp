@@ -24,8 +24,6 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-const engine::Color3B kGrey(166, 166, 166);
-
 // Every visit of a stage loads its sheets again; a missing one is news only the first time.
 void reportMissingOnce(const std::string& file, const char* consequence) {
     static std::set<std::string> reported;
@@ -93,7 +91,7 @@ bool PauseLayer::initLoadingMode() {
 
     RefPtr<engine::Sprite> normal = engine::Sprite::createWithSpriteFrameName("loading_btn_2.png");
     RefPtr<engine::Sprite> selected = engine::Sprite::createWithSpriteFrameName("loading_btn_2.png");
-    selected->setColor(kGrey);
+    selected->setColor(MenuItemSpriteFrame::kPressedGrey);
     RefPtr<engine::Sprite> disabled = engine::Sprite::createWithSpriteFrameName("loading_btn_1.png");
     RefPtr<engine::MenuItemSprite> play = engine::MenuItemSprite::create(
         normal, selected, disabled, [this](engine::Ref* sender) { playTouched(sender); });
@@ -134,18 +132,16 @@ bool PauseLayer::initPauseMode() {
     const Vec2 center = VisibleRect::center();
     const engine::Size winSize = engine::Director::getInstance()->getWinSize();
 
-    RefPtr<MenuItemSpriteFrame> resume = MenuItemSpriteFrame::create(
-        "main_btn_backgame.png", "main_btn_backgame.png", this, &PauseLayer::restartTouched);
-    RefPtr<MenuItemSpriteFrame> title = MenuItemSpriteFrame::create(
-        "main_btn_backtitle.png", "main_btn_backtitle.png", this, &PauseLayer::titleTouched);
-    RefPtr<MenuItemSpriteFrame> moreApps = MenuItemSpriteFrame::create("main_btn_abc.png", "main_btn_abc.png",
-                                                                       this, &PauseLayer::moreAppsTouched);
+    RefPtr<MenuItemSpriteFrame> resume =
+        MenuItemSpriteFrame::createGrey("main_btn_backgame.png", this, &PauseLayer::restartTouched);
+    RefPtr<MenuItemSpriteFrame> title =
+        MenuItemSpriteFrame::createGrey("main_btn_backtitle.png", this, &PauseLayer::titleTouched);
+    RefPtr<MenuItemSpriteFrame> moreApps =
+        MenuItemSpriteFrame::createGrey("main_btn_abc.png", this, &PauseLayer::moreAppsTouched);
     if (!resume || !title || !moreApps) return false;
     resume->setTag(kResumeTag);
     title->setTag(kTitleTag);
     moreApps->setTag(kMoreAppsTag);
-    for (MenuItemSpriteFrame* item : {resume.get(), title.get(), moreApps.get()})
-        item->setSelectedColor(kGrey);
 
     RefPtr<engine::Menu> menu = engine::Menu::create(resume, title);
     menu->alignItemsHorizontallyWithPadding(kPauseButtonGap);

@@ -20,7 +20,6 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-const engine::Color3B kGrey(166, 166, 166);
 constexpr int kBoxCount = 3;
 constexpr float kFingerStep = 0.5f;
 constexpr float kSoundStep = 0.1f;
@@ -87,10 +86,9 @@ bool SelectItemLayer::init() {
     for (int k = 1; k <= kBoxCount; ++k) {
         const std::string picture = boxFrame("main_sc_%d_1.png", k);
         RefPtr<MenuItemSpriteFrame> box =
-            MenuItemSpriteFrame::create(picture, picture, this, &SelectItemLayer::itemTouched);
+            MenuItemSpriteFrame::createGrey(picture, this, &SelectItemLayer::itemTouched);
         if (!box) return false;
         box->setAnchorPoint(Vec2(0.5f, 0.5f));
-        box->setSelectedColor(kGrey);
         box->setTag(k);
 
         // The finger visits the boxes once, left to right.

@@ -13,6 +13,9 @@
 #include "TitleLayer.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "Utils/NodePlacement.h"
+#include "Utils/RewardVideo.h"
+#include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -33,24 +36,15 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-constexpr engine::Color3B kPressedGrey(166, 166, 166);
 constexpr float kIconScale = 0.7f;
 constexpr float kSlideTime = 0.25f;
 constexpr const char* kItemFont = "main_select2_frame_item_font-export2x.fnt";
-constexpr const char* kVideoCompleted = "Video_Completed";
 // Tags of the page slides and of the delayed emptying of the detail page, so
 // a later slide or a new detail can cancel them.
 constexpr int kSlideActionTag = 0x5e1ec6;
 constexpr int kClearDetailActionTag = 0x5e1ec7;
 
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
-
-RefPtr<MenuItemSpriteFrame> makeButton(const std::string& frame, const MenuItemSpriteFrame::Callback& callback,
-                                       const std::string& disabled = std::string()) {
-    RefPtr<MenuItemSpriteFrame> item = MenuItemSpriteFrame::create(frame, frame, disabled, callback);
-    if (item) item->setSelectedColor(kPressedGrey);
-    return item;
-}
 
 // A menu at the origin, so its items are placed in the parent's space.
 RefPtr<engine::Menu> menuAtOrigin(RefPtr<engine::MenuItem> item) {
@@ -156,8 +150,8 @@ void SelectLayer::createSelect1() {
     const bool wonGame = store()->getBoolForKey(GameKeys::kIsWinGame, false);
     for (int i = 0; i < DataHelper::kStageCount; ++i) {
         const std::string face = numbered("main_select_btn_stage_%d.png", i + 1);
-        RefPtr<MenuItemSpriteFrame> button =
-            makeButton(face, [this](engine::Ref* s) { stageTouched(s); }, "main_select_btn_stage_lock.png");
+        RefPtr<MenuItemSpriteFrame> button = MenuItemSpriteFrame::createGrey(
+            face, [this](engine::Ref* s) { stageTouched(s); }, "main_select_btn_stage_lock.png");
         if (!button) continue;
         button->setAnchorPoint(Vec2(0.5f, 0.5f));
         button->setTag(i);
@@ -173,7 +167,8 @@ void SelectLayer::createSelect1() {
         stageList_->addChild(mark, 3);
     }
 
-    RefPtr<MenuItemSpriteFrame> back = makeButton("main_select_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
+    RefPtr<MenuItemSpriteFrame> back = MenuItemSpriteFrame::createGrey(
+        "main_select_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
     if (back) {
         back->setAnchorPoint(Vec2(0.5f, 0));
         back->setTag(kTagListBack);
@@ -260,12 +255,12 @@ void SelectLayer::createSelect2(int stage) {
     detail_->addChild(frame, 0, 0);
     frameBox_ = frame->getBoundingBox();
 
-    RefPtr<MenuItemSpriteFrame> back =
-        makeButton("main_select2_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
-    RefPtr<MenuItemSpriteFrame> play =
-        makeButton("main_select2_btn_play.png", [this](engine::Ref* s) { startTouched(s); });
-    RefPtr<MenuItemSpriteFrame> save =
-        makeButton("main_select2_btn_save.png", [this](engine::Ref* s) { saveTouched(s); });
+    RefPtr<MenuItemSpriteFrame> back = MenuItemSpriteFrame::createGrey(
+        "main_select2_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
+    RefPtr<MenuItemSpriteFrame> play = MenuItemSpriteFrame::createGrey(
+        "main_select2_btn_play.png", [this](engine::Ref* s) { startTouched(s); });
+    RefPtr<MenuItemSpriteFrame> save = MenuItemSpriteFrame::createGrey(
+        "main_select2_btn_save.png", [this](engine::Ref* s) { saveTouched(s); });
     back->setTag(kTagDetailBack);
     backButton_ = back.get();
     playButton_ = play.get();
@@ -284,108 +279,106 @@ void SelectLayer::createSelect2(int stage) {
 void SelectLayer::disableSaveButton() {
     if (!saveButton_) return;
     saveButton_->setEnabled(false);
-    saveButton_->setColor(kPressedGrey);
+    saveButton_->setColor(MenuItemSpriteFrame::kPressedGrey);
 }
+
+// Where the player's figure and the opponent marker start and end their moves.
+struct SelectLayer::MarkerPath {
+    Vec2 playerStart, playerTarget, markerStart, markerTarget;
+};
 
 void SelectLayer::createDetailSelect2(int stage) {
     DataHelper* data = DataHelper::getInstance();
-    const StageModel model = data->getStageModelAt(stage);
     const int saved = data->getIndexSavedByStage(stage);
     // After a relaunch the stage comes back at the match it had reached.
     data->restoreProgressForStage(stage);
     const int match = data->getMatchByStage(stage);
     const bool arrivedByWin = data->getIsMove();
 
+    placeMarkers(placeMatchRow(stage, saved, match, arrivedByWin));
+    placeItemPanel();
+    if (arrivedByWin && store()->getBoolForKey(GameKeys::kIsFirstSave, true)) showFirstSaveHint();
+    data->setIsMove(false);
+}
+
+engine::Rect SelectLayer::placeMatchSlot(int slot, const std::string& face, float rowTop, bool saved) {
+    const float s = kIconScale;
+    engine::Sprite* picture =
+        placeChild(detail_, sprite(face), Vec2(0.5f, 1), Vec2((77 * slot + 50) * 0.5f, rowTop), 1, s);
+    const engine::Rect box = picture->getBoundingBox();
+    if (saved) {
+        savedMarker_ = placeChild(detail_, sprite("main_select2_save.png"), Vec2(1, 0),
+                                  Vec2(box.getMaxX(), box.getMaxY() + 4.5f), 1);
+    }
+    placeChild(detail_, sprite("main_select2_blank.png"), Vec2(0.5f, 1),
+               Vec2(box.getMidX(), box.getMinY() - 7.5f), 1, s);
+    return box;
+}
+
+SelectLayer::MarkerPath SelectLayer::placeMatchRow(int stage, int saved, int match, bool arrivedByWin) {
+    const StageModel model = DataHelper::getInstance()->getStageModelAt(stage);
     const int enemies[DataHelper::kMatchesPerStage] = {model.getEnemy1(), model.getEnemy2(), model.getEnemy3(),
                                                        model.getEnemy4(), model.getEnemy5()};
     const float rowTop = frameBox_.getMaxY() - 0.325f * frameBox_.size.height;
     bool haveTarget = false, haveStart = false;
-    Vec2 playerTarget, markerTarget, playerStart, markerStart;
+    MarkerPath path;
     for (int i = 0; i <= DataHelper::kMatchesPerStage; ++i) {
         const std::string face = i < DataHelper::kMatchesPerStage
                                      ? numbered("main_select2_enemy%d.png", enemies[i])
                                      : numbered("main_select2_trophy_%d.png", stage + 1);
-        RefPtr<engine::Sprite> picture = sprite(face);
-        picture->setAnchorPoint(Vec2(0.5f, 1));
-        picture->setPosition(Vec2((77 * i + 50) * 0.5f, rowTop));
-        picture->setScale(kIconScale);
-        detail_->addChild(picture, 1);
-        const engine::Rect box = picture->getBoundingBox();
-
-        if (i == saved) {
-            RefPtr<engine::Sprite> marker = sprite("main_select2_save.png");
-            marker->setAnchorPoint(Vec2(1, 0));
-            marker->setPosition(Vec2(box.getMaxX(), box.getMaxY() + 4.5f));
-            detail_->addChild(marker, 1);
-            savedMarker_ = marker.get();
-        }
-        RefPtr<engine::Sprite> plate = sprite("main_select2_blank.png");
-        plate->setAnchorPoint(Vec2(0.5f, 1));
-        plate->setPosition(Vec2(box.getMidX(), box.getMinY() - 7.5f));
-        plate->setScale(kIconScale);
-        detail_->addChild(plate, 1);
-
+        const engine::Rect box = placeMatchSlot(i, face, rowTop, i == saved);
         const Vec2 foot(box.getMidX(), box.getMinY() - 7.5f);
         const Vec2 middle(box.getMidX(), box.getMidY());
         if (i == match) {
-            playerTarget = foot;
-            markerTarget = middle;
+            path.playerTarget = foot;
+            path.markerTarget = middle;
             haveTarget = true;
         }
         if (i == match - 1) {
-            playerStart = foot;
-            markerStart = middle;
+            path.playerStart = foot;
+            path.markerStart = middle;
             haveStart = true;
         }
     }
     if (!haveTarget) {
         engine::log("SelectLayer: match %d of stage %d has no slot", match, stage);
-        playerTarget = markerTarget = Vec2(frameBox_.getMidX(), rowTop);
+        path.playerTarget = path.markerTarget = Vec2(frameBox_.getMidX(), rowTop);
     }
     if (!arrivedByWin || !haveStart) {
-        playerStart = playerTarget;
-        markerStart = markerTarget;
+        path.playerStart = path.playerTarget;
+        path.markerStart = path.markerTarget;
     }
+    return path;
+}
 
-    RefPtr<engine::Sprite> player = sprite("main_select2_player.png");
-    player->setAnchorPoint(Vec2(0.5f, 1));
-    player->setPosition(playerStart);
-    player->setScale(kIconScale);
-    detail_->addChild(player, 1);
-    player->runAction(engine::MoveTo::create(0.5f, playerTarget));
-    playerMarker_ = player.get();
+void SelectLayer::placeMarkers(const MarkerPath& path) {
+    playerMarker_ = placeChild(detail_, sprite("main_select2_player.png"), Vec2(0.5f, 1), path.playerStart, 1,
+                               kIconScale);
+    playerMarker_->runAction(engine::MoveTo::create(0.5f, path.playerTarget));
 
-    RefPtr<engine::Sprite> choice = sprite("main_select2_enemy_choice.png");
-    choice->setAnchorPoint(Vec2(0.5f, 0.5f));
-    choice->setPosition(markerStart);
-    choice->setScale(kIconScale);
-    detail_->addChild(choice, 1);
-    choice->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                               engine::JumpTo::create(0.3f, markerTarget, 12, 1)));
-    opponentMarker_ = choice.get();
+    opponentMarker_ = placeChild(detail_, sprite("main_select2_enemy_choice.png"), Vec2(0.5f, 0.5f),
+                                 path.markerStart, 1, kIconScale);
+    opponentMarker_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.5f), engine::JumpTo::create(0.3f, path.markerTarget, 12, 1)));
+}
 
-    RefPtr<engine::Sprite> panel = sprite("main_select2_frame_item.png");
-    panel->setAnchorPoint(Vec2(1, 1));
-    panel->setPosition(Vec2(frameBox_.getMaxX() - 5, frameBox_.getMaxY() - 10));
-    detail_->addChild(panel, 1);
+void SelectLayer::placeItemPanel() {
+    DataHelper* data = DataHelper::getInstance();
+    engine::Sprite* panel = placeChild(detail_, sprite("main_select2_frame_item.png"), Vec2(1, 1),
+                                       Vec2(frameBox_.getMaxX() - 5, frameBox_.getMaxY() - 10), 1);
+    powerLabel_ = placeChild(
+        detail_,
+        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberPower())),
+        Vec2(1, 0), Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() + 45), 2);
+    slowLabel_ = placeChild(
+        detail_,
+        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberSlow())),
+        Vec2(1, 0), Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() - 10), 2);
 
-    RefPtr<engine::Label> powerLabel =
-        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberPower()));
-    powerLabel->setAnchorPoint(Vec2(1, 0));
-    powerLabel->setPosition(Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() + 45));
-    detail_->addChild(powerLabel, 2);
-    powerLabel_ = powerLabel.get();
-    RefPtr<engine::Label> slowLabel =
-        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberSlow()));
-    slowLabel->setAnchorPoint(Vec2(1, 0));
-    slowLabel->setPosition(Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() - 10));
-    detail_->addChild(slowLabel, 2);
-    slowLabel_ = slowLabel.get();
-
-    RefPtr<MenuItemSpriteFrame> power =
-        makeButton("main_select2_frame_item_icon_1.png", [this](engine::Ref* s) { powerTouched(s); });
-    RefPtr<MenuItemSpriteFrame> slow =
-        makeButton("main_select2_frame_item_icon_2.png", [this](engine::Ref* s) { slowTouched(s); });
+    RefPtr<MenuItemSpriteFrame> power = MenuItemSpriteFrame::createGrey(
+        "main_select2_frame_item_icon_1.png", [this](engine::Ref* s) { powerTouched(s); });
+    RefPtr<MenuItemSpriteFrame> slow = MenuItemSpriteFrame::createGrey(
+        "main_select2_frame_item_icon_2.png", [this](engine::Ref* s) { slowTouched(s); });
     for (const auto& [button, inUse] : {std::pair{power.get(), data->getIsPower()}, std::pair{slow.get(), data->getIsSlow()}}) {
         RefPtr<engine::Sprite> use = sprite("main_select2_frame_item_use.png");
         use->setAnchorPoint(Vec2(1, 0.5f));
@@ -401,28 +394,30 @@ void SelectLayer::createDetailSelect2(int stage) {
     slowButton_ = slow.get();
     RefPtr<engine::Menu> items = engine::Menu::create(power, slow);
     items->alignItemsVerticallyWithPadding(18);
-    items->setAnchorPoint(Vec2(0.5f, 0.5f));
-    items->setPosition(Vec2(panel->getContentSize().width * 0.5f, panel->getContentSize().height * 0.5f));
-    panel->addChild(items, 1);
+    placeChild(panel, items, Vec2(0.5f, 0.5f),
+               Vec2(panel->getContentSize().width * 0.5f, panel->getContentSize().height * 0.5f), 1);
+}
 
-    if (arrivedByWin && store()->getBoolForKey(GameKeys::kIsFirstSave, true)) {
-        store()->setBoolForKey(GameKeys::kIsFirstSave, false);
-        setEnabled(backButton_, false);
-        setEnabled(playButton_, false);
-        setEnabled(powerButton_, false);
-        setEnabled(slowButton_, false);
-        detail_->runAction(engine::Sequence::create(engine::DelayTime::create(0.45f),
-                                                    engine::CallFunc::create([this] {
-                                                        RefPtr<SelectTutLayer> hint =
-                                                            SelectTutLayer::createWithType(SelectTutLayer::kSaveHint);
-                                                        if (!hint) return;
-                                                        removeChildByTag(kTagTutorial);
-                                                        hint->setAnchorPoint(Vec2(0, 0));
-                                                        hint->setPosition(Vec2(0, 0));
-                                                        addChild(hint, kTagTutorial, kTagTutorial);
-                                                    })));
-    }
-    data->setIsMove(false);
+// The first win that brings the player here shows where saving is, with every other button held.
+void SelectLayer::showFirstSaveHint() {
+    store()->setBoolForKey(GameKeys::kIsFirstSave, false);
+    setEnabled(backButton_, false);
+    setEnabled(playButton_, false);
+    setEnabled(powerButton_, false);
+    setEnabled(slowButton_, false);
+    detail_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.45f),
+        engine::CallFunc::create([this] { showHint(SelectTutLayer::kSaveHint); })));
+}
+
+// One hint at a time, over the whole layer.
+void SelectLayer::showHint(int type) {
+    RefPtr<SelectTutLayer> hint = SelectTutLayer::createWithType(type);
+    if (!hint) return;
+    removeChildByTag(kTagTutorial);
+    hint->setAnchorPoint(Vec2(0, 0));
+    hint->setPosition(Vec2(0, 0));
+    addChild(hint, kTagTutorial, kTagTutorial);
 }
 
 // --- item switches ------------------------------------------------------------------
@@ -508,9 +503,10 @@ void SelectLayer::createSavePopup() {
     text->setPosition(Vec2(w * 0.5f, frameBox.getMaxY() - 2 * text->getContentSize().height));
     popup_->addChild(text, kTagPopupPicture, kTagPopupPicture);
 
-    RefPtr<MenuItemSpriteFrame> yes =
-        makeButton("main_select2_popup_btn_yes.png", [this](engine::Ref* s) { yesTouched(s); });
-    RefPtr<MenuItemSpriteFrame> no = makeButton("main_select2_popup_btn_no.png", [this](engine::Ref* s) { noTouched(s); });
+    RefPtr<MenuItemSpriteFrame> yes = MenuItemSpriteFrame::createGrey(
+        "main_select2_popup_btn_yes.png", [this](engine::Ref* s) { yesTouched(s); });
+    RefPtr<MenuItemSpriteFrame> no = MenuItemSpriteFrame::createGrey(
+        "main_select2_popup_btn_no.png", [this](engine::Ref* s) { noTouched(s); });
     yes->setTag(kTagDetailBack);
     no->setTag(kTagDetailBack);
     RefPtr<engine::Menu> menu = engine::Menu::create(yes, no);
@@ -537,33 +533,23 @@ void SelectLayer::yesTouched(engine::Ref*) {
     playButtonSound();
     // One listener at a time: a second yes after a failed attempt must not save twice.
     removeVideoListener();
-    videoListener_ = engine::EventListenerCustom::create(kVideoCompleted, [this](engine::EventCustom* event) {
-        removeVideoListener();
-        auto* flag = static_cast<engine::Value*>(event->getUserData());
-        if (!flag) return;
-        engine::log("Video_Completed: %d", flag->asBool() ? 1 : 0);
-        if (flag->asBool()) onRewardVideoComplete();
-    });
+    videoListener_ =
+        engine::EventListenerCustom::create(HostEvents::kVideoCompleted, [this](engine::EventCustom* event) {
+            removeVideoListener();
+            auto* flag = static_cast<engine::Value*>(event->getUserData());
+            if (!flag) return;
+            engine::log("%s: %d", HostEvents::kVideoCompleted, flag->asBool() ? 1 : 0);
+            if (flag->asBool()) onRewardVideoComplete();
+        });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(videoListener_,
                                                                                                    this);
     if (showVideoAd()) return;
 
     removeVideoListener();
-    SoundManager::getInstance()->resumeBackgroundMusic();
-    if (!getIsConnected())
-        engine::messageBox("インターネットに接続できませんでした。", "接続を確認してお試しください。");
-    else
-        engine::messageBox("動画を表示できませんでした。", "時間を置いて再度お試しください。");
+    RewardVideo::explainFailure();
 }
 
-bool SelectLayer::showVideoAd() {
-    if (!getIsConnected()) return false;
-    if (bridge::incentiveVideoAdType() == "S" && isEnableShowVideoAdStir()) {
-        SoundManager::getInstance()->pauseBackgroundMusic();
-        return showVideoAdStir();
-    }
-    return false;
-}
+bool SelectLayer::showVideoAd() { return RewardVideo::show(); }
 
 void SelectLayer::onRewardVideoComplete() {
     SoundManager::getInstance()->resumeBackgroundMusic();
@@ -595,12 +581,7 @@ void SelectLayer::showItemTut() {
     setEnabled(backButton_, false);
     setEnabled(playButton_, false);
     setEnabled(saveButton_, false);
-    RefPtr<SelectTutLayer> hint = SelectTutLayer::createWithType(SelectTutLayer::kItemHint);
-    if (!hint) return;
-    removeChildByTag(kTagTutorial);
-    hint->setAnchorPoint(Vec2(0, 0));
-    hint->setPosition(Vec2(0, 0));
-    addChild(hint, kTagTutorial, kTagTutorial);
+    showHint(SelectTutLayer::kItemHint);
 }
 
 // --- leaving ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/TimerHelper.h"
+#include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -31,17 +32,13 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-constexpr engine::Color3B kPressedGrey(166, 166, 166);
-constexpr const char* kPermissionEvent = "PermissionsResultExternalStorage";
 // The house-advert badge shows again once this many seconds passed since the last look.
 constexpr int kBadgeRefreshSeconds = 863999;
 
-RefPtr<MenuItemSpriteFrame> makeButton(const char* frame, const MenuItemSpriteFrame::Callback& callback,
-                                       float scale) {
-    RefPtr<MenuItemSpriteFrame> item = MenuItemSpriteFrame::create(frame, frame, callback);
-    if (!item) return nullptr;
-    item->setSelectedColor(kPressedGrey);
-    item->setScale(scale);
+RefPtr<MenuItemSpriteFrame> scaledButton(const char* frame, const MenuItemSpriteFrame::Callback& callback,
+                                         float scale) {
+    RefPtr<MenuItemSpriteFrame> item = MenuItemSpriteFrame::createGrey(frame, callback);
+    if (item) item->setScale(scale);
     return item;
 }
 
@@ -88,8 +85,8 @@ void TitleLayer::onEnter() {
     SoundManager::getInstance()->playBackgroundMusic("BGM_Title.mp3", true);
 
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    RefPtr<engine::EventListenerCustom> permission =
-        engine::EventListenerCustom::create(kPermissionEvent, [this](engine::EventCustom* event) {
+    RefPtr<engine::EventListenerCustom> permission = engine::EventListenerCustom::create(
+        HostEvents::kPermissionsResultExternalStorage, [this](engine::EventCustom* event) {
             auto* flag = static_cast<engine::Value*>(event->getUserData());
             if (flag) tweetWithPermission(flag->asBool());
         });
@@ -161,8 +158,8 @@ void TitleLayer::initPortraitLayout() {
     ball_->setScale(scale);
     addChild(ball_, kTagBall, kTagBall);
 
-    RefPtr<MenuItemSpriteFrame> start =
-        makeButton("title_btn_start.png", [this](engine::Ref* s) { startTouched(s); }, scale);
+    RefPtr<MenuItemSpriteFrame> start = scaledButton(
+        "title_btn_start.png", [this](engine::Ref* s) { startTouched(s); }, scale);
     RefPtr<engine::Menu> startMenu = engine::Menu::create();
     if (start) {
         start->setTag(kTagStartButton);
@@ -172,8 +169,8 @@ void TitleLayer::initPortraitLayout() {
     startMenu->setPosition(Vec2(w * 0.5f, h * 0.385f));
     addChild(startMenu, kTagStartMenu, kTagStartMenu);
 
-    RefPtr<MenuItemSpriteFrame> houseAd =
-        makeButton("title_btn_abc.png", [this](engine::Ref* s) { houseAdTouched(s); }, scale);
+    RefPtr<MenuItemSpriteFrame> houseAd = scaledButton(
+        "title_btn_abc.png", [this](engine::Ref* s) { houseAdTouched(s); }, scale);
     RefPtr<engine::Menu> houseAdMenu = engine::Menu::create();
     if (houseAd) {
         houseAd->setTag(kTagHouseAdButton);
@@ -183,8 +180,8 @@ void TitleLayer::initPortraitLayout() {
     houseAdMenu->setPosition(Vec2(w * 0.5f, h * 0.17f));
     addChild(houseAdMenu, kTagHouseAdMenu, kTagHouseAdMenu);
 
-    RefPtr<MenuItemSpriteFrame> twitter =
-        makeButton("title_btn_twitter.png", [this](engine::Ref* s) { twitterTouched(s); }, scale);
+    RefPtr<MenuItemSpriteFrame> twitter = scaledButton(
+        "title_btn_twitter.png", [this](engine::Ref* s) { twitterTouched(s); }, scale);
     // The sound pictures keep their colour while pressed: the switch itself is the feedback.
     RefPtr<MenuItemSpriteFrame> soundOn = MenuItemSpriteFrame::create("title_btn_sound_on.png", "", "");
     RefPtr<MenuItemSpriteFrame> soundOff = MenuItemSpriteFrame::create("title_btn_sound_off.png", "", "");

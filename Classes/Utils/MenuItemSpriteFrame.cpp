@@ -29,6 +29,14 @@ RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::create(const std::string& norma
     return item;
 }
 
+RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::createGrey(const std::string& frame,
+                                                            const Callback& callback,
+                                                            const std::string& disabled) {
+    RefPtr<MenuItemSpriteFrame> item = create(frame, frame, disabled, callback);
+    if (item) item->setSelectedColor(kPressedGrey);
+    return item;
+}
+
 bool MenuItemSpriteFrame::initWithNames(const std::string& normal, const std::string& selected,
                                         const std::string& disabled, const Callback& callback) {
     RefPtr<engine::Sprite> normalImage = imageFor(normal);

@@ -7,7 +7,6 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/io/UserDefault.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -18,7 +17,13 @@ namespace engine {
 
 namespace {
 Director* instance = nullptr;
+
+// They outlive any one director: the store registers once per process.
+std::vector<std::function<void()>>& frameCommitHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
 }
+}  // namespace
 
 Director* Director::getInstance() {
     if (!instance) instance = new Director();
@@ -149,8 +154,9 @@ void Director::resume() { paused_ = false; }
 
 void Director::mainLoop(float dt) {
     if (!animating_) {
+        // Main-thread tasks (the host's news) may write even in the background.
         runMainThreadTasks();
-        UserDefault::endOfFrame();
+        runFrameCommitHooks();
         return;
     }
     deltaTime_ = paused_ ? 0 : dt;
@@ -173,8 +179,8 @@ void Director::mainLoop(float dt) {
         auto hook = frameEndHooks_[i];
         hook();
     }
-    // What the game wrote this frame reaches the disk before the next one.
-    UserDefault::endOfFrame();
+    // Last, so what the game and the hooks wrote this frame reaches the disk before the next one.
+    runFrameCommitHooks();
 }
 
 void Director::onContextLost() {
@@ -249,6 +255,17 @@ void Director::runMainThreadTasks() {
 
 void Director::addFrameEndHook(std::function<void()> hook) {
     if (hook) frameEndHooks_.push_back(std::move(hook));
+}
+
+void Director::addFrameCommitHook(std::function<void()> hook) {
+    if (hook) frameCommitHooks().push_back(std::move(hook));
+}
+
+void Director::runFrameCommitHooks() {
+    for (size_t i = 0; i < frameCommitHooks().size(); ++i) {
+        auto hook = frameCommitHooks()[i];
+        hook();
+    }
 }
 
 }  // namespace engine

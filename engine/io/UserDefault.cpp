@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/MessageBox.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 UserDefault* instance = nullptr;
 std::string configuredPath;
-std::once_flag exitHookOnce;
+std::once_flag processHooksOnce;
 std::function<void(bool)> commitObserver;
 
 // After a failed commit the per-frame commit waits this many frames, so a
@@ -358,7 +359,10 @@ UserDefault* UserDefault::getInstance() {
         const std::string path = getStoreFilePath();
         instance = new UserDefault();
         instance->open(path);
-        std::call_once(exitHookOnce, [] { std::atexit(commitAtExit); });
+        std::call_once(processHooksOnce, [] {
+            std::atexit(commitAtExit);
+            Director::addFrameCommitHook(&UserDefault::endOfFrame);
+        });
     }
     return instance;
 }

@@ -34,8 +34,9 @@ public:
     static void setStoreFilePath(const std::string& path);
     // The file in use, or the one the next open will use.
     static std::string getStoreFilePath();
-    // The director calls this after every frame: commits pending writes and
-    // shows a notice the store has for the player.
+    // Runs after every frame, through the director's frame commit hook (set
+    // once the store first opens): commits pending writes and shows a notice
+    // the store has for the player.
     static void endOfFrame();
     // Tests only (crash tests): told just before a commit starts writing
     // (false) and once it is durable (true). Null removes it.
