@@ -101,7 +101,7 @@ bool SelectItemLayer::init() {
         finger->runAction(engine::Sequence::create(
             engine::DelayTime::create(kFingerStep * static_cast<float>(k)), engine::Show::create(),
             engine::DelayTime::create(kFingerStep), engine::Hide::create()));
-        boxes.push_back(box);
+        boxes.emplace_back(box);
     }
     RefPtr<engine::Menu> menu = engine::Menu::createWithArray(boxes);
     menu->alignItemsHorizontallyWithPadding(20);

@@ -62,8 +62,7 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
         targets_[target] = element;
         targetOrder_.push_back(target);
     }
-    RefPtr<Action> keep = action;
-    element->entries.push_back({keep, nextId_++, frame_});
+    element->entries.push_back({action, nextId_++, frame_});
     action->startWithTarget(target);
 }
 

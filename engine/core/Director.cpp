@@ -262,7 +262,8 @@ void Director::addFrameCommitHook(std::function<void()> hook) {
 }
 
 void Director::runFrameCommitHooks() {
-    for (size_t i = 0; i < frameCommitHooks().size(); ++i) {
+    // By index and by copy: a hook may add another while it runs.
+    for (size_t i = 0; i < frameCommitHooks().size(); ++i) {  // NOLINT(modernize-loop-convert)
         auto hook = frameCommitHooks()[i];
         hook();
     }
