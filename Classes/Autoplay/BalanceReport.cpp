@@ -78,7 +78,7 @@ BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int matc
     // The player's own errors come from another stream than the game's draws.
     PlayerModel model(preset, seed ^ 0x5bd1e995u);
     EventLog silent;
-    MatchBot bot(harness, model, log ? *log : silent);
+    MatchBot bot(tapsInto(harness), model, log ? *log : silent);
     bot.begin(scene.get());
     for (int frame = 0; frame < kFrameLimit && !bot.decided(); ++frame) {
         harness.step();

@@ -5,7 +5,6 @@
 #include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/testing/Harness.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -94,6 +93,5 @@ bool ScreenBot::want(const Button* button) {
 }
 
 void ScreenBot::pressAt(engine::Vec2 point) {
-    harness_.touchDown(point);
-    harness_.touchUp(point);
+    taps_(point);
 }

@@ -157,8 +157,9 @@ void HostSurface::drawFrame() {
         return;
     }
     const double now = nowSeconds();
-    const double dt = lastFrameSeconds_ < 0 ? 0.0 : std::clamp(now - lastFrameSeconds_, 0.0, kMaxFrameTime);
+    double dt = lastFrameSeconds_ < 0 ? 0.0 : std::clamp(now - lastFrameSeconds_, 0.0, kMaxFrameTime);
     lastFrameSeconds_ = now;
+    if (fixedFrameTime_ > 0) dt = fixedFrameTime_;
     Director::getInstance()->mainLoop(float(dt));
 }
 
@@ -214,6 +215,10 @@ void HostSurface::lowMemory() {
         logAt(LogPriority::Warning, kTag, "low memory: dropping unused textures");
         if (TextureCache* cache = Director::getInstance()->getTextureCache()) cache->removeUnusedTextures();
     });
+}
+
+void HostSurface::setFixedFrameTime(double seconds) {
+    post([this, seconds] { fixedFrameTime_ = std::max(seconds, 0.0); });
 }
 
 }  // namespace engine

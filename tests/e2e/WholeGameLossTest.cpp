@@ -98,7 +98,7 @@ TEST_P(WholeGameLossTest, ALossAtTheThirdMatchFallsBackToCheckpointOne) {
 
         // Close the popup: back to the title, opened at this stage's detail.
         engine::Harness& harness = game.harness();
-        ScreenBot screens(harness);
+        ScreenBot screens(tapsInto(harness));
         TitleLayer* title = nullptr;
         for (int frame = 0; frame < 60 * 20 && !title; ++frame) {
             harness.step();

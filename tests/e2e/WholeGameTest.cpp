@@ -124,7 +124,7 @@ TEST_F(WholeGameTest, PerfectPlayerClearsEveryStageAndTheStoreKeepsItAfterReopen
                                                 [&] { watchScreens(director, log); }));
 
         // The last popup is still open: close it and see the last clear screen.
-        ScreenBot screens(game.harness());
+        ScreenBot screens(tapsInto(game.harness()));
         for (int frame = 0; frame < 60 * 20 && clears_.size() < DataHelper::kStageCount; ++frame) {
             game.harness().step();
             watchScreens(director, log);
