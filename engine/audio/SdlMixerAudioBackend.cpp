@@ -128,6 +128,9 @@ void SdlMixerAudioBackend::runDecoder() {
         decodedOne_.notify_all();
     }
     decoderRunning_ = false;
+    lock.unlock();
+    // SDL keeps this thread's error text; a thread SDL did not make must free it.
+    SDL_TLSCleanup();
 }
 
 void SdlMixerAudioBackend::collectDecoded(const std::string& path) {
