@@ -189,6 +189,7 @@ bool BridgeTest::logged(const std::string& line) {
     return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
 
+#ifndef STROVELLE_TEST_STARTS_ITS_JVM
 namespace {
 // One JVM per process, so it starts once for every test; gtest does not run
 // environments when it only lists the tests.
@@ -206,3 +207,4 @@ int main(int argc, char** argv) {
     ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
     return RUN_ALL_TESTS();
 }
+#endif
