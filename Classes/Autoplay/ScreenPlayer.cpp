@@ -38,7 +38,7 @@ std::vector<EventLog::Record> stageProgress() {
 
 }  // namespace
 
-ScreenPlayer::ScreenPlayer(TapOutput taps, const PlayerPreset& preset, uint32_t seed, EventLog& log,
+ScreenPlayer::ScreenPlayer(const TapOutput& taps, const PlayerPreset& preset, uint32_t seed, EventLog& log,
                            std::ostream& out, int matches)
     : model_(preset, seed),
       log_(log),
