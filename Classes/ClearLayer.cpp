@@ -67,13 +67,16 @@ bool ClearLayer::initWithResult(GameMode mode, long long score, bool isStageClea
     return true;
 }
 
-engine::Menu* ClearLayer::getMainMenu() const { return dynamic_cast<engine::Menu*>(getChildByTag(kTagMainMenu)); }
+engine::Menu* ClearLayer::getMainMenu() const {
+    return dynamic_cast<engine::Menu*>(getChildByTag(kTagMainMenu));
+}
 
-engine::Menu* ClearLayer::getTitleMenu() const { return dynamic_cast<engine::Menu*>(getChildByTag(kTagTitleMenu)); }
+engine::Menu* ClearLayer::getTitleMenu() const {
+    return dynamic_cast<engine::Menu*>(getChildByTag(kTagTitleMenu));
+}
 
 void ClearLayer::initPortraitLayout(bool isStageClear) {
-    buttonScale_ =
-        GameViewHelper::isAspectRatioWidePortrait() || GameViewHelper::isIphone4s() ? 0.9f : 1.0f;
+    buttonScale_ = GameViewHelper::isAspectRatioWidePortrait() || GameViewHelper::isIphone4s() ? 0.9f : 1.0f;
 
     const Vec2 ratio = GameViewHelper::scaleRatio();
     RefPtr<engine::Sprite> back = engine::Sprite::createWithSpriteFrameName("ending_back.png");
@@ -119,7 +122,8 @@ void ClearLayer::initPortraitLayout(bool isStageClear) {
         RefPtr<engine::Sprite> cutin = engine::Sprite::createWithSpriteFrameName(frame);
         cutin->setAnchorPoint(Vec2(0, 1));
         const engine::Size size = cutin->getContentSize();
-        cutin->setPosition(Vec2(center_.x - size.width * 0.5f, winSize_.height * 0.725f + 0.75f * size.height));
+        cutin->setPosition(
+            Vec2(center_.x - size.width * 0.5f, winSize_.height * 0.725f + 0.75f * size.height));
         addChild(cutin, kZCutin);
         cutinSprite_ = cutin.get();
         flyCutin(twitter.get(), menu.get());
@@ -135,16 +139,16 @@ void ClearLayer::initPortraitLayout(bool isStageClear) {
 
 void ClearLayer::flyCutin(engine::Node* twitterButton, engine::Menu* mainMenu) {
     const Vec2 world = mainMenu->convertToWorldSpace(twitterButton->getPosition());
-    const Vec2 target = convertToNodeSpace(world) + Vec2(0, twitterButton->getBoundingBox().size.height * 0.5f);
+    const Vec2 target =
+        convertToNodeSpace(world) + Vec2(0, twitterButton->getBoundingBox().size.height * 0.5f);
     cutinSprite_->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.15f), engine::ScaleTo::create(0.15f, 1.0f),
         engine::DelayTime::create(0.35f),
         engine::Spawn::create(engine::MoveTo::create(0.35f, target), engine::ScaleTo::create(0.35f, 0.2f)),
         engine::CallFunc::create([this] {
             showEffectLight();
-            cutinSprite_->runAction(engine::RepeatForever::create(
-                                        engine::Sequence::create(engine::RotateBy::create(0.5f, 15),
-                                                                 engine::RotateBy::create(0.5f, -15))));
+            cutinSprite_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::RotateBy::create(0.5f, 15), engine::RotateBy::create(0.5f, -15))));
         })));
 }
 
@@ -173,7 +177,8 @@ void ClearLayer::showEffectLight() {
 }
 
 void ClearLayer::particleEnding() {
-    RefPtr<engine::ParticleSystemQuad> particles = engine::ParticleSystemQuad::create("ending_particle.plist");
+    RefPtr<engine::ParticleSystemQuad> particles =
+        engine::ParticleSystemQuad::create("ending_particle.plist");
     if (!particles) return;
     particles->setPosition(VisibleRect::top() + Vec2(0, 150));
     addChild(particles, kTagParticle, kTagParticle);
@@ -188,7 +193,7 @@ void ClearLayer::onEnter() {
             if (flag) tweetWithPermission(flag->asBool());
         });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(permission,
-                                                                                                   this);
+                                                                                                  this);
 }
 
 void ClearLayer::onEnterTransitionDidFinish() {
@@ -240,7 +245,8 @@ void ClearLayer::twitterTouched(engine::Ref*) {
 void ClearLayer::tweetWithPermission(bool) { tweet(); }
 
 const char* ClearLayer::stageName(int stageNumber) {
-    static const char* const names[] = {"練習試合", "地区予選", "甲子園", "世界大会", "宇宙リーグ", "神リーグ"};
+    static const char* const names[] = {"練習試合", "地区予選",   "甲子園",
+                                        "世界大会", "宇宙リーグ", "神リーグ"};
     if (stageNumber < 1 || stageNumber > 6) return "";
     return names[stageNumber - 1];
 }

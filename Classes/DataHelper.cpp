@@ -145,7 +145,8 @@ void DataHelper::parsingDataToLevelModel() {
     ValueVector root;
     if (!readRootArray(kLevelsFile, "level table", root)) return;
     if (root.size() < static_cast<size_t>(kLevelCount) + 1) {
-        engine::log("%s: %zu elements, %d needed; level table refused", kLevelsFile, root.size(), kLevelCount + 1);
+        engine::log("%s: %zu elements, %d needed; level table refused", kLevelsFile, root.size(),
+                    kLevelCount + 1);
         return;
     }
     if (root[0].getType() != Value::Type::Map) {
@@ -166,7 +167,8 @@ void DataHelper::parsingDataToLevelModel() {
         const ValueMap* paths = subDictionary(map, "pathRate");
         const ValueMap* speedRates = subDictionary(map, "speeds");
         if (!markers || !paths || !speedRates) {
-            engine::log("%s: element %zu lacks markerIdRate, pathRate or speeds; level table refused", kLevelsFile, k);
+            engine::log("%s: element %zu lacks markerIdRate, pathRate or speeds; level table refused",
+                        kLevelsFile, k);
             return;
         }
         std::vector<int> speedWeights;
@@ -240,7 +242,9 @@ void DataHelper::saveTempSavedByStage(int value, int stage) {
     store()->setIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage), value);
 }
 
-int DataHelper::getEnemyIdBy(int stage, int match) const { return getStageModelAt(stage).getEnemyOfMatch(match); }
+int DataHelper::getEnemyIdBy(int stage, int match) const {
+    return getStageModelAt(stage).getEnemyOfMatch(match);
+}
 
 void DataHelper::restoreProgressForStage(int stage) {
     if (!isStageIndex(stage)) return;

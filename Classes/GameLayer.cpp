@@ -3,7 +3,6 @@
 #include "GameLayer.h"
 
 #include <algorithm>
-
 #include <cstdio>
 
 #include "BallSprite.h"

@@ -324,7 +324,8 @@ void GameLayer::showSelectGem() {
 
 SelectItemLayer* GameLayer::getItemChance() const {
     // Opened on the scene when the layer has one, else on the layer itself.
-    for (const engine::Node* holder : {static_cast<const engine::Node*>(getGameScene()), static_cast<const engine::Node*>(this)}) {
+    for (const engine::Node* holder :
+         {static_cast<const engine::Node*>(getGameScene()), static_cast<const engine::Node*>(this)}) {
         if (!holder) continue;
         for (const auto& child : holder->getChildren())
             if (auto* chance = dynamic_cast<SelectItemLayer*>(child.get())) return chance;

@@ -53,8 +53,9 @@ constexpr float kEmptyGauge = 0.001f;
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 RefPtr<engine::Scene> makeTitleScene() {
-    RefPtr<engine::Scene> scene =
-        titleSceneFactory() ? titleSceneFactory()(true, true) : RefPtr<engine::Scene>(TitleLayer::createScene(true, true));
+    RefPtr<engine::Scene> scene = titleSceneFactory()
+                                      ? titleSceneFactory()(true, true)
+                                      : RefPtr<engine::Scene>(TitleLayer::createScene(true, true));
     if (!scene) engine::log("GameScene: no title scene to return to");
     return scene;
 }
@@ -271,8 +272,9 @@ void GameScene::gameEnd(bool cleared) {
     SoundManager::getInstance()->stopBackgroundMusic();
     RefPtr<engine::Scene> next;
     if (cleared) {
-        next = clearSceneFactory() ? clearSceneFactory()(gameMode_, score_, true)
-                                   : RefPtr<engine::Scene>(ClearLayer::sceneWithResult(gameMode_, score_, true));
+        next = clearSceneFactory()
+                   ? clearSceneFactory()(gameMode_, score_, true)
+                   : RefPtr<engine::Scene>(ClearLayer::sceneWithResult(gameMode_, score_, true));
         if (!next) engine::log("GameScene: no result scene to go to");
     } else {
         next = makeTitleScene();

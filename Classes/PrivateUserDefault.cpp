@@ -71,7 +71,8 @@ void PrivateUserDefault::setValue(const std::string& key, bool value) {
 
 void PrivateUserDefault::setValue(const std::string& key, int64_t value) {
     // Low 32 bits, reinterpreted as signed: 2^32 + 1 becomes 1, 2^31 becomes INT32_MIN.
-    setValue(key, static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)))));
+    setValue(key,
+             static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)))));
 }
 
 void PrivateUserDefault::setValue(const std::string& key, int value) {
@@ -86,14 +87,20 @@ void PrivateUserDefault::setValue(const std::string& key, float value) {
 
 int PrivateUserDefault::getPlayCount() { return getValue(getKeyName(GameKeys::kPlayCount), 0); }
 void PrivateUserDefault::setPlayCount(int value) { setValue(getKeyName(GameKeys::kPlayCount), value); }
-int PrivateUserDefault::getLastViewDateMoreApps() { return getValue(getKeyName(GameKeys::kLastViewDateMoreApps), 0); }
+int PrivateUserDefault::getLastViewDateMoreApps() {
+    return getValue(getKeyName(GameKeys::kLastViewDateMoreApps), 0);
+}
 void PrivateUserDefault::setLastViewDateMoreApps(int value) {
     setValue(getKeyName(GameKeys::kLastViewDateMoreApps), value);
 }
 bool PrivateUserDefault::getSound() { return getValue(getKeyName(GameKeys::kSound), true); }
 void PrivateUserDefault::setSound(bool value) { setValue(getKeyName(GameKeys::kSound), value); }
-int64_t PrivateUserDefault::getCurrentScore() { return getValue(getKeyName(GameKeys::kCurrentScore), int64_t{0}); }
-void PrivateUserDefault::setCurrentScore(int64_t value) { setValue(getKeyName(GameKeys::kCurrentScore), value); }
+int64_t PrivateUserDefault::getCurrentScore() {
+    return getValue(getKeyName(GameKeys::kCurrentScore), int64_t{0});
+}
+void PrivateUserDefault::setCurrentScore(int64_t value) {
+    setValue(getKeyName(GameKeys::kCurrentScore), value);
+}
 int64_t PrivateUserDefault::getNormalBestScore(int rank) {
     return getValue(getKeyName(GameKeys::kNormalBestScoreFormat, rank), int64_t{0});
 }
@@ -107,11 +114,17 @@ void PrivateUserDefault::setPremiumBestScore(int rank, int64_t score) {
     setValue(getKeyName(GameKeys::kPremiumBestScoreFormat, rank), score);
 }
 int PrivateUserDefault::getCurrentStage() { return getValue(getKeyName(GameKeys::kCurrentStageNumber), 0); }
-void PrivateUserDefault::setCurrentStage(int value) { setValue(getKeyName(GameKeys::kCurrentStageNumber), value); }
+void PrivateUserDefault::setCurrentStage(int value) {
+    setValue(getKeyName(GameKeys::kCurrentStageNumber), value);
+}
 int PrivateUserDefault::getUnlockedStage() { return getValue(getKeyName(GameKeys::kUnlockedStageNumber), 0); }
-void PrivateUserDefault::setUnlockedStage(int value) { setValue(getKeyName(GameKeys::kUnlockedStageNumber), value); }
+void PrivateUserDefault::setUnlockedStage(int value) {
+    setValue(getKeyName(GameKeys::kUnlockedStageNumber), value);
+}
 int PrivateUserDefault::getSelectionMode() { return getValue(getKeyName(GameKeys::kSelectionSceneMode), 0); }
-void PrivateUserDefault::setSelectionMode(int value) { setValue(getKeyName(GameKeys::kSelectionSceneMode), value); }
+void PrivateUserDefault::setSelectionMode(int value) {
+    setValue(getKeyName(GameKeys::kSelectionSceneMode), value);
+}
 int PrivateUserDefault::getNumberPower() { return getValue(getKeyName(GameKeys::kNumberPower), 0); }
 void PrivateUserDefault::setNumberPower(int value) { setValue(getKeyName(GameKeys::kNumberPower), value); }
 int PrivateUserDefault::getNumberSlow() { return getValue(getKeyName(GameKeys::kNumberSlow), 0); }

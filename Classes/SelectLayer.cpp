@@ -54,7 +54,9 @@ RefPtr<engine::Menu> menuAtOrigin(RefPtr<engine::MenuItem> item) {
     return menu;
 }
 
-RefPtr<engine::Sprite> sprite(const std::string& frame) { return engine::Sprite::createWithSpriteFrameName(frame); }
+RefPtr<engine::Sprite> sprite(const std::string& frame) {
+    return engine::Sprite::createWithSpriteFrameName(frame);
+}
 
 std::string numbered(const char* format, int n) {
     char name[128];
@@ -250,8 +252,9 @@ void SelectLayer::createSelect2(int stage) {
     const float h = winSize_.height;
     RefPtr<engine::Sprite> frame = sprite(numbered("main_select2_frame_%d.png", stage + 1));
     frame->setAnchorPoint(Vec2(0.5f, 1));
-    frame->setPosition(GameViewHelper::isIphone4s() ? Vec2(w * 0.5f, h)
-                                                    : Vec2(w * 0.5f, h - 35 * GameViewHelper::scaleRatio().y));
+    frame->setPosition(GameViewHelper::isIphone4s()
+                           ? Vec2(w * 0.5f, h)
+                           : Vec2(w * 0.5f, h - 35 * GameViewHelper::scaleRatio().y));
     detail_->addChild(frame, 0, 0);
     frameBox_ = frame->getBoundingBox();
 
@@ -317,8 +320,8 @@ engine::Rect SelectLayer::placeMatchSlot(int slot, const std::string& face, floa
 
 SelectLayer::MarkerPath SelectLayer::placeMatchRow(int stage, int saved, int match, bool arrivedByWin) {
     const StageModel model = DataHelper::getInstance()->getStageModelAt(stage);
-    const int enemies[DataHelper::kMatchesPerStage] = {model.getEnemy1(), model.getEnemy2(), model.getEnemy3(),
-                                                       model.getEnemy4(), model.getEnemy5()};
+    const int enemies[DataHelper::kMatchesPerStage] = {
+        model.getEnemy1(), model.getEnemy2(), model.getEnemy3(), model.getEnemy4(), model.getEnemy5()};
     const float rowTop = frameBox_.getMaxY() - 0.325f * frameBox_.size.height;
     bool haveTarget = false, haveStart = false;
     MarkerPath path;
@@ -379,7 +382,8 @@ void SelectLayer::placeItemPanel() {
         "main_select2_frame_item_icon_1.png", [this](engine::Ref* s) { powerTouched(s); });
     RefPtr<MenuItemSpriteFrame> slow = MenuItemSpriteFrame::createGrey(
         "main_select2_frame_item_icon_2.png", [this](engine::Ref* s) { slowTouched(s); });
-    for (const auto& [button, inUse] : {std::pair{power.get(), data->getIsPower()}, std::pair{slow.get(), data->getIsSlow()}}) {
+    for (const auto& [button, inUse] :
+         {std::pair{power.get(), data->getIsPower()}, std::pair{slow.get(), data->getIsSlow()}}) {
         RefPtr<engine::Sprite> use = sprite("main_select2_frame_item_use.png");
         use->setAnchorPoint(Vec2(1, 0.5f));
         use->setPosition(Vec2(-2.5f, button->getContentSize().height * 0.5f));
@@ -405,9 +409,9 @@ void SelectLayer::showFirstSaveHint() {
     setEnabled(playButton_, false);
     setEnabled(powerButton_, false);
     setEnabled(slowButton_, false);
-    detail_->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.45f),
-        engine::CallFunc::create([this] { showHint(SelectTutLayer::kSaveHint); })));
+    detail_->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.45f),
+                                 engine::CallFunc::create([this] { showHint(SelectTutLayer::kSaveHint); })));
 }
 
 // One hint at a time, over the whole layer.
@@ -423,13 +427,21 @@ void SelectLayer::showHint(int type) {
 // --- item switches ------------------------------------------------------------------
 
 SelectLayer::ItemSwitch SelectLayer::powerSwitch() {
-    return {&powerInUse_, powerButton_, powerLabel_, &PrivateUserDefault::getNumberPower,
-            &PrivateUserDefault::setNumberPower, &DataHelper::setIsPower};
+    return {&powerInUse_,
+            powerButton_,
+            powerLabel_,
+            &PrivateUserDefault::getNumberPower,
+            &PrivateUserDefault::setNumberPower,
+            &DataHelper::setIsPower};
 }
 
 SelectLayer::ItemSwitch SelectLayer::slowSwitch() {
-    return {&slowInUse_, slowButton_, slowLabel_, &PrivateUserDefault::getNumberSlow,
-            &PrivateUserDefault::setNumberSlow, &DataHelper::setIsSlow};
+    return {&slowInUse_,
+            slowButton_,
+            slowLabel_,
+            &PrivateUserDefault::getNumberSlow,
+            &PrivateUserDefault::setNumberSlow,
+            &DataHelper::setIsSlow};
 }
 
 void SelectLayer::powerTouched(engine::Ref*) { toggleItem(powerSwitch(), slowSwitch()); }
@@ -541,8 +553,8 @@ void SelectLayer::yesTouched(engine::Ref*) {
             engine::log("%s: %d", HostEvents::kVideoCompleted, flag->asBool() ? 1 : 0);
             if (flag->asBool()) onRewardVideoComplete();
         });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(videoListener_,
-                                                                                                   this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        videoListener_, this);
     if (showVideoAd()) return;
 
     removeVideoListener();

@@ -42,7 +42,9 @@ RefPtr<MenuItemSpriteFrame> scaledButton(const char* frame, const MenuItemSprite
     return item;
 }
 
-engine::Menu* menuAt(engine::Node* parent, int tag) { return dynamic_cast<engine::Menu*>(parent->getChildByTag(tag)); }
+engine::Menu* menuAt(engine::Node* parent, int tag) {
+    return dynamic_cast<engine::Menu*>(parent->getChildByTag(tag));
+}
 }  // namespace
 
 TitleLayer::TitleLayer() = default;
@@ -93,8 +95,12 @@ void TitleLayer::onEnter() {
     dispatcher->addEventListenerWithSceneGraphPriority(permission, this);
 
     RefPtr<engine::EventListenerKeyboard> keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyPressed(code, e); };
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
+    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+        onKeyPressed(code, e);
+    };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+        onKeyReleased(code, e);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
@@ -209,11 +215,14 @@ Vec2 TitleLayer::pitcherPosition() const {
     return Vec2(center_.x, 310 * GameViewHelper::scaleRatio().y);
 }
 
-SelectLayer* TitleLayer::getSelectLayer() const { return dynamic_cast<SelectLayer*>(getChildByTag(kTagSelect)); }
+SelectLayer* TitleLayer::getSelectLayer() const {
+    return dynamic_cast<SelectLayer*>(getChildByTag(kTagSelect));
+}
 
 void TitleLayer::update(float dt) {
     Scene::update(dt);
-    if (followBall_ && ball_ && ball_->getPositionY() > winSize_.height * 0.5f) moveCamera(ball_->getPosition());
+    if (followBall_ && ball_ && ball_->getPositionY() > winSize_.height * 0.5f)
+        moveCamera(ball_->getPosition());
 }
 
 void TitleLayer::moveCamera(const Vec2& point) {
@@ -225,7 +234,8 @@ void TitleLayer::moveCamera(const Vec2& point) {
 }
 
 void TitleLayer::moveToSelect() {
-    if (SelectLayer* select = getSelectLayer()) select->goToDetail(DataHelper::getInstance()->getStageSelected());
+    if (SelectLayer* select = getSelectLayer())
+        select->goToDetail(DataHelper::getInstance()->getStageSelected());
 }
 
 void TitleLayer::setTitleMenusEnabled(bool enabled) {
@@ -242,16 +252,16 @@ void TitleLayer::startTouched(engine::Ref*) {
 
     const float w = winSize_.width;
     const float h = winSize_.height;
-    const float batterMidY = batter_ ? batter_->getBoundingBox().getMidY() : 75 * GameViewHelper::scaleRatio().y;
+    const float batterMidY =
+        batter_ ? batter_->getBoundingBox().getMidY() : 75 * GameViewHelper::scaleRatio().y;
     ball_->stopAllActions();
     ball_->setPosition(pitcherPosition());
-    ball_->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.3f), engine::Show::create(),
-        engine::MoveTo::create(0.5f, Vec2(center_.x, batterMidY)),
-        engine::MoveTo::create(0.75f, Vec2(center_.x, h * 1.5f)),
-        engine::CallFunc::create([this] { hitBall(); }),
-        engine::MoveBy::create(0.35f, Vec2(-0.4f * w, -0.35f * h)),
-        engine::MoveBy::create(0.3f, Vec2(-0.2f * w, 0.25f * h))));
+    ball_->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::Show::create(),
+                                              engine::MoveTo::create(0.5f, Vec2(center_.x, batterMidY)),
+                                              engine::MoveTo::create(0.75f, Vec2(center_.x, h * 1.5f)),
+                                              engine::CallFunc::create([this] { hitBall(); }),
+                                              engine::MoveBy::create(0.35f, Vec2(-0.4f * w, -0.35f * h)),
+                                              engine::MoveBy::create(0.3f, Vec2(-0.2f * w, 0.25f * h))));
 
     if (batter_) {
         batter_->runAction(engine::Sequence::create(
@@ -369,8 +379,9 @@ void TitleLayer::tweetWithPermission(bool withImage) {
     showIndicator();
     // The capture answers a few frames later: keep the scene alive until then.
     RefPtr<TitleLayer> self = retained(this);
-    engine::captureScreen([self](bool succeeded, const std::string& path) { self->afterCaptured(succeeded, path); },
-                          "result.png");
+    engine::captureScreen(
+        [self](bool succeeded, const std::string& path) { self->afterCaptured(succeeded, path); },
+        "result.png");
 }
 
 void TitleLayer::afterCaptured(bool succeeded, const std::string& path) {
@@ -380,7 +391,8 @@ void TitleLayer::afterCaptured(bool succeeded, const std::string& path) {
 
 void TitleLayer::tweet(const std::string& imagePath) {
     char message[512];
-    std::snprintf(message, sizeof(message), "%s%s%s%s", "＼ﾊﾟｯﾊﾟﾗﾊﾟ--♪／ ポルカンタ〜【開幕】", "\n#", "ポルカンタ", "\n");
+    std::snprintf(message, sizeof(message), "%s%s%s%s", "＼ﾊﾟｯﾊﾟﾗﾊﾟ--♪／ ポルカンタ〜【開幕】", "\n#",
+                  "ポルカンタ", "\n");
     if (!imagePath.empty())
         launchTwitterWithImage(message, imagePath);
     else

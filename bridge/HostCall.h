@@ -40,7 +40,9 @@ inline bool toJValue(JNIEnv* env, const std::string& v, jvalue& out) {
     return out.l != nullptr;
 }
 // A C caller's null string reaches the host as an empty one.
-inline bool toJValue(JNIEnv* env, const char* v, jvalue& out) { return toJValue(env, std::string(v ? v : ""), out); }
+inline bool toJValue(JNIEnv* env, const char* v, jvalue& out) {
+    return toJValue(env, std::string(v ? v : ""), out);
+}
 
 // Clears what the host method threw, naming it in the log line.
 inline bool hostThrew(JNIEnv* env, const char* className, const char* method) {

@@ -1,18 +1,20 @@
 // A TrueType label in the game's font, with Japanese text, centred on screen.
+#include "engine/ui/Label.h"
+
 #include <cstdio>
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
 #include "engine/testing/Harness.h"
-#include "engine/ui/Label.h"
 
 int main() {
     engine::Harness harness;
     engine::FileUtils::getInstance()->setSearchPaths({STROVELLE_RESOURCES_DIR "/fonts"});
 
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    engine::RefPtr<engine::Label> label = engine::Label::createWithTTF(engine::TTFConfig("Basic.ttf", 24), "ナイスバッティング!");
+    engine::RefPtr<engine::Label> label =
+        engine::Label::createWithTTF(engine::TTFConfig("Basic.ttf", 24), "ナイスバッティング!");
     if (!label) return 1;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     label->setPosition(win.width / 2, win.height / 2);

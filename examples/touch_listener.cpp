@@ -11,13 +11,15 @@
 int main() {
     engine::Harness harness;
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    engine::RefPtr<engine::LayerColor> square = engine::LayerColor::create(engine::Color4B(200, 40, 40, 255), 100, 100);
+    engine::RefPtr<engine::LayerColor> square =
+        engine::LayerColor::create(engine::Color4B(200, 40, 40, 255), 100, 100);
     square->setPosition(110, 190);
     scene->addChild(square);
     harness.runScene(scene);
 
     int taps = 0;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> listener = engine::EventListenerTouchOneByOne::create();
+    engine::RefPtr<engine::EventListenerTouchOneByOne> listener =
+        engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     // Answering true claims the touch: its end comes to this listener alone.
     listener->onTouchBegan = [&](engine::Touch* touch, engine::Event*) {
@@ -26,7 +28,8 @@ int main() {
     };
     listener->onTouchEnded = [&](engine::Touch*, engine::Event*) { ++taps; };
     // Tied to the layer: it stops with the layer and is removed with it.
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, square.get());
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, square.get());
 
     harness.tap(engine::Vec2(160, 240));  // inside
     harness.tap(engine::Vec2(20, 20));    // outside

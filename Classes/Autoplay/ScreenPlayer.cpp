@@ -140,8 +140,7 @@ void ScreenPlayer::playMatch(GameScene* scene) {
 
     // The item chance, then the way out once the popup has settled.
     if (ScreenBot::visibleSprite(layer, "main_sc_frame.png")) {
-        const auto all =
-            ScreenBot::buttons(layer, {"main_sc_1_1.png", "main_sc_2_1.png", "main_sc_3_1.png"});
+        const auto all = ScreenBot::buttons(layer, {"main_sc_1_1.png", "main_sc_2_1.png", "main_sc_3_1.png"});
         screens_.want(ScreenBot::find(all, "main_sc_2_1.png"));
         return;
     }
@@ -182,8 +181,8 @@ void ScreenPlayer::finishMatch(GameLayer* layer) {
                        .add("stages", stageProgress())
                        .add("unlocked", d->getStageUnlocked())
                        .add("selected", d->getStageSelected())
-                       .add("gameWon", engine::UserDefault::getInstance()->getBoolForKey(
-                                           GameKeys::kIsWinGame, false)));
+                       .add("gameWon",
+                            engine::UserDefault::getInstance()->getBoolForKey(GameKeys::kIsWinGame, false)));
     } else {
         char line[200];
         std::snprintf(

@@ -23,8 +23,8 @@ class GameScene;
 class ScreenPlayer {
 public:
     // Plays until `matches` have ended, then leaves the last one's popup open.
-    ScreenPlayer(const TapOutput& taps, const PlayerPreset& preset, uint32_t seed, EventLog& log, std::ostream& out,
-                 int matches);
+    ScreenPlayer(const TapOutput& taps, const PlayerPreset& preset, uint32_t seed, EventLog& log,
+                 std::ostream& out, int matches);
     ScreenPlayer(const ScreenPlayer&) = delete;
     ScreenPlayer& operator=(const ScreenPlayer&) = delete;
 

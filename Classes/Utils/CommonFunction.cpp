@@ -81,7 +81,8 @@ engine::RefPtr<engine::Animate> CommonFunction::createCCAnimate(const char* form
     return AnimateCreator::createAnimate(format, start, end, delay);
 }
 
-engine::RefPtr<engine::Animate> CommonFunction::createCCAnimate(const std::vector<std::string>& names, float delay) {
+engine::RefPtr<engine::Animate> CommonFunction::createCCAnimate(const std::vector<std::string>& names,
+                                                                float delay) {
     return AnimateCreator::createAnimate(names, delay);
 }
 

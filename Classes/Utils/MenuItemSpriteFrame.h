@@ -43,7 +43,8 @@ public:
     }
     template <typename T>
     static engine::RefPtr<MenuItemSpriteFrame> create(const std::string& normal, const std::string& selected,
-                                                      const std::string& disabled, T* target, Selector<T> selector) {
+                                                      const std::string& disabled, T* target,
+                                                      Selector<T> selector) {
         return create(normal, selected, disabled, bind(target, selector));
     }
 

@@ -35,7 +35,8 @@ bool AssetManagerResourceSource::isDirectory(const std::string& relativePath) co
     return dir && AAssetDir_getNextFileName(dir.get()) != nullptr;
 }
 
-bool AssetManagerResourceSource::read(const std::string& relativePath, std::string& out, std::string& why) const {
+bool AssetManagerResourceSource::read(const std::string& relativePath, std::string& out,
+                                      std::string& why) const {
     const std::string name = assetName(relativePath);
     AssetPtr asset(assets_ && !name.empty() ? AAssetManager_open(assets_, name.c_str(), AASSET_MODE_BUFFER)
                                             : nullptr);

@@ -75,7 +75,8 @@ void Animate::update(float t) {
     auto* sprite = dynamic_cast<Sprite*>(target_);
     for (size_t i = nextFrame_; i < frames.size(); ++i) {
         if (splitTimes_[i] > t) break;
-        if (sprite && frames[i]->getSpriteFrame()) sprite->setSpriteFrame(retained(frames[i]->getSpriteFrame()));
+        if (sprite && frames[i]->getSpriteFrame())
+            sprite->setSpriteFrame(retained(frames[i]->getSpriteFrame()));
         currentFrame_ = static_cast<int>(i);
         nextFrame_ = i + 1;
     }

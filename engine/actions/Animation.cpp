@@ -13,8 +13,8 @@ RefPtr<AnimationFrame> AnimationFrame::create(RefPtr<SpriteFrame> frame, float d
 
 RefPtr<Animation> Animation::create() { return retained(new Animation()); }
 
-RefPtr<Animation> Animation::createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
-                                                    unsigned loops) {
+RefPtr<Animation> Animation::createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames,
+                                                    float delay, unsigned loops) {
     RefPtr<Animation> animation = create();
     for (const auto& frame : frames) animation->addSpriteFrame(frame);
     animation->setDelayPerUnit(delay);

@@ -27,8 +27,8 @@ class Animation : public Ref {
 public:
     static RefPtr<Animation> create();
     // One delay unit per frame, `delay` seconds a unit.
-    static RefPtr<Animation> createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay = 0,
-                                                    unsigned loops = 1);
+    static RefPtr<Animation> createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames,
+                                                    float delay = 0, unsigned loops = 1);
 
     void addSpriteFrame(RefPtr<SpriteFrame> frame);
     void addFrame(RefPtr<AnimationFrame> frame);

@@ -15,7 +15,8 @@ RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteTimeAction>
     return create(std::vector<RefPtr<FiniteTimeAction>>(actions.begin(), actions.end()));
 }
 
-RefPtr<Sequence> Sequence::createWithTwoActions(RefPtr<FiniteTimeAction> first, RefPtr<FiniteTimeAction> second) {
+RefPtr<Sequence> Sequence::createWithTwoActions(RefPtr<FiniteTimeAction> first,
+                                                RefPtr<FiniteTimeAction> second) {
     return create({first, second});
 }
 

@@ -15,7 +15,8 @@ public:
     // A null entry (say, from a failed create) fails the whole sequence.
     static RefPtr<Sequence> create(const std::vector<RefPtr<FiniteTimeAction>>& actions);
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<FiniteTimeAction>> actions);
-    static RefPtr<Sequence> createWithTwoActions(RefPtr<FiniteTimeAction> first, RefPtr<FiniteTimeAction> second);
+    static RefPtr<Sequence> createWithTwoActions(RefPtr<FiniteTimeAction> first,
+                                                 RefPtr<FiniteTimeAction> second);
     template <std::convertible_to<RefPtr<FiniteTimeAction>>... Ts>
     static RefPtr<Sequence> create(const Ts&... actions) {
         return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...});

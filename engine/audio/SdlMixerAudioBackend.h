@@ -82,7 +82,7 @@ private:
     std::mutex decodeMutex_;
     std::condition_variable decodedOne_;
     std::deque<std::string> toDecode_;
-    std::unordered_set<std::string> decoding_;  // queued or being decoded
+    std::unordered_set<std::string> decoding_;             // queued or being decoded
     std::unordered_map<std::string, Mix_Chunk*> decoded_;  // null: did not load
     bool decoderRunning_ = false;
     // Files that did not load: asked again they fail at once, without a new

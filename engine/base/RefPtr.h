@@ -31,13 +31,29 @@ public:
     ~RefPtr() { reset(); }
 
     // Copy and swap: assigning a pointer to itself takes the copy first.
-    RefPtr& operator=(const RefPtr& o) { RefPtr(o).swap(*this); return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
-    RefPtr& operator=(RefPtr&& o) noexcept { RefPtr(std::move(o)).swap(*this); return *this; }
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
+    RefPtr& operator=(const RefPtr& o) {
+        RefPtr(o).swap(*this);
+        return *this;
+    }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        RefPtr(std::move(o)).swap(*this);
+        return *this;
+    }
     template <typename U>
-    RefPtr& operator=(const RefPtr<U>& o) { RefPtr(o).swap(*this); return *this; }
+    RefPtr& operator=(const RefPtr<U>& o) {
+        RefPtr(o).swap(*this);
+        return *this;
+    }
     template <typename U>
-    RefPtr& operator=(RefPtr<U>&& o) { RefPtr(std::move(o)).swap(*this); return *this; }
-    RefPtr& operator=(std::nullptr_t) { reset(); return *this; }
+    RefPtr& operator=(RefPtr<U>&& o) {
+        RefPtr(std::move(o)).swap(*this);
+        return *this;
+    }
+    RefPtr& operator=(std::nullptr_t) {
+        reset();
+        return *this;
+    }
 
     void reset() {
         T* old = ptr_;
@@ -46,7 +62,11 @@ public:
     }
     void swap(RefPtr& o) noexcept { std::swap(ptr_, o.ptr_); }
     // Gives up ownership without releasing; for moves between pointer types.
-    T* detach() { T* p = ptr_; ptr_ = nullptr; return p; }
+    T* detach() {
+        T* p = ptr_;
+        ptr_ = nullptr;
+        return p;
+    }
 
     // Borrows: the object lives only as long as some owner keeps it.
     T* get() const { return ptr_; }
@@ -55,13 +75,19 @@ public:
     explicit operator bool() const { return ptr_ != nullptr; }
 
     template <typename U>
-    bool operator==(const RefPtr<U>& o) const { return ptr_ == o.get(); }
+    bool operator==(const RefPtr<U>& o) const {
+        return ptr_ == o.get();
+    }
     template <typename U>
-    bool operator==(const U* p) const { return ptr_ == p; }
+    bool operator==(const U* p) const {
+        return ptr_ == p;
+    }
     bool operator==(std::nullptr_t) const { return ptr_ == nullptr; }
 
 private:
-    explicit RefPtr(T* p) : ptr_(p) { if (ptr_) ptr_->retain(); }
+    explicit RefPtr(T* p) : ptr_(p) {
+        if (ptr_) ptr_->retain();
+    }
     template <typename U>
     friend RefPtr<U> retained(U* p);
     template <typename U>

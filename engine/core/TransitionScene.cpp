@@ -51,7 +51,8 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
-    if (touchBlocker_) Director::getInstance()->getEventDispatcher()->removeEventListener(touchBlocker_.get());
+    if (touchBlocker_)
+        Director::getInstance()->getEventDispatcher()->removeEventListener(touchBlocker_.get());
     touchBlocker_ = nullptr;
     outScene_->onExit();
     if (finished_) {

@@ -143,9 +143,9 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
     // A relative name is looked up under the roots and must stay there.
-    if (!isAbsolute(filename) && (filename == ".." || filename.rfind("../", 0) == 0 ||
-                                  filename.find("/../") != std::string::npos ||
-                                  (filename.size() >= 3 && filename.compare(filename.size() - 3, 3, "/..") == 0))) {
+    if (!isAbsolute(filename) &&
+        (filename == ".." || filename.rfind("../", 0) == 0 || filename.find("/../") != std::string::npos ||
+         (filename.size() >= 3 && filename.compare(filename.size() - 3, 3, "/..") == 0))) {
         return "";
     }
     std::shared_ptr<const ResourceSource> source;

@@ -56,7 +56,9 @@ void HostSurface::setDataDirectory(const std::string& dir) {
     UserDefault::setStoreFilePath((std::filesystem::path(dir) / "UserDefault.sqlite").string());
 }
 
-bool HostSurface::onEngineThread() const { return hasEngineThread_ && engineThread_ == std::this_thread::get_id(); }
+bool HostSurface::onEngineThread() const {
+    return hasEngineThread_ && engineThread_ == std::this_thread::get_id();
+}
 
 void HostSurface::post(std::function<void()> task) {
     bool runNow;
@@ -135,7 +137,8 @@ void HostSurface::launch() {
         return;
     }
     launched_ = true;
-    if (!app->applicationDidFinishLaunching()) logAt(LogPriority::Error, kTag, "the application did not launch");
+    if (!app->applicationDidFinishLaunching())
+        logAt(LogPriority::Error, kTag, "the application did not launch");
     lastFrameSeconds_ = -1;
 }
 
@@ -178,10 +181,18 @@ void HostSurface::touches(TouchPhase phase, int count, const int* ids, const flo
         for (const Point& p : points) {
             const Vec2 design = view->frameToDesign(p.pixels);
             switch (phase) {
-                case TouchPhase::Began: view->handleTouchBegin(p.id, design); break;
-                case TouchPhase::Moved: view->handleTouchMove(p.id, design); break;
-                case TouchPhase::Ended: view->handleTouchEnd(p.id, design); break;
-                case TouchPhase::Cancelled: view->handleTouchCancel(p.id, design); break;
+                case TouchPhase::Began:
+                    view->handleTouchBegin(p.id, design);
+                    break;
+                case TouchPhase::Moved:
+                    view->handleTouchMove(p.id, design);
+                    break;
+                case TouchPhase::Ended:
+                    view->handleTouchEnd(p.id, design);
+                    break;
+                case TouchPhase::Cancelled:
+                    view->handleTouchCancel(p.id, design);
+                    break;
             }
         }
     });
@@ -197,7 +208,8 @@ void HostSurface::pause() {
     post([this] {
         if (paused_) return;
         paused_ = true;
-        if (Application* app = Application::getInstance(); app && launched_) app->applicationDidEnterBackground();
+        if (Application* app = Application::getInstance(); app && launched_)
+            app->applicationDidEnterBackground();
     });
 }
 
@@ -206,7 +218,8 @@ void HostSurface::resume() {
         if (!paused_) return;
         paused_ = false;
         lastFrameSeconds_ = -1;
-        if (Application* app = Application::getInstance(); app && launched_) app->applicationWillEnterForeground();
+        if (Application* app = Application::getInstance(); app && launched_)
+            app->applicationWillEnterForeground();
     });
 }
 

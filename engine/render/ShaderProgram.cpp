@@ -160,7 +160,9 @@ void ShaderProgram::updateUniforms() {
     if (textureLocation_ >= 0) glUniform1i(textureLocation_, 0);
 }
 
-bool ShaderProgram::isLinked() const { return linked_ && contextId_ == currentContextId && currentContextId != 0; }
+bool ShaderProgram::isLinked() const {
+    return linked_ && contextId_ == currentContextId && currentContextId != 0;
+}
 
 bool ShaderProgram::prepareForCurrentContext() {
     if (failed_ || currentContextId == 0) return false;
@@ -195,7 +197,8 @@ bool ShaderProgram::compileForCurrentContext() {
     program_ = glCreateProgram();
     glAttachShader(program_, vertexShader_);
     glAttachShader(program_, fragmentShader_);
-    for (const auto& binding : attribBindings_) glBindAttribLocation(program_, binding.second, binding.first.c_str());
+    for (const auto& binding : attribBindings_)
+        glBindAttribLocation(program_, binding.second, binding.first.c_str());
     return true;
 }
 

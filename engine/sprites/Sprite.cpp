@@ -100,7 +100,9 @@ void Sprite::setTexture(RefPtr<Texture2D> texture) {
     }
 }
 
-void Sprite::setTextureRect(const Rect& rectInPoints) { setTextureRect(rectInPoints, false, rectInPoints.size); }
+void Sprite::setTextureRect(const Rect& rectInPoints) {
+    setTextureRect(rectInPoints, false, rectInPoints.size);
+}
 
 void Sprite::setTextureRect(const Rect& rectInPoints, bool rotated, const Size& untrimmedSize) {
     frame_ = nullptr;
@@ -209,8 +211,8 @@ Quad Sprite::getLocalQuad() const {
     const uint8_t opacity = getDisplayedOpacity();
     Color4B vertexColor(color, opacity);
     if (!texture_ || texture_->hasPremultipliedAlpha()) {
-        vertexColor = Color4B(scaleByte(color.r, opacity), scaleByte(color.g, opacity), scaleByte(color.b, opacity),
-                              opacity);
+        vertexColor = Color4B(scaleByte(color.r, opacity), scaleByte(color.g, opacity),
+                              scaleByte(color.b, opacity), opacity);
     }
     for (Vertex& vertex : quad) vertex.color = vertexColor;
     return quad;

@@ -21,7 +21,8 @@ public:
     static RefPtr<Sprite> create(const std::string& filename);
     // Null for a null texture or frame.
     static RefPtr<Sprite> createWithTexture(RefPtr<Texture2D> texture);
-    static RefPtr<Sprite> createWithTexture(RefPtr<Texture2D> texture, const Rect& rectInPoints, bool rotated = false);
+    static RefPtr<Sprite> createWithTexture(RefPtr<Texture2D> texture, const Rect& rectInPoints,
+                                            bool rotated = false);
     static RefPtr<Sprite> createWithSpriteFrame(RefPtr<SpriteFrame> frame);
     static RefPtr<Sprite> createWithSpriteFrameName(const std::string& name);
 
@@ -72,9 +73,9 @@ private:
 
     RefPtr<Texture2D> texture_;
     mutable RefPtr<SpriteFrame> frame_;
-    Rect rect_;              // in texture points, unturned size
+    Rect rect_;  // in texture points, unturned size
     bool rectRotated_ = false;
-    Vec2 frameOffset_;       // trim offset, points, y up
+    Vec2 frameOffset_;  // trim offset, points, y up
     Size untrimmedSize_;
     bool flippedX_ = false;
     bool flippedY_ = false;

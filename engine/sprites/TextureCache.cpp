@@ -197,7 +197,8 @@ bool TextureCache::waitForDecodes(int timeoutMs) {
 }
 
 // By value: the loader hands its reference over.
-void TextureCache::finishAsync(uint64_t id, RefPtr<Image> image) {  // NOLINT(performance-unnecessary-value-param)
+void TextureCache::finishAsync(uint64_t id,
+                               RefPtr<Image> image) {  // NOLINT(performance-unnecessary-value-param)
     auto it = pending_.begin();
     while (it != pending_.end() && it->id != id) ++it;
     if (it == pending_.end()) return;  // unbound meanwhile

@@ -22,8 +22,8 @@ public:
     static RefPtr<Menu> create();
     static RefPtr<Menu> createWithArray(const std::vector<RefPtr<MenuItem>>& items);
     template <typename... Items>
-    requires(sizeof...(Items) > 0 &&
-             (std::convertible_to<Items, RefPtr<MenuItem>> && ...)) static RefPtr<Menu> create(Items&&... items) {
+    requires(sizeof...(Items) > 0 && (std::convertible_to<Items, RefPtr<MenuItem>> &&
+                                      ...)) static RefPtr<Menu> create(Items&&... items) {
         return createWithArray(std::vector<RefPtr<MenuItem>>{RefPtr<MenuItem>(items)...});
     }
     bool initWithArray(const std::vector<RefPtr<MenuItem>>& items);

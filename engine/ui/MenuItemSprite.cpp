@@ -6,7 +6,8 @@ namespace engine {
 
 MenuItemSprite::~MenuItemSprite() = default;
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage, RefPtr<Node> disabledImage) {
+RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                                              RefPtr<Node> disabledImage) {
     return create(normalImage, selectedImage, disabledImage, Callback());
 }
 
@@ -15,15 +16,15 @@ RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normalImage, RefPtr<N
     return create(normalImage, selectedImage, nullptr, callback);
 }
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage, RefPtr<Node> disabledImage,
-                                              const Callback& callback) {
+RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                                              RefPtr<Node> disabledImage, const Callback& callback) {
     RefPtr<MenuItemSprite> item = retained(new MenuItemSprite());
     if (!item->initWithNormalSprite(normalImage, selectedImage, disabledImage, callback)) return nullptr;
     return item;
 }
 
-bool MenuItemSprite::initWithNormalSprite(RefPtr<Node> normalImage, RefPtr<Node> selectedImage, RefPtr<Node> disabledImage,
-                                          const Callback& callback) {
+bool MenuItemSprite::initWithNormalSprite(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                                          RefPtr<Node> disabledImage, const Callback& callback) {
     if (!initWithCallback(callback)) return false;
     setNormalImage(normalImage);
     setSelectedImage(selectedImage);

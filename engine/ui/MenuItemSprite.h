@@ -11,11 +11,12 @@ public:
     // Any image may be null; the content size follows the normal image.
     static RefPtr<MenuItemSprite> create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
                                          RefPtr<Node> disabledImage = nullptr);
-    static RefPtr<MenuItemSprite> create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage, const Callback& callback);
-    static RefPtr<MenuItemSprite> create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage, RefPtr<Node> disabledImage,
+    static RefPtr<MenuItemSprite> create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
                                          const Callback& callback);
-    bool initWithNormalSprite(RefPtr<Node> normalImage, RefPtr<Node> selectedImage, RefPtr<Node> disabledImage,
-                              const Callback& callback);
+    static RefPtr<MenuItemSprite> create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                                         RefPtr<Node> disabledImage, const Callback& callback);
+    bool initWithNormalSprite(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                              RefPtr<Node> disabledImage, const Callback& callback);
 
     void setNormalImage(RefPtr<Node> image);
     Node* getNormalImage() const { return normalImage_; }

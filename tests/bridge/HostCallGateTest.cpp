@@ -51,8 +51,9 @@ TEST_F(HostCallGateTest, CallsDuringTheStartAreHeldThenDeliveredInOrder) {
     gate().finishStart();
     asker.join();
     EXPECT_TRUE(answered.load());
-    EXPECT_THAT(testhost::takeCalls(), ElementsAre("setWindowSize(320.0, 480.0)", "launchWebView(\"appinfo\")",
-                                                   "onSceneEnter(1)", "getIsConnected()"));
+    EXPECT_THAT(testhost::takeCalls(),
+                ElementsAre("setWindowSize(320.0, 480.0)", "launchWebView(\"appinfo\")", "onSceneEnter(1)",
+                            "getIsConnected()"));
 }
 
 TEST_F(HostCallGateTest, WithNoStartUnderWayCallsGoStraightThrough) {

@@ -105,7 +105,8 @@ void throwOnNextCall(const char* method) {
 void throwKindOnNextCall(const char* method, const char* kind) {
     Frame f;
     jclass cls;
-    if (jmethodID m = recorderMethod(f, cls, "throwKindOnNextCall", "(Ljava/lang/String;Ljava/lang/String;)V"))
+    if (jmethodID m =
+            recorderMethod(f, cls, "throwKindOnNextCall", "(Ljava/lang/String;Ljava/lang/String;)V"))
         f->CallStaticVoidMethod(cls, m, ascii(f, method), ascii(f, kind));
 }
 

@@ -127,7 +127,8 @@ TEST_F(AutoplayRunTest, EveryLogLineIsAnEventWithItsFields) {
     ASSERT_EQ(status_, 0) << readAll(*dir_ / "stderr.txt");
     // The type a field must have, by the nlohmann check for it.
     using K = bool (Json::*)() const noexcept;
-    const K Number = &Json::is_number, Array = &Json::is_array, Bool = &Json::is_boolean, String = &Json::is_string;
+    const K Number = &Json::is_number, Array = &Json::is_array, Bool = &Json::is_boolean,
+            String = &Json::is_string;
     const std::map<std::string, std::map<std::string, K>> fields = {
         {"match_start",
          {{"stage", Number},
@@ -144,8 +145,7 @@ TEST_F(AutoplayRunTest, EveryLogLineIsAnEventWithItsFields) {
           {"damage", Number},
           {"direction", Number},
           {"perfect", Bool}}},
-        {"result",
-         {{"win", Bool}, {"gemsBefore", Number}, {"gemsAfter", Number}, {"reward", Number}}},
+        {"result", {{"win", Bool}, {"gemsBefore", Number}, {"gemsAfter", Number}, {"reward", Number}}},
         {"progress", {{"stages", Array}, {"unlocked", Number}}},
         {"gem_chance", {{"gems", Number}}},
         {"item_award", {{"item", String}, {"power", Number}, {"slow", Number}}},

@@ -4,8 +4,8 @@
 #include <limits>
 #include <sstream>
 
-#include "AutoplayJson.h"
 #include "Autoplay/EventLog.h"
+#include "AutoplayJson.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ TEST(EventLogTest, StringsComeBackAsWritten) {
 }
 
 TEST(EventLogTest, BytesThatAreNotUtf8DoNotCostTheLine) {
-    const Json back = readBack(EventLog::Record("e").add("text", std::string("ok \xff\xfe end")).add("after", 1));
+    const Json back =
+        readBack(EventLog::Record("e").add("text", std::string("ok \xff\xfe end")).add("after", 1));
     EXPECT_EQ(back.at("text").get<std::string>(), "ok \xEF\xBF\xBD\xEF\xBF\xBD end");
     EXPECT_EQ(back.at("after").get<int>(), 1);
 }
@@ -55,14 +56,17 @@ TEST(EventLogTest, NumbersKeepSixDigitsAndNonFiniteOnesAreNull) {
 }
 
 TEST(EventLogTest, FieldsKeepTheirOrderAndNestedValuesTheirShape) {
-    const auto stage = [](int reached) { return EventLog::object().add("reached", reached).add("checkpoint", 0); };
+    const auto stage = [](int reached) {
+        return EventLog::object().add("reached", reached).add("checkpoint", 0);
+    };
     EventLog::Record record("progress");
     record.add("zeta", 1).add("alpha", true).add("items", std::vector<std::string>{"power", "slow"});
-    record.add("stages", std::vector<EventLog::Record>{stage(5), stage(2)}).add("last", stage(1)).addNull("none");
-    EXPECT_EQ(record.str(),
-              R"({"event":"progress","zeta":1,"alpha":true,"items":["power","slow"],)"
-              R"("stages":[{"reached":5,"checkpoint":0},{"reached":2,"checkpoint":0}],)"
-              R"("last":{"reached":1,"checkpoint":0},"none":null})");
+    record.add("stages", std::vector<EventLog::Record>{stage(5), stage(2)})
+        .add("last", stage(1))
+        .addNull("none");
+    EXPECT_EQ(record.str(), R"({"event":"progress","zeta":1,"alpha":true,"items":["power","slow"],)"
+                            R"("stages":[{"reached":5,"checkpoint":0},{"reached":2,"checkpoint":0}],)"
+                            R"("last":{"reached":1,"checkpoint":0},"none":null})");
 
     std::ostringstream out;
     EventLog log(&out);

@@ -189,7 +189,8 @@ TEST_F(WholeGameTest, PerfectPlayerClearsEveryStageAndTheStoreKeepsItAfterReopen
         const bool cleared = match == DataHelper::kMatchesPerStage - 1;
         EXPECT_EQ(after.at("unlocked").get<double>(), cleared ? std::min(stage + 1, 5) : stage);
         EXPECT_EQ(after.at("gameWon").get<bool>(), n == kMatches - 1);
-        EXPECT_EQ(after.at("stages")[static_cast<size_t>(stage)].at("reached").get<double>(), cleared ? 5 : match + 1);
+        EXPECT_EQ(after.at("stages")[static_cast<size_t>(stage)].at("reached").get<double>(),
+                  cleared ? 5 : match + 1);
 
         // The gems: the reward, the first win's tutorial bonus, 20 per chance,
         // and one item per chance.

@@ -368,8 +368,10 @@ TEST_F(ActionsTiming, NodeFreedWithoutCleanupMidStepTakesNoFurtherStep) {
          [](RefPtr<FiniteTimeAction> drop, RefPtr<FiniteTimeAction> move) {
              return RefPtr<FiniteTimeAction>(Sequence::create(drop, move));
          }},
-        {"spawn", [](RefPtr<FiniteTimeAction> drop,
-                     RefPtr<FiniteTimeAction> move) { return RefPtr<FiniteTimeAction>(Spawn::create(drop, move)); }},
+        {"spawn",
+         [](RefPtr<FiniteTimeAction> drop, RefPtr<FiniteTimeAction> move) {
+             return RefPtr<FiniteTimeAction>(Spawn::create(drop, move));
+         }},
         {"repeat",
          [](RefPtr<FiniteTimeAction> drop, RefPtr<FiniteTimeAction> move) {
              return RefPtr<FiniteTimeAction>(Repeat::create(Sequence::create(drop, move), 3));

@@ -38,7 +38,8 @@ protected:
     // Three frames of 0.1 s each.
     static RefPtr<Animation> threeFrames(unsigned loops, bool restore) {
         RefPtr<Animation> animation = Animation::createWithSpriteFrames(
-            std::vector<RefPtr<SpriteFrame>>{frame("red.png"), frame("trimmed.png"), frame("turned.png")}, 0.1f, loops);
+            std::vector<RefPtr<SpriteFrame>>{frame("red.png"), frame("trimmed.png"), frame("turned.png")},
+            0.1f, loops);
         animation->setRestoreOriginalFrame(restore);
         return animation;
     }
@@ -89,9 +90,10 @@ TEST_F(AnimateTest, FramesFollowTheClockThenTheLastStaysOrTheOriginalReturns) {
 TEST_F(AnimateTest, LoopsReplayTheFramesInOrder) {
     sprite->runAction(Animate::create(threeFrames(2, false)));
     std::vector<std::string> shown = framesShown(45);
-    std::vector<std::string> sampled = {shown[2], shown[9], shown[15], shown[20], shown[27], shown[33], shown[44]};
-    EXPECT_EQ(sampled, (std::vector<std::string>{"red.png", "trimmed.png", "turned.png", "red.png", "trimmed.png",
-                                                 "turned.png", "turned.png"}));
+    std::vector<std::string> sampled = {shown[2],  shown[9],  shown[15], shown[20],
+                                        shown[27], shown[33], shown[44]};
+    EXPECT_EQ(sampled, (std::vector<std::string>{"red.png", "trimmed.png", "turned.png", "red.png",
+                                                 "trimmed.png", "turned.png", "turned.png"}));
 }
 
 TEST_F(AnimateTest, StoppingEarlyRestoresOnlyWhenAsked) {

@@ -34,9 +34,9 @@ TEST_F(GLRenderTest, TheFrameShowsEachSpriteWhereAndAsTheSceneSays) {
     background->setAnchorPoint({0, 0});
     background->setColor(Color3B(64, 64, 64));
     root->addChild(background);
-    root->addChild(atlasSprite("red.png", 10, 10, 4));    // 8x8 points
-    root->addChild(atlasSprite("half.png", 30, 10, 4));   // 4x4, half-transparent white
-    root->addChild(atlasSprite("turned.png", 20, 40, 6)); // 6x12, blue over yellow
+    root->addChild(atlasSprite("red.png", 10, 10, 4));     // 8x8 points
+    root->addChild(atlasSprite("half.png", 30, 10, 4));    // 4x4, half-transparent white
+    root->addChild(atlasSprite("turned.png", 20, 40, 6));  // 6x12, blue over yellow
 
     RefPtr<engine::Image> frame = drawAndRead(root.get());
     ASSERT_EQ(frame->getWidth(), kFrameW);

@@ -23,7 +23,9 @@ static_assert(!std::is_assignable_v<RefPtr<Node>&, Node*>);
 // Functions that keep what they are given take a RefPtr, so a borrowed pointer
 // cannot be handed over as if it were owned.
 template <typename P>
-concept AddsChild = requires(Node& parent, P child) { parent.addChild(child); };
+concept AddsChild = requires(Node& parent, P child) {
+    parent.addChild(child);
+};
 static_assert(!AddsChild<Node*>);
 static_assert(AddsChild<RefPtr<Sprite>>);
 // What stays: shares between handles, up-casts, a null handle.

@@ -129,8 +129,8 @@ void addListener(engine::Node* node, int* fired) {
         ++*fired;
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, node);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  node);
 }
 
 class PausedNode : public ::testing::TestWithParam<PauseCase> {};

@@ -26,9 +26,11 @@ protected:
     // link, refresh uniforms, and only then hand the program over.
     static bool applyProgram(Sprite* target, RefPtr<ShaderProgram> program) {
         if (!program) return false;
-        program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_POSITION, ShaderProgram::VERTEX_ATTRIB_POSITION);
+        program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_POSITION,
+                                    ShaderProgram::VERTEX_ATTRIB_POSITION);
         program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_COLOR, ShaderProgram::VERTEX_ATTRIB_COLOR);
-        program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_TEX_COORD, ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
+        program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_TEX_COORD,
+                                    ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
         if (!program->link()) return false;
         program->updateUniforms();
         target->setShaderProgram(program);
@@ -68,7 +70,8 @@ TEST_F(ShaderProgramTest, ABrokenPairFailsWithTheDriverLogAndLeavesTheSpriteAsIt
     };
     const Case cases[] = {
         {"vertex syntax", "void main() { gl_Position = ; }", fragment, "vertex shader does not compile"},
-        {"fragment syntax", vertex, "void main() { gl_FragColor = vec4(1.0) }", "fragment shader does not compile"},
+        {"fragment syntax", vertex, "void main() { gl_FragColor = vec4(1.0) }",
+         "fragment shader does not compile"},
         // Each compiles alone; the fragment reads a varying the vertex never writes.
         {"link", vertex,
          "precision mediump float; varying vec4 v_elsewhere; void main() { gl_FragColor = v_elsewhere; }",
@@ -100,8 +103,8 @@ TEST_F(ShaderProgramTest, AProgramMadeWithoutAContextBuildsAtFirstUse) {
     // No backend, no context: sources are kept and nothing is checked yet.
     engine::Director::getInstance()->getRenderer()->setBackend(nullptr);
     RefPtr<ShaderProgram> grey = ShaderProgram::createWithFilenames("gray.vsh", "gray.fsh");
-    RefPtr<ShaderProgram> broken = ShaderProgram::createWithByteArrays(ShaderProgram::defaultVertexSource(),
-                                                                       "void main() { oops }");
+    RefPtr<ShaderProgram> broken =
+        ShaderProgram::createWithByteArrays(ShaderProgram::defaultVertexSource(), "void main() { oops }");
     ASSERT_NE(grey, nullptr);
     ASSERT_NE(broken, nullptr);
     EXPECT_TRUE(grey->link());

@@ -91,7 +91,8 @@ TEST_F(SpriteFrameCacheTest, SeveralSheetsAtOnceLoadLikeOneAtATime) {
         const char* frame;
         const char* sheet;
     };
-    for (const Case& c : {Case{"red.png", "atlas.png"}, Case{"turned.png", "atlas.png"}, Case{"blue.png", "second.png"}}) {
+    for (const Case& c :
+         {Case{"red.png", "atlas.png"}, Case{"turned.png", "atlas.png"}, Case{"blue.png", "second.png"}}) {
         SCOPED_TRACE(c.frame);
         engine::SpriteFrame* frame = cache->getSpriteFrameByName(c.frame);
         ASSERT_NE(frame, nullptr);

@@ -102,8 +102,8 @@ TEST_F(SpriteTest, VertexColourIsDisplayedColourTimesOpacityPremultiplied) {
         {{10, 20, 30}, 0, 255, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.color.r) << "," << int(c.color.g) << "," << int(c.color.b) << " x "
-                                        << int(c.opacity) << " under " << int(c.parentOpacity));
+        SCOPED_TRACE(testing::Message() << int(c.color.r) << "," << int(c.color.g) << "," << int(c.color.b)
+                                        << " x " << int(c.opacity) << " under " << int(c.parentOpacity));
         RefPtr<Node> parent = Node::create();
         parent->setCascadeOpacityEnabled(true);
         RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("red.png");
@@ -144,7 +144,8 @@ TEST_F(SpriteTest, SpritesOfOneAtlasShareOneDrawCall) {
         const auto& batches = nullBackend()->lastFrame();
         ASSERT_EQ(batches.size(), c.batchSizes.size());
         for (size_t b = 0; b < batches.size(); ++b) EXPECT_EQ(batches[b].quads.size(), c.batchSizes[b]) << b;
-        EXPECT_EQ(engine::Director::getInstance()->getRenderer()->getDrawCallsLastFrame(), int(c.batchSizes.size()));
+        EXPECT_EQ(engine::Director::getInstance()->getRenderer()->getDrawCallsLastFrame(),
+                  int(c.batchSizes.size()));
     }
 }
 

@@ -2,7 +2,6 @@
 // so no frame stalls on a whole sheet; whoever waits for them hears only
 // when the last row is there.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -143,8 +142,8 @@ TEST_F(TextureStripGLTest, StripsThenADrawShowTheWholePictureAndDropThePixels) {
     RefPtr<engine::Image> image = engine::Image::create();
     ASSERT_TRUE(image->initWithRawData(std::move(rgba), kFrameW, kFrameH, true));
     // From a file, so the texture can make its pixels again and lets them go.
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("strovelle-strips-" + std::to_string(::getpid()) + ".png");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("strovelle-strips-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(image->saveToFile(file.string()));
     RefPtr<Texture2D> texture = Texture2D::createWithImage(image.get());
     ASSERT_NE(texture, nullptr);

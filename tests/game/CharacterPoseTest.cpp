@@ -58,9 +58,10 @@ TEST_F(CharacterPoseTest, TheBatterStandsInTwoFramesUntilTold) {
     EXPECT_TRUE(shows(player.get(), "main_player_stay_1.png"));
     scene->addChild(player);
     // Samples half-way through each 0.15 s frame.
-    EXPECT_EQ(framesAt(player.get(), {0.075f, 0.225f, 0.375f, 0.525f, 3.075f}, numbered("main_player_stay_", 2)),
-              (Frames{"main_player_stay_1.png", "main_player_stay_2.png", "main_player_stay_1.png",
-                      "main_player_stay_2.png", "main_player_stay_1.png"}));
+    EXPECT_EQ(
+        framesAt(player.get(), {0.075f, 0.225f, 0.375f, 0.525f, 3.075f}, numbered("main_player_stay_", 2)),
+        (Frames{"main_player_stay_1.png", "main_player_stay_2.png", "main_player_stay_1.png",
+                "main_player_stay_2.png", "main_player_stay_1.png"}));
 }
 
 TEST_F(CharacterPoseTest, ASwingPlaysItsSoundAndFourFramesAndStaysOnTheLast) {
@@ -89,7 +90,8 @@ TEST_F(CharacterPoseTest, WinAndLosePosesHoldUntilTheStayPoseReplacesThem) {
     names.insert(names.end(), {"main_player_win.png", "main_player_lose.png"});
 
     player->playAnimationWin();
-    EXPECT_EQ(framesAt(player.get(), {0.05f, 2.0f}, names), (Frames{"main_player_win.png", "main_player_win.png"}));
+    EXPECT_EQ(framesAt(player.get(), {0.05f, 2.0f}, names),
+              (Frames{"main_player_win.png", "main_player_win.png"}));
     player->playAnimationLose();
     EXPECT_EQ(framesAt(player.get(), {0.05f, 2.0f}, names),
               (Frames{"main_player_lose.png", "main_player_lose.png"}));

@@ -39,7 +39,10 @@ void addNumberedFrames() {
 TEST(GameViewHelper, ScaleRatioFitsArtDrawnFor568PointScreens) {
     // Past 9:16 the layout keeps its 9:16 size: taller art fills the rest.
     const float tallest = 568.0f / (320.0f * 16 / 9);
-    struct Case { Size frame; float x, y, layoutHeight; };
+    struct Case {
+        Size frame;
+        float x, y, layoutHeight;
+    };
     const Case cases[] = {
         {{480, 640}, 1.0f, (320.0f * 4 / 3) / 568.0f, 320.0f * 4 / 3},
         {{640, 960}, 1.0f, 480.0f / 568.0f, 480},
@@ -59,16 +62,20 @@ TEST(GameViewHelper, ScaleRatioFitsArtDrawnFor568PointScreens) {
 }
 
 TEST(GameViewHelper, ScreenShapes) {
-    struct Case { Size frame; bool wide, iphone4s; };
+    struct Case {
+        Size frame;
+        bool wide, iphone4s;
+    };
     const Case cases[] = {
-        {{640, 960}, false, true},   // exactly 2:3 is not wide
+        {{640, 960}, false, true},  // exactly 2:3 is not wide
         {{640, 1136}, false, false},
         {{768, 1024}, true, false},  // 3:4
         {{960, 640}, false, false},  // landscape 3:2
     };
     for (const Case& c : cases) {
         Harness harness(screen(c.frame.width, c.frame.height));
-        EXPECT_EQ(GameViewHelper::isAspectRatioWidePortrait(), c.wide) << c.frame.width << "x" << c.frame.height;
+        EXPECT_EQ(GameViewHelper::isAspectRatioWidePortrait(), c.wide)
+            << c.frame.width << "x" << c.frame.height;
         EXPECT_EQ(GameViewHelper::isIphone4s(), c.iphone4s) << c.frame.width << "x" << c.frame.height;
     }
 }
@@ -110,9 +117,11 @@ TEST(CommonFunction, SetNodeFrameNameShowsTheFrameFromTheNextFrameOn) {
     scene->addChild(sprite);
     harness.runScene(scene);
     CommonFunction::setNodeFrameName(sprite.get(), "kit_3.png");
-    EXPECT_EQ(sprite->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("kit_1.png"));
+    EXPECT_EQ(sprite->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("kit_1.png"));
     harness.step(2);
-    EXPECT_EQ(sprite->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("kit_3.png"));
+    EXPECT_EQ(sprite->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("kit_3.png"));
     CommonFunction::setNodeFrameName(static_cast<engine::Node*>(nullptr), "kit_3.png");
 }
 

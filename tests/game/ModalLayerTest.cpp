@@ -27,7 +27,8 @@ protected:
             ++touchesBelow;
             return true;
         };
-        harness->director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below.get());
+        harness->director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          below.get());
         belowButton = MenuItemSpriteFrame::create("main_btn_abc.png", "main_btn_abc.png",
                                                   [this](engine::Ref*) { ++belowPresses; });
         RefPtr<engine::Menu> menu = engine::Menu::create(belowButton);

@@ -39,7 +39,15 @@ class PhoneAutoplay {
 public:
     // Stage progress is the first stage's: matches won as the store keeps them,
     // and the match the first match scene of this process played.
-    enum Field { MatchesDone, BallInFlight, StageUnlocked, StageReached, StageClearShown, FirstMatch, FieldCount };
+    enum Field {
+        MatchesDone,
+        BallInFlight,
+        StageUnlocked,
+        StageReached,
+        StageClearShown,
+        FirstMatch,
+        FieldCount
+    };
 
     static PhoneAutoplay& instance() {
         static PhoneAutoplay autoplay;
@@ -70,8 +78,9 @@ public:
         if (wanted < 0 || finished(wanted)) return;
         if (!player_) {
             const int matches = wanted == kUntilStageCleared ? kMatchesForAStage : wanted;
-            player_ = std::make_unique<ScreenPlayer>([this](engine::Vec2 point) { ask(point); },
-                                                     *PlayerModel::presetNamed("perfect"), 7, log_, out_, matches);
+            player_ =
+                std::make_unique<ScreenPlayer>([this](engine::Vec2 point) { ask(point); },
+                                               *PlayerModel::presetNamed("perfect"), 7, log_, out_, matches);
         }
         player_->afterFrame();
         waitForDelivery();
@@ -115,7 +124,8 @@ private:
     void waitForDelivery() {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!changed_.wait_for(lock, kDeliveryWait, [this] { return delivered_ >= asked_; })) {
-            engine::logAt(engine::LogPriority::Error, kTag, "the host delivered %ld of %ld taps", delivered_, asked_);
+            engine::logAt(engine::LogPriority::Error, kTag, "the host delivered %ld of %ld taps", delivered_,
+                          asked_);
             delivered_ = asked_;
         }
     }
@@ -128,7 +138,8 @@ private:
         fields_[StageReached] = data->getTempSavedByStage(0);
         bool inFlight = false;
         if (auto* match = dynamic_cast<GameScene*>(running)) {
-            if (fields_[FirstMatch] < 0) fields_[FirstMatch] = data->getMatchByStage(data->getStageSelected());
+            if (fields_[FirstMatch] < 0)
+                fields_[FirstMatch] = data->getMatchByStage(data->getStageSelected());
             GameLayer* layer = match->getGameLayer();
             inFlight = layer && layer->getBallSprite() && layer->getBallSprite()->isVisible();
         }
@@ -163,7 +174,8 @@ JNIEXPORT void JNICALL Java_strovelle_phonehost_StageAutoplay_nativeAfterFrame(J
 }
 
 JNIEXPORT jboolean JNICALL Java_strovelle_phonehost_StageAutoplay_nativeTakeTap(JNIEnv* env, jclass,
-                                                                              jfloatArray point, jint timeoutMs) {
+                                                                                jfloatArray point,
+                                                                                jint timeoutMs) {
     if (!point || env->GetArrayLength(point) < 2) return JNI_FALSE;
     engine::Vec2 tap;
     if (!PhoneAutoplay::instance().takeTap(tap, int(timeoutMs))) return JNI_FALSE;

@@ -28,7 +28,8 @@ TEST_F(BackgroundJvmStartTest, CallsMadeBeforeTheJvmIsUpAreDeliveredInOrder) {
     ASSERT_TRUE(early.started);
     EXPECT_TRUE(early.madeWhileStarting);
     EXPECT_TRUE(early.jvmReadyWhenAnswered);
-    EXPECT_THAT(early.recorded, ElementsAre("setWindowSize(320.0, 480.0)", "onSceneEnter(1)", "getIsConnected()"));
+    EXPECT_THAT(early.recorded,
+                ElementsAre("setWindowSize(320.0, 480.0)", "onSceneEnter(1)", "getIsConnected()"));
 }
 
 TEST_F(BackgroundJvmStartTest, TheGameThreadCallsOnAfterTheStartingThreadEnded) {
