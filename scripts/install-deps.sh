@@ -14,7 +14,7 @@ packages=(
   libcairo2-dev libfreetype-dev
   lame sox
   xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   locales
 )
 
