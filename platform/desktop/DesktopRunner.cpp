@@ -161,15 +161,11 @@ bool DesktopRunner::startHost() {
     std::error_code ec;
     const bool jarFound = !jar.empty() && fs::exists(jar, ec);
     if (jarFound) {
-        // Off the critical path: the window, GL and the title's content get
-        // ready while the JVM starts; host calls wait for it or queue.
         hostStart_ = std::make_unique<bridge::DesktopJvmStart>(jar, false);
-#if defined(__SANITIZE_THREAD__)
-        // Under ThreadSanitizer the JVM's start-up beside EGL's loading on the
-        // main thread has hung the runner now and then (both inside dlopen);
-        // that build waits for the JVM here instead.
+        // Started beside the window, the JVM's start-up and EGL's loading on
+        // the main thread have hung the runner now and then (both inside
+        // dlopen): wait for it here until that is understood.
         hostStart_->join();
-#endif
         return true;
     }
     if (options_.host == HostChoice::Jvm) {
