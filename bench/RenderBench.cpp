@@ -1,15 +1,20 @@
-// Our sprite renderer against SDL's own renderer and against the floor (one
-// pre-built vertex buffer, one draw call), all drawing the same 2,000 quads
-// from one atlas into the same hidden 640x1136 window.
-// Run with SDL_VIDEODRIVER=offscreen on a machine without a display.
+// Our sprite renderer against SDL's own renderer, against SFML's and against
+// the floor (one pre-built vertex buffer, one draw call), all drawing the same
+// 2,000 quads from one atlas into the same hidden 640x1136 window.
+// Run with SDL_VIDEODRIVER=offscreen on a machine without a display; SFML's
+// row also needs an X display (Xvfb), since SFML makes its context with GLX.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "bench/SfmlPeer.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -292,6 +297,75 @@ BENCHMARK(BM_PrebuiltBufferOneDrawCall)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Our context's last frame, bottom row first, as the SFML peer reads its own.
+std::vector<uint8_t> readOurs() {
+    std::vector<uint8_t> pixels(size_t(kFrameW) * kFrameH * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kFrameW, kFrameH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// How far frame b is from frame a: the summed difference of every channel
+// over a's summed brightness (0 the same picture, 1 as far as a blank one).
+double frameDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 1;
+    double difference = 0, brightness = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        difference += std::abs(int(a[i]) - int(b[i]));
+        brightness += a[i];
+    }
+    return brightness > 0 ? difference / brightness : 1;
+}
+
+std::string ourRendererName() {
+    gl().context->makeCurrent();
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown";
+}
+
+// Ours is an EGL context and SFML's a GLX one: a thread may have only one
+// window system's context current, so each lets go before the other draws.
+void releaseOurs() { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(gl().context->getWindow()), nullptr); }
+
+// Ours and SFML's in one run, frame by frame in turn, on the same driver.
+void BM_OursOverSfml(benchmark::State& state) {
+    if (!ready(state)) return;
+    Scene& scene = sceneFor(state);
+    const std::string oursOn = ourRendererName();
+    releaseOurs();
+    std::string error;
+    std::unique_ptr<bench::SfmlPeer> sfml = bench::SfmlPeer::create(
+        scene.quads, atlasPixels(), kAtlasSize, {kFrameW, kFrameH, kDesignW, kDesignH}, &error);
+    if (!sfml) {
+        gl().context->makeCurrent();
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        const double t = drawOurs(scene);
+        releaseOurs();
+        theirs += sfml->draw();
+        sfml->release();
+        ours += t;
+        state.SetIterationTime(t);
+    }
+    // Both must have drawn the same picture, or the ratio compares different work.
+    const std::vector<uint8_t> theirFrame = sfml->readPixels();
+    const std::string theirsOn = sfml->rendererName();
+    sfml->release();
+    gl().context->makeCurrent();
+    const double difference = frameDifference(readOurs(), theirFrame);
+    releaseOurs();
+    sfml.reset();
+    gl().context->makeCurrent();
+    state.counters["ours_over_sfml"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["frame_difference"] = difference;
+    state.SetLabel("ours on " + oursOn + ", SFML on " + theirsOn);
+    if (difference > 0.05) state.SkipWithError("SFML's frame is not ours: the quads differ");
+}
+BENCHMARK(BM_OursOverSfml)->ArgName("large")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // All three in one run, frame by frame in turn, so the ratios compare like with like.
 void BM_Ratios(benchmark::State& state) {

@@ -68,15 +68,7 @@ void BM_SceneOps(benchmark::State& state) {
     if (updates == 0) state.SkipWithError("no update ran");
 }
 
-BENCHMARK(BM_SceneOps)
-    ->Arg(1000)
-    ->Arg(30000)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", bench::minOf)
-    ->ComputeStatistics("max", bench::maxOf);
+BENCHMARK(BM_SceneOps)->Arg(1000)->Arg(30000)->Apply(bench::repeated<5, 3, benchmark::kMillisecond>);
 
 }  // namespace
 
