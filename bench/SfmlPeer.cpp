@@ -1,9 +1,10 @@
 #include "bench/SfmlPeer.h"
 
 #include <SFML/OpenGL.hpp>
-
-#include <chrono>
 #include <cstdlib>
+
+#include "bench/BenchClock.h"
+#include "bench/GlFrame.h"
 
 namespace bench {
 
@@ -19,7 +20,9 @@ std::unique_ptr<SfmlPeer> SfmlPeer::create(const std::vector<engine::Quad>& quad
     std::unique_ptr<SfmlPeer> peer(new SfmlPeer);
     peer->frame_ = frame;
     sf::ContextSettings settings;  // no depth, stencil or multisampling: none of the others has them in use
-    peer->window_.create(sf::VideoMode(unsigned(frame.width), unsigned(frame.height)), "render bench",
+    // 24 bits a pixel: no alpha channel, as our context has none, so both
+    // blend into the same framebuffer format.
+    peer->window_.create(sf::VideoMode(unsigned(frame.width), unsigned(frame.height), 24), "render bench",
                          sf::Style::None, settings);
     if (!peer->window_.isOpen()) {
         if (error) *error = "SFML could not open its window";
@@ -47,7 +50,8 @@ std::unique_ptr<SfmlPeer> SfmlPeer::create(const std::vector<engine::Quad>& quad
             // SFML has y down in pixels and texture coordinates in texels.
             peer->vertices_.emplace_back(
                 sf::Vector2f(v.position.x * sx, float(frame.height) - v.position.y * sy),
-                sf::Color(v.color.r, v.color.g, v.color.b, v.color.a), sf::Vector2f(v.u * texels, v.v * texels));
+                sf::Color(v.color.r, v.color.g, v.color.b, v.color.a),
+                sf::Vector2f(v.u * texels, v.v * texels));
         }
     peer->release();
     return peer;
@@ -59,27 +63,29 @@ SfmlPeer::~SfmlPeer() {
 
 double SfmlPeer::draw() {
     (void)window_.setActive(true);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     window_.clear(sf::Color::Black);
     window_.draw(vertices_.data(), vertices_.size(), sf::Triangles, states_);
     glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = secondsSince(start);
+    release();
+    return seconds;
 }
 
 void SfmlPeer::release() { (void)window_.setActive(false); }
 
 std::vector<uint8_t> SfmlPeer::readPixels() {
     (void)window_.setActive(true);
-    std::vector<uint8_t> pixels(size_t(frame_.width) * size_t(frame_.height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<uint8_t> pixels = readCurrentFrame(frame_.width, frame_.height);
+    release();
     return pixels;
 }
 
-std::string SfmlPeer::rendererName() {
+std::string SfmlPeer::framebuffer() {
     (void)window_.setActive(true);
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return name ? name : "unknown";
+    std::string description = currentFramebuffer();
+    release();
+    return description;
 }
 
 }  // namespace bench

@@ -4,7 +4,6 @@
 // the same size. SFML draws through desktop OpenGL in a GLX context of its
 // own, so it needs an X display (bench/run starts Xvfb for it).
 #include <SFML/Graphics.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +14,7 @@
 namespace bench {
 
 struct PeerFrame {
-    int width, height;      // the window, in pixels
+    int width, height;       // the window, in pixels
     float designW, designH;  // the quads' world, in points, y up
 };
 
@@ -29,17 +28,19 @@ public:
     SfmlPeer(const SfmlPeer&) = delete;
     SfmlPeer& operator=(const SfmlPeer&) = delete;
 
+    // Each call makes SFML's context current and lets it go again, so that
+    // another window system's context can be made current in between.
+
     // One frame: clear, the draw call, glFinish; its wall time in seconds.
-    // Leaves SFML's context current; release() before another API's is made current.
     double draw();
-    void release();
     // The last frame's pixels, RGBA, bottom row first (as glReadPixels gives them).
     std::vector<uint8_t> readPixels();
-    // GL_RENDERER of SFML's context, to show it runs on the same driver.
-    std::string rendererName();
+    // SFML's driver and framebuffer format, to show they are ours.
+    std::string framebuffer();
 
 private:
     SfmlPeer() = default;
+    void release();
 
     PeerFrame frame_{};
     sf::RenderWindow window_;
