@@ -37,10 +37,10 @@ constexpr float kDesignW = 320, kDesignH = 568;
 constexpr int kAtlasSize = 256, kCell = 64;
 
 std::vector<uint8_t> atlasPixels() {
-    std::vector<uint8_t> rgba(kAtlasSize * kAtlasSize * 4);
+    std::vector<uint8_t> rgba(size_t(kAtlasSize) * kAtlasSize * 4);
     for (int y = 0; y < kAtlasSize; ++y)
         for (int x = 0; x < kAtlasSize; ++x) {
-            uint8_t* p = &rgba[(y * kAtlasSize + x) * 4];
+            uint8_t* p = &rgba[(size_t(y) * kAtlasSize + size_t(x)) * 4];
             int cell = (y / kCell) * 4 + x / kCell;
             p[0] = uint8_t(cell * 16);
             p[1] = uint8_t(255 - cell * 16);
@@ -66,9 +66,9 @@ struct Scene {
         engine::RefPtr<engine::Texture2D> atlas = engine::Texture2D::createWithImage(image.get());
         root = engine::Node::create();
         for (int i = 0; i < kSprites; ++i) {
-            int cell = i % 16;
+            const int cell = i % 16, column = cell % 4, row = cell / 4;
             auto frame = engine::SpriteFrame::create(
-                atlas, engine::Rect(float((cell % 4) * kCell), float((cell / 4) * kCell), kCell, kCell));
+                atlas, engine::Rect(float(column * kCell), float(row * kCell), kCell, kCell));
             auto sprite = engine::Sprite::createWithSpriteFrame(frame);
             sprite->setPosition(float((i * 37) % int(kDesignW)), float((i * 53) % int(kDesignH)));
             sprite->setRotation(float(i % 90));

@@ -15,7 +15,7 @@
 #include "bridge/NativeInterface.h"
 
 /* The library through the header's own signatures. */
-#define EXPORT(name) __typeof__(&name) name##_ = EXPORTED(name)
+#define EXPORT(name) __typeof__(&(name)) name##_ = EXPORTED(name)
 
 int main(void) {
     openLibrary(STROVELLE_SHIPPED_LIBRARY);

@@ -25,7 +25,7 @@
 
 enum { kWidth = 640, kHeight = 1136 };
 
-#define EXPORT(name) static __typeof__(&name) name##_ = NULL
+#define EXPORT(name) static __typeof__(&(name)) name##_ = NULL
 #define BIND(name) name##_ = EXPORTED(name)
 
 EXPORT(strovelleAppInit);

@@ -39,6 +39,6 @@ void openLibrary(const char* path);
 /* A symbol the library must export; the test stops (exit 2) without it. */
 void* needExport(const char* name);
 /* The export `name` as a pointer typed exactly as its header declares the function. */
-#define EXPORTED(name) ((__typeof__(&name))needExport(#name))
+#define EXPORTED(name) ((__typeof__(&(name)))needExport(#name))
 
 #endif
