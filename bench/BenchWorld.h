@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "engine/render/GLContext.h"
 #include "engine/testing/Harness.h"
 
@@ -59,7 +60,5 @@ uint64_t peakResidentBytes();
 
 // CPU time of the calling thread.
 double threadCpuSeconds();
-
-double secondsSince(std::chrono::steady_clock::time_point start);
 
 }  // namespace bench

@@ -32,7 +32,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr int kMatchFrames = 300;
 // The detail slides in over about half a second before start is pressed.

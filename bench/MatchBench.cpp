@@ -175,35 +175,11 @@ void BM_MatchOpeningNullBackend(benchmark::State& state) { matchOpening(state, b
 void BM_MatchOpeningGlBackend(benchmark::State& state) { matchOpening(state, bench::Backend::Gl); }
 void BM_MatchFrameGlBackend(benchmark::State& state) { matchFrame(state, bench::Backend::Gl); }
 
-BENCHMARK(BM_MatchFrameNullBackend)
-    ->UseManualTime()
-    ->Iterations(3000)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", bench::minOf)
-    ->ComputeStatistics("max", bench::maxOf);
+BENCHMARK(BM_MatchFrameNullBackend)->Apply(bench::repeated<3000, 5, benchmark::kMicrosecond>);
 // Each iteration's time is its worst frame from the match's start to the decoys' release.
-BENCHMARK(BM_MatchOpeningNullBackend)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", bench::minOf)
-    ->ComputeStatistics("max", bench::maxOf);
-BENCHMARK(BM_MatchOpeningGlBackend)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", bench::minOf)
-    ->ComputeStatistics("max", bench::maxOf);
-BENCHMARK(BM_MatchFrameGlBackend)
-    ->UseManualTime()
-    ->Iterations(600)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", bench::minOf)
-    ->ComputeStatistics("max", bench::maxOf);
+BENCHMARK(BM_MatchOpeningNullBackend)->Apply(bench::repeated<5, 3, benchmark::kMillisecond>);
+BENCHMARK(BM_MatchOpeningGlBackend)->Apply(bench::repeated<5, 3, benchmark::kMillisecond>);
+BENCHMARK(BM_MatchFrameGlBackend)->Apply(bench::repeated<600, 5, benchmark::kMicrosecond>);
 
 }  // namespace
 

@@ -1,16 +1,23 @@
-// Our sprite renderer against SDL's own renderer and against the floor (one
-// pre-built vertex buffer, one draw call), all drawing the same 2,000 quads
-// from one atlas into the same hidden 640x1136 window.
-// Run with SDL_VIDEODRIVER=offscreen on a machine without a display.
+// Our sprite renderer against SDL's own renderer, against SFML's and against
+// the floor (one pre-built vertex buffer, one draw call), all drawing the same
+// 2,000 quads from one atlas into the same hidden 640x1136 window.
+// Run with SDL_VIDEODRIVER=offscreen on a machine without a display; SFML's
+// row also needs an X display (Xvfb), since SFML makes its context with GLX.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
+#include "bench/GlFrame.h"
+#include "bench/SfmlPeer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/render/GLContext.h"
@@ -30,10 +37,10 @@ constexpr float kDesignW = 320, kDesignH = 568;
 constexpr int kAtlasSize = 256, kCell = 64;
 
 std::vector<uint8_t> atlasPixels() {
-    std::vector<uint8_t> rgba(kAtlasSize * kAtlasSize * 4);
+    std::vector<uint8_t> rgba(size_t(kAtlasSize) * kAtlasSize * 4);
     for (int y = 0; y < kAtlasSize; ++y)
         for (int x = 0; x < kAtlasSize; ++x) {
-            uint8_t* p = &rgba[(y * kAtlasSize + x) * 4];
+            uint8_t* p = &rgba[(size_t(y) * kAtlasSize + size_t(x)) * 4];
             int cell = (y / kCell) * 4 + x / kCell;
             p[0] = uint8_t(cell * 16);
             p[1] = uint8_t(255 - cell * 16);
@@ -50,7 +57,7 @@ struct Scene {
     std::vector<engine::Quad> quads;  // the same quads in world space, for the other renderers
 
     // scale 1 draws 32x32-point sprites (fill-bound on a software rasteriser);
-    // 1/16 draws 2x2-point ones, so the CPU side of each renderer shows.
+    // 1/16 draws 2x2-point ones, where the driver's cost per quad dominates.
     explicit Scene(float scale) {
         engine::Director* director = engine::Director::getInstance();
         director->setContentScaleFactor(2.0f);
@@ -59,9 +66,9 @@ struct Scene {
         engine::RefPtr<engine::Texture2D> atlas = engine::Texture2D::createWithImage(image.get());
         root = engine::Node::create();
         for (int i = 0; i < kSprites; ++i) {
-            int cell = i % 16;
+            const int cell = i % 16, column = cell % 4, row = cell / 4;
             auto frame = engine::SpriteFrame::create(
-                atlas, engine::Rect(float((cell % 4) * kCell), float((cell / 4) * kCell), kCell, kCell));
+                atlas, engine::Rect(float(column * kCell), float(row * kCell), kCell, kCell));
             auto sprite = engine::Sprite::createWithSpriteFrame(frame);
             sprite->setPosition(float((i * 37) % int(kDesignW)), float((i * 53) % int(kDesignH)));
             sprite->setRotation(float(i % 90));
@@ -108,12 +115,12 @@ Scene& sceneFor(const benchmark::State& state) { return state.range(0) ? *gl().l
 double drawOurs(Scene& scene) {
     Gl& g = gl();
     g.context->makeCurrent();
-    auto start = std::chrono::steady_clock::now();
+    auto start = bench::Clock::now();
     g.renderer->beginFrame({kDesignW, kDesignH}, {float(kFrameW), float(kFrameH)});
     scene.root->visit(*g.renderer, engine::AffineTransform::identity());
     g.renderer->endFrame();
     glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return bench::secondsSince(start);
 }
 
 // SDL's renderer on the same window, with the same quads.
@@ -162,14 +169,14 @@ struct SdlRenderer {
     }
 
     double draw() {
-        auto start = std::chrono::steady_clock::now();
+        auto start = bench::Clock::now();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
                            int(indices.size()));
         SDL_RenderFlush(renderer);
         glFinish();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return bench::secondsSince(start);
     }
 };
 
@@ -210,7 +217,7 @@ struct Prebuilt {
     double draw() {
         Gl& g = gl();
         g.context->makeCurrent();
-        auto start = std::chrono::steady_clock::now();
+        auto start = bench::Clock::now();
         glViewport(0, 0, kFrameW, kFrameH);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -241,9 +248,22 @@ struct Prebuilt {
         glDisableVertexAttribArray(col);
         glDisableVertexAttribArray(tex);
         glFinish();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return bench::secondsSince(start);
     }
 };
+
+// Runs every draw once, each first in turn from one call to the next, so none
+// always draws into the caches the same other one left.
+template <size_t N>
+void drawInTurn(const std::array<std::function<void()>, N>& draws, size_t& turn) {
+    for (size_t k = 0; k < N; ++k) draws[(turn + k) % N]();
+    turn = (turn + 1) % N;
+}
+
+// Every benchmark here draws the large quads (large:1) and the small ones (large:0).
+void bothSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("large")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
 
 bool ready(benchmark::State& state) {
     if (gl().large) return true;
@@ -258,12 +278,7 @@ void BM_OurRenderer2000Sprites(benchmark::State& state) {
     state.counters["draw_calls"] = gl().renderer->getDrawCallsLastFrame();
     state.counters["quads"] = double(gl().renderer->getQuadsLastFrame());
 }
-BENCHMARK(BM_OurRenderer2000Sprites)
-    ->ArgName("large")
-    ->Arg(1)
-    ->Arg(0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurRenderer2000Sprites)->Apply(bothSizes);
 
 void BM_SdlRenderGeometry2000Quads(benchmark::State& state) {
     if (!ready(state)) return;
@@ -274,24 +289,67 @@ void BM_SdlRenderGeometry2000Quads(benchmark::State& state) {
     }
     for (auto _ : state) state.SetIterationTime(sdl.draw());
 }
-BENCHMARK(BM_SdlRenderGeometry2000Quads)
-    ->ArgName("large")
-    ->Arg(1)
-    ->Arg(0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlRenderGeometry2000Quads)->Apply(bothSizes);
 
 void BM_PrebuiltBufferOneDrawCall(benchmark::State& state) {
     if (!ready(state)) return;
     Prebuilt prebuilt(sceneFor(state));
     for (auto _ : state) state.SetIterationTime(prebuilt.draw());
 }
-BENCHMARK(BM_PrebuiltBufferOneDrawCall)
-    ->ArgName("large")
-    ->Arg(1)
-    ->Arg(0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrebuiltBufferOneDrawCall)->Apply(bothSizes);
+
+// Ours is an EGL context and SFML's a GLX one: a thread may have only one
+// window system's context current, so each lets go before the other draws.
+void releaseOurs() { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(gl().context->getWindow()), nullptr); }
+
+double drawOursThenLetGo(Scene& scene) {
+    const double seconds = drawOurs(scene);
+    releaseOurs();
+    return seconds;
+}
+
+// Ours and SFML's in one run, frame by frame in turn, on the same driver.
+void BM_OursOverSfml(benchmark::State& state) {
+    if (!ready(state)) return;
+    Scene& scene = sceneFor(state);
+    gl().context->makeCurrent();
+    const std::string oursOn = bench::currentFramebuffer();
+    releaseOurs();
+    std::string error;
+    std::unique_ptr<bench::SfmlPeer> sfml = bench::SfmlPeer::create(
+        scene.quads, atlasPixels(), kAtlasSize, {kFrameW, kFrameH, kDesignW, kDesignH}, &error);
+    if (!sfml) {
+        gl().context->makeCurrent();
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double ours = 0, theirs = 0, t = 0;
+    const std::array<std::function<void()>, 2> draws = {[&] { t = drawOursThenLetGo(scene); },
+                                                        [&] { theirs += sfml->draw(); }};
+    size_t turn = 0;
+    for (auto _ : state) {
+        drawInTurn(draws, turn);
+        ours += t;
+        state.SetIterationTime(t);
+    }
+    // Both must have drawn the same picture, or the ratio compares different work.
+    const std::vector<uint8_t> theirFrame = sfml->readPixels();
+    const std::string theirsOn = sfml->framebuffer();
+    gl().context->makeCurrent();
+    const double difference = bench::frameDifference(bench::readCurrentFrame(kFrameW, kFrameH), theirFrame);
+    releaseOurs();
+    sfml.reset();
+    gl().context->makeCurrent();
+    state.counters["ours_over_sfml"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["frame_difference"] = difference;
+    state.SetLabel("ours on " + oursOn + ", SFML on " + theirsOn);
+    if (theirsOn != oursOn)
+        state.SkipWithError("SFML draws on another driver or framebuffer format than ours");
+    if (difference > 0.05) state.SkipWithError("SFML's frame is not ours: the quads differ");
+}
+// Fill-bound frames take tens of milliseconds here: two seconds of ours make
+// about thirty turns a repetition.
+BENCHMARK(BM_OursOverSfml)->Apply(bothSizes)->MinTime(2.0);
 
 // All three in one run, frame by frame in turn, so the ratios compare like with like.
 void BM_Ratios(benchmark::State& state) {
@@ -299,19 +357,24 @@ void BM_Ratios(benchmark::State& state) {
     Scene& scene = sceneFor(state);
     Prebuilt prebuilt(scene);
     SdlRenderer sdl(scene);
-    double ours = 0, theirs = 0, floor = 0;
+    if (!sdl.renderer) {
+        state.SkipWithError("SDL's GLES2 renderer is not available");
+        return;
+    }
+    double ours = 0, theirs = 0, floor = 0, t = 0;
+    const std::array<std::function<void()>, 3> draws = {
+        [&] { t = drawOurs(scene); }, [&] { theirs += sdl.draw(); }, [&] { floor += prebuilt.draw(); }};
+    size_t turn = 0;
     for (auto _ : state) {
-        double t = drawOurs(scene);
+        drawInTurn(draws, turn);
         ours += t;
-        if (sdl.renderer) theirs += sdl.draw();
-        floor += prebuilt.draw();
         state.SetIterationTime(t);
     }
-    state.counters["ours_over_sdl"] = sdl.renderer && theirs > 0 ? ours / theirs : 0;
+    state.counters["ours_over_sdl"] = theirs > 0 ? ours / theirs : 0;
     state.counters["ours_over_prebuilt"] = floor > 0 ? ours / floor : 0;
     state.counters["draw_calls"] = gl().renderer->getDrawCallsLastFrame();
 }
-BENCHMARK(BM_Ratios)->ArgName("large")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ratios)->Apply(bothSizes)->MinTime(2.0);
 
 }  // namespace
 

@@ -5,9 +5,9 @@
 // 30,000 sprites can be compared: equal costs per node mean constant time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchStats.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/core/Director.h"
@@ -18,11 +18,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::secondsSince;
 
 void BM_SceneOps(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));
@@ -68,15 +65,7 @@ void BM_SceneOps(benchmark::State& state) {
     if (updates == 0) state.SkipWithError("no update ran");
 }
 
-BENCHMARK(BM_SceneOps)
-    ->Arg(1000)
-    ->Arg(30000)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", bench::minOf)
-    ->ComputeStatistics("max", bench::maxOf);
+BENCHMARK(BM_SceneOps)->Arg(1000)->Arg(30000)->Apply(bench::repeated<5, 3, benchmark::kMillisecond>);
 
 }  // namespace
 

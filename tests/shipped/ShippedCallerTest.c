@@ -4,7 +4,6 @@
    and calls every export through the C signatures of its headers, null
    strings included. Each call must reach the host with exactly these
    arguments, the answers must be the host's, and the JVM must not warn. */
-#include <dlfcn.h>
 #include <jni.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -15,28 +14,11 @@
 #include "bridge/HostEntry.h"
 #include "bridge/NativeInterface.h"
 
-/* --- the library, through the header's own signatures --- */
-
-static void* library = NULL;
-
-static void* need(const char* name) {
-    void* symbol = dlsym(library, name);
-    if (!symbol) {
-        fprintf(stderr, "the library does not export %s\n", name);
-        exit(2);
-    }
-    return symbol;
-}
-
-/* A pointer typed exactly as the header declares the function. */
-#define EXPORT(name) __typeof__(&name) name##_ = (__typeof__(&name))need(#name)
+/* The library through the header's own signatures. */
+#define EXPORT(name) __typeof__(&(name)) name##_ = EXPORTED(name)
 
 int main(void) {
-    library = dlopen(STROVELLE_SHIPPED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        fprintf(stderr, "dlopen: %s\n", dlerror());
-        return 2;
-    }
+    openLibrary(STROVELLE_SHIPPED_LIBRARY);
     EXPORT(setWindowSize);
     EXPORT(onSceneEnter);
     EXPORT(rankingShowLeaderBoard);

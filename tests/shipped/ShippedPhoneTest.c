@@ -7,7 +7,6 @@
    host, through its log (which reaches a C log output with tags and
    priorities) and through its settings store as SQLite reads it. */
 #include <SDL.h>
-#include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -26,18 +25,8 @@
 
 enum { kWidth = 640, kHeight = 1136 };
 
-static void* library = NULL;
-
-static void* need(const char* name) {
-    void* symbol = dlsym(library, name);
-    if (!symbol) {
-        fprintf(stderr, "the library does not export %s\n", name);
-        exit(2);
-    }
-    return symbol;
-}
-#define EXPORT(name) static __typeof__(&name) name##_ = NULL
-#define BIND(name) name##_ = (__typeof__(&name))need(#name)
+#define EXPORT(name) static __typeof__(&(name)) name##_ = NULL
+#define BIND(name) name##_ = EXPORTED(name)
 
 EXPORT(strovelleAppInit);
 EXPORT(strovelleSetDataDirectory);
@@ -176,11 +165,7 @@ static void tap(int id, float x, float y) {
 }
 
 static void bindLibrary(void) {
-    library = dlopen(STROVELLE_SHIPPED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        fprintf(stderr, "dlopen: %s\n", dlerror());
-        exit(2);
-    }
+    openLibrary(STROVELLE_SHIPPED_LIBRARY);
     BIND(strovelleAppInit);
     BIND(strovelleSetDataDirectory);
     BIND(strovelleSurfaceCreated);

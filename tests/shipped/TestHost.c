@@ -1,6 +1,8 @@
-/* The recording Java host as a C test sees it, through plain JNI. */
+/* The recording Java host as a C test sees it, through plain JNI, and the
+   shipped library as a host opens it. */
 #include "TestHost.h"
 
+#include <dlfcn.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +21,27 @@ static jint JNICALL captureJvmOutput(FILE* stream, const char* format, va_list a
     const int n = vsnprintf(jvmOutput + jvmOutputLength, room, format, args);
     if (n > 0) jvmOutputLength += (size_t)n < room ? (size_t)n : room - 1;
     return n;
+}
+
+/* --- the library, opened as a host opens it --- */
+
+static void* library = NULL;
+
+void openLibrary(const char* path) {
+    library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        fprintf(stderr, "dlopen: %s\n", dlerror());
+        exit(2);
+    }
+}
+
+void* needExport(const char* name) {
+    void* symbol = library ? dlsym(library, name) : NULL;
+    if (!symbol) {
+        fprintf(stderr, "the library does not export %s\n", name);
+        exit(2);
+    }
+    return symbol;
 }
 
 /* --- the recording host, reached with plain JNI --- */

@@ -1,6 +1,7 @@
 /* The recording Java host for the C tests of the shipped library: a JVM with
    checked JNI, the Recorder's calls and answers through plain JNI, and what
-   the JVM printed (checked JNI reports its findings as warnings). */
+   the JVM printed (checked JNI reports its findings as warnings); and the
+   library itself, opened with dlopen as a host opens it. */
 #ifndef STROVELLE_TESTS_SHIPPED_TEST_HOST_H
 #define STROVELLE_TESTS_SHIPPED_TEST_HOST_H
 
@@ -32,5 +33,12 @@ float callFloat(const char* method);
 char* takeCalls(void);
 void expectCalls(const char* expected, int line);
 #define EXPECT_CALLS(expected) expectCalls(expected, __LINE__)
+
+/* Opens the library for needExport(); the test stops (exit 2) if it cannot. */
+void openLibrary(const char* path);
+/* A symbol the library must export; the test stops (exit 2) without it. */
+void* needExport(const char* name);
+/* The export `name` as a pointer typed exactly as its header declares the function. */
+#define EXPORTED(name) ((__typeof__(&(name)))needExport(#name))
 
 #endif
