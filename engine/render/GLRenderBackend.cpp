@@ -1,13 +1,17 @@
 #include "engine/render/GLRenderBackend.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/sprites/Etc1File.h"
 #include "engine/sprites/Texture2D.h"
 
 namespace engine {
@@ -18,22 +22,35 @@ constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
 
 uint64_t nextContextId = 0;
 
+// Texture bytes by context; an entry goes with its context.
+std::unordered_map<uint64_t, uint64_t>& textureBytesByContext() {
+    static std::unordered_map<uint64_t, uint64_t> bytes;
+    return bytes;
+}
+
+const char* kEtc1Extension = "GL_OES_compressed_ETC1_RGB8_texture";
+
 }  // namespace
 
 // A texture's GL name, and how many of its rows are on the GPU so far.
 class GLRenderBackend::TextureUpload : public Texture2D::BackendHandle {
 public:
-    TextureUpload(GLuint name, uint64_t contextId, bool owned, int rows)
-        : name(name), contextId(contextId), owned(owned), rows(rows) {}
+    TextureUpload(GLuint name, uint64_t contextId, bool owned, int rows, uint64_t bytes = 0)
+        : name(name), contextId(contextId), owned(owned), rows(rows), bytes(bytes) {
+        if (bytes) textureBytesByContext()[contextId] += bytes;
+    }
     ~TextureUpload() override {
         // A texture outliving its context has nothing left to free.
         if (owned && contextId == ShaderProgram::getCurrentContextId()) glDeleteTextures(1, &name);
+        auto counted = textureBytesByContext().find(contextId);
+        if (bytes && counted != textureBytesByContext().end()) counted->second -= bytes;
     }
     bool complete() const { return rowsDone >= rows; }
     GLuint name;
     uint64_t contextId;
     bool owned;
     int rows;
+    uint64_t bytes;
     int rowsDone = 0;
 };
 
@@ -50,6 +67,7 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::create() {
 bool GLRenderBackend::init() {
     contextId_ = ++nextContextId;
     ShaderProgram::setCurrentContextId(contextId_);
+    readExtensions();
     defaultProgram_ = ShaderProgram::createDefault();
     if (!defaultProgram_) {
         log("GLRenderBackend: the default shader program does not build");
@@ -159,6 +177,11 @@ unsigned GLRenderBackend::textureNameFor(Texture2D* texture) {
         }
         return handle->name;
     }
+    if (TextureUpload* compressed = uploadCompressed(texture)) {
+        finishUploadIfComplete(texture, compressed);
+        boundTexture_ = compressed->name;
+        return compressed->name;
+    }
     if (!ensurePixels(texture)) {
         // Nothing to make its pixels from; white beats garbage.
         log("GLRenderBackend: texture %s has no pixels left to upload", texture->getPath().c_str());
@@ -179,7 +202,14 @@ void GLRenderBackend::uploadTextureRows(Texture2D* texture, int firstRow, int ro
     if (upload && upload->contextId == contextId_) {
         if (upload->complete()) return;  // already drawn, so already whole
     } else {
-        if (texture->getPixels().empty() || firstRow != 0) return;
+        if (firstRow != 0) return;
+        // A compressed sheet is an eighth of its RGBA size: it goes whole with its first strip.
+        if (TextureUpload* compressed = uploadCompressed(texture)) {
+            finishUploadIfComplete(texture, compressed);
+            boundTexture_ = compressed->name;
+            return;
+        }
+        if (texture->getPixels().empty()) return;
         upload = startUpload(texture);
     }
     // Strips arrive in order; one that does not follow on would leave a gap.
@@ -203,7 +233,47 @@ GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture)
     // Storage only; the rows follow, all at once or a strip a frame.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
-    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh());
+    const uint64_t bytes = static_cast<uint64_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
+    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), bytes);
+    TextureUpload* raw = upload.get();
+    texture->setBackendHandle(std::move(upload));
+    return raw;
+}
+
+GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* texture) {
+    if (!etc1Supported_ || texture->getPath().empty()) return nullptr;
+    const std::string path = Etc1File::companionPath(texture->getPath());
+    if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) return nullptr;
+    Etc1File file;
+    if (!file.load(path)) return nullptr;
+    // Frames address the sheet by the PNG's size; another size would draw the wrong parts.
+    if (file.getWidth() != texture->getPixelsWide() || file.getHeight() != texture->getPixelsHigh()) {
+        log("GLRenderBackend: %s is %dx%d but its sheet is %dx%d; drawn uncompressed", path.c_str(),
+            file.getWidth(), file.getHeight(), texture->getPixelsWide(), texture->getPixelsHigh());
+        return nullptr;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint filter = texture->isAntiAlias() ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const auto& blocks = file.getBlocks();
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, file.getWidth(), file.getHeight(), 0,
+                           static_cast<GLsizei>(blocks.size()), blocks.data());
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log("GLRenderBackend: the driver refused %s (GL error 0x%x); drawn uncompressed", path.c_str(), error);
+        glDeleteTextures(1, &name);
+        boundTexture_ = 0;
+        return nullptr;
+    }
+    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), blocks.size());
+    upload->rowsDone = upload->rows;
     TextureUpload* raw = upload.get();
     texture->setBackendHandle(std::move(upload));
     return raw;
@@ -307,6 +377,7 @@ bool GLRenderBackend::captureNextFrame(FrameCaptureCallback done) {
 void GLRenderBackend::onContextLost() {
     if (isContextLost()) return;
     // The names died with the context; deleting them now could free another context's objects.
+    textureBytesByContext().erase(contextId_);
     contextId_ = 0;
     vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
     currentProgram_ = nullptr;
@@ -322,6 +393,7 @@ bool GLRenderBackend::onContextRestored() {
     }
     contextId_ = ++nextContextId;
     ShaderProgram::setCurrentContextId(contextId_);
+    readExtensions();
     // Every other program rebuilds from its kept sources when first used in this context.
     if (!defaultProgram_->prepareForCurrentContext()) {
         log("GLRenderBackend: the default shader program does not build in the new context");
@@ -333,6 +405,31 @@ bool GLRenderBackend::onContextRestored() {
         return false;
     }
     return true;
+}
+
+void GLRenderBackend::readExtensions() {
+    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
+    setReportedExtensions(extensions ? reinterpret_cast<const char*>(extensions) : "");
+}
+
+void GLRenderBackend::setReportedExtensions(const std::string& extensions) {
+    etc1Supported_ = hasExtension(extensions, kEtc1Extension);
+}
+
+bool GLRenderBackend::hasExtension(const std::string& extensions, const std::string& name) {
+    if (name.empty()) return false;
+    for (size_t at = extensions.find(name); at != std::string::npos; at = extensions.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        const bool startsToken = at == 0 || extensions[at - 1] == ' ';
+        const bool endsToken = end == extensions.size() || extensions[end] == ' ';
+        if (startsToken && endsToken) return true;
+    }
+    return false;
+}
+
+uint64_t GLRenderBackend::getTextureBytes() const {
+    auto counted = textureBytesByContext().find(contextId_);
+    return counted == textureBytesByContext().end() ? 0 : counted->second;
 }
 
 bool GLRenderBackend::ensurePixels(Texture2D* texture) {

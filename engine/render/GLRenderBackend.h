@@ -4,6 +4,7 @@
 // one streamed vertex buffer, a shared quad index buffer, one draw call per batch.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -37,6 +38,15 @@ public:
     // index buffer's reach takes more than one).
     int getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
     ShaderProgram* getDefaultProgram() const { return defaultProgram_.get(); }
+    // Opaque sheets with an ETC1 file beside their PNG go up compressed when the
+    // context has the extension; otherwise, or when the file is unusable, as RGBA.
+    bool usesEtc1() const { return etc1Supported_; }
+    // The extension list as the context reports it; tests pass another to see the fallback.
+    void setReportedExtensions(const std::string& extensions);
+    // Whole-token match in a space-separated GL extension list.
+    static bool hasExtension(const std::string& extensions, const std::string& name);
+    // GPU bytes of the textures this context holds (level 0, as uploaded).
+    uint64_t getTextureBytes() const;
     uint64_t getContextId() const { return contextId_; }
 
 private:
@@ -44,12 +54,15 @@ private:
     bool init();
     // Buffers and the white texture of the current context; also after a lost one.
     bool createGLObjects();
+    void readExtensions();
     // A texture's pixels, remade for a new context if it gave them up; false leaves it white.
     static bool ensurePixels(Texture2D* texture);
     unsigned textureNameFor(Texture2D* texture);
     // Texture upload, in strips or whole: storage first, then rows, then the CPU copy goes.
     class TextureUpload;
     TextureUpload* startUpload(Texture2D* texture);
+    // The texture's ETC1 file sent whole in one call; null when it has none or it is refused.
+    TextureUpload* uploadCompressed(Texture2D* texture);
     void uploadRows(Texture2D* texture, TextureUpload* upload, int firstRow, int rowCount);
     void finishUploadIfComplete(Texture2D* texture, TextureUpload* upload);
     void useProgram(ShaderProgram* program);
@@ -63,6 +76,7 @@ private:
     unsigned boundTexture_ = 0;
     BlendFunc blend_;
     bool keepPixels_ = false;
+    bool etc1Supported_ = false;
     float projection_[16] = {};
     Size framePixels_;
     int drawCalls_ = 0;
