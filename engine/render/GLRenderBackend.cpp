@@ -68,6 +68,8 @@ bool GLRenderBackend::init() {
     contextId_ = ++nextContextId;
     ShaderProgram::setCurrentContextId(contextId_);
     readExtensions();
+    log(etc1Supported_ ? "GLRenderBackend: opaque sheets with an ETC1 file go up compressed"
+                       : "GLRenderBackend: no ETC1 in this GL; every sheet goes up as RGBA");
     defaultProgram_ = ShaderProgram::createDefault();
     if (!defaultProgram_) {
         log("GLRenderBackend: the default shader program does not build");
