@@ -222,7 +222,7 @@ void GLRenderBackend::uploadTextureRows(Texture2D* texture, int firstRow, int ro
     boundTexture_ = upload->name;
 }
 
-GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture) {
+GLuint GLRenderBackend::makeTextureName(Texture2D* texture) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -232,6 +232,11 @@ GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture)
     // Atlas sizes need not be powers of two: ES 2.0 allows that with clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture) {
+    const GLuint name = makeTextureName(texture);
     // Storage only; the rows follow, all at once or a strip a frame.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
@@ -254,16 +259,9 @@ GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* tex
             file.getWidth(), file.getHeight(), texture->getPixelsWide(), texture->getPixelsHigh());
         return nullptr;
     }
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    GLint filter = texture->isAntiAlias() ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // An older error must not be taken for this upload's.
+    while (glGetError() != GL_NO_ERROR) continue;
+    const GLuint name = makeTextureName(texture);
     const auto& blocks = file.getBlocks();
     glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, file.getWidth(), file.getHeight(), 0,
                            static_cast<GLsizei>(blocks.size()), blocks.data());

@@ -60,6 +60,8 @@ private:
     unsigned textureNameFor(Texture2D* texture);
     // Texture upload, in strips or whole: storage first, then rows, then the CPU copy goes.
     class TextureUpload;
+    // A new texture name, bound, with the texture's filtering and edge clamping.
+    static unsigned makeTextureName(Texture2D* texture);
     TextureUpload* startUpload(Texture2D* texture);
     // The texture's ETC1 file sent whole in one call; null when it has none or it is refused.
     TextureUpload* uploadCompressed(Texture2D* texture);

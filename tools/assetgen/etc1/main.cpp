@@ -47,9 +47,11 @@ std::vector<Rect> frameRects(const fs::path& plist) {
         const size_t open = text.find("<string>", at);
         if (open == std::string::npos || std::sscanf(text.c_str() + open, "<string>{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) != 4)
             continue;
-        const size_t rotated = text.find("<key>rotated</key>", at);
+        const std::string rotatedKey = "<key>rotated</key>";
+        const size_t rotated = text.find(rotatedKey, at);
         const size_t next = text.find(key, at + 1);
-        if (rotated != std::string::npos && rotated < next && text.compare(text.find('<', rotated + 18), 7, "<true/>") == 0)
+        const size_t value = rotated == std::string::npos ? rotated : text.find('<', rotated + rotatedKey.size());
+        if (value != std::string::npos && rotated < next && text.compare(value, 7, "<true/>") == 0)
             std::swap(r.w, r.h);
         rects.push_back(r);
     }
