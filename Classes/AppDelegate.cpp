@@ -27,16 +27,31 @@
 namespace {
 const char* const kMusic[] = {"BGM_Result.mp3", "BGM_InGame2.mp3", "BGM_Title.mp3"};
 const char* const kEffects[] = {
-    "SE_Enter.mp3",          "SE_Jump.mp3",           "SE_Coin.mp3",           "SE_Bat_Metal.mp3",
-    "SE_Crowds1.mp3",        "SE_Crowds2.mp3",        "SE_PlayBall1.mp3",      "SE_StrikeGameSet1.mp3",
-    "SE_StrikeGameSet2.mp3", "SE_StrikeGameSet3.mp3", "SE_Swing.mp3",          "SE_Throw.mp3",
-    "SE_Hit.mp3",            "SE_Button2.mp3",        "SE_countup.mp3",        "SE_ITEMef.mp3",
-    "SE_ITEMget.mp3",        "SE_popup.mp3",          "SE_sc_chance.mp3",      "SE_sc1.mp3",
+    "SE_Enter.mp3",
+    "SE_Jump.mp3",
+    "SE_Coin.mp3",
+    "SE_Bat_Metal.mp3",
+    "SE_Crowds1.mp3",
+    "SE_Crowds2.mp3",
+    "SE_PlayBall1.mp3",
+    "SE_StrikeGameSet1.mp3",
+    "SE_StrikeGameSet2.mp3",
+    "SE_StrikeGameSet3.mp3",
+    "SE_Swing.mp3",
+    "SE_Throw.mp3",
+    "SE_Hit.mp3",
+    "SE_Button2.mp3",
+    "SE_countup.mp3",
+    "SE_ITEMef.mp3",
+    "SE_ITEMget.mp3",
+    "SE_popup.mp3",
+    "SE_sc_chance.mp3",
+    "SE_sc1.mp3",
     "SE_sc2.mp3",
 };
 const char* const kSheets[] = {
-    "main_gameimage_12.plist",     "main_gameimage_enemy.plist", "main_gameimage_select_1.plist",
-    "main_gameimage_select_2.plist", "title_gameimage.plist",    "ending_gameimage.plist",
+    "main_gameimage_12.plist",       "main_gameimage_enemy.plist", "main_gameimage_select_1.plist",
+    "main_gameimage_select_2.plist", "title_gameimage.plist",      "ending_gameimage.plist",
     "ending_gameimage_cutin.plist",
 };
 
@@ -88,7 +103,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         frames->addSpriteFramesWithFiles(std::vector<std::string>(std::begin(kSheets), std::end(kSheets)));
 
     engine::RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
-    if (title) director->runWithScene(title.get());
+    if (title) director->runWithScene(title);
     return true;
 }
 

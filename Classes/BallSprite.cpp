@@ -26,7 +26,7 @@ using engine::Vec2;
 BallSprite::~BallSprite() = default;
 
 RefPtr<BallSprite> BallSprite::createWithModel(const LevelModel& level) {
-    RefPtr<BallSprite> ball(new BallSprite());
+    RefPtr<BallSprite> ball = retained(new BallSprite());
     if (!ball->initWithModel(level)) return nullptr;
     return ball;
 }
@@ -61,7 +61,7 @@ bool BallSprite::initWithModel(const LevelModel& level) {
 
 void BallSprite::stopEverything() {
     if (runningEffect_) {
-        effect_->stopAction(runningEffect_);
+        effect_->stopAction(runningEffect_.get());
         runningEffect_ = nullptr;
     }
     stopAllActions();
@@ -73,7 +73,7 @@ void BallSprite::setColorBall(const engine::Color3B& color) { ball_->setColor(co
 
 engine::Color3B BallSprite::getBallColor() const { return ball_->getColor(); }
 
-RefPtr<FiniteTimeAction> BallSprite::buildPath(float x, int pathType) {
+RefPtr<FiniteTimeAction> BallSprite::buildPath(float x, PitchPath path) {
     const float s = GameViewHelper::scaleRatio().y;
     const float W = winSize_.width;
     const Vec2 c(winSize_.width / 2, winSize_.height / 2);
@@ -82,64 +82,64 @@ RefPtr<FiniteTimeAction> BallSprite::buildPath(float x, int pathType) {
     const Vec2 bottom(c.x, -50.0f * s);
     auto moveTo = [](float d, Vec2 p) -> RefPtr<FiniteTimeAction> { return MoveTo::create(d, p); };
 
-    switch (pathType) {
-        case 2:
+    switch (path) {
+        case PitchPath::FastThenSlow:
             return Sequence::create(moveTo(0.1f * x, {c.x, 0.75f * y0}), moveTo(0.9f * x, bottom));
-        case 3:
+        case PitchPath::SwingRight:
             return BezierTo::create(
                 1.25f * x, BezierConfig{start, {3.5f * c.x, 0.85f * (y0 - 100.0f * s)}, {0.0f, 50.0f}});
-        case 4:
+        case PitchPath::SwingLeft:
             return BezierTo::create(
                 1.2f * x, BezierConfig{start, {-c.x, 0.75f * (y0 - 100.0f * s)}, {2.0f * c.x, 50.0f}});
-        case 5: {
+        case PitchPath::Vanish: {
             // The outer sequence has just shown the ball: hide it again in the same frame.
             RefPtr<FiniteTimeAction> vanish = Sequence::create(
                 engine::Hide::create(), DelayTime::create(0.15f * x), engine::Show::create());
             return Spawn::create(moveTo(x, bottom), vanish);
         }
-        case 6:
+        case PitchPath::Decoys:
             isEffectBalls_ = true;
             return moveTo(x, bottom);
-        case 7: {
+        case PitchPath::Rise: {
             const Vec2 raised(start.x, 493.0f * s);
             return Sequence::create(engine::Place::create(raised),
                                     MoveBy::create(0.65f * x, {0.0f, 35.0f * s}), moveTo(0.75f * x, bottom));
         }
-        case 8: {
+        case PitchPath::Hop: {
             const Vec2 stop(c.x, 0.85f * y0);
             return Sequence::create(moveTo(0.15f * x, stop),
                                     JumpTo::create(0.175f * x, {c.x + 50.0f, stop.y}, -25, 1),
                                     JumpTo::create(0.175f * x, stop, 25, 1), moveTo(0.5f * x, bottom));
         }
-        case 9:
+        case PitchPath::Snake:
             return Sequence::create(
                 BezierTo::create(0.65f * x, BezierConfig{start, {-15.0f, 0.75f * y0}, {c.x, 0.65f * y0}}),
                 BezierTo::create(0.65f * x, BezierConfig{{2.0f * c.x, 0.65f * y0},
                                                          {2.0f * c.x + 15.0f, 0.35f * y0},
                                                          {-2.0f * c.x, -50.0f}}));
-        case 10:
+        case PitchPath::Giant:
             setScale(2.0f);
             return Sequence::create(moveTo(0.45f * x, {c.x, 0.8f * y0}), moveTo(0.55f * x, bottom));
-        case 11:
+        case PitchPath::Zigzag:
             return Sequence::create(moveTo(0.25f * x, {c.x, 0.8f * y0}),
                                     moveTo(0.1f * x, {c.x + 15.0f, 0.9f * y0}),
                                     moveTo(0.25f * x, {c.x, 0.6f * y0}),
                                     moveTo(0.1f * x, {c.x + 15.0f, 0.7f * y0}), moveTo(0.35f * x, bottom));
-        case 12:
+        case PitchPath::Pause:
             return Sequence::create(moveTo(0.5f * x, {c.x, 0.85f * y0}), DelayTime::create(0.2f * x),
                                     moveTo(0.6f * x, bottom));
-        case 13:
+        case PitchPath::CrossToRight:
             return Sequence::create(moveTo(0.35f * x, {0.15f * W, 0.7f * y0}),
                                     moveTo(0.65f * x, {0.925f * W, -50.0f * s}));
-        case 14:
+        case PitchPath::CrossToLeft:
             return Sequence::create(moveTo(0.35f * x, {0.85f * W, 0.7f * y0}),
                                     moveTo(0.65f * x, {0.1f * W, -50.0f * s}));
-        case 15:
+        case PitchPath::Swell:
             setScale(0.75f);
             return Spawn::create(
                 Sequence::create(moveTo(0.35f * x, {c.x, 0.85f * y0}), moveTo(0.65f * x, bottom)),
                 Sequence::create(ScaleTo::create(0.35f * x, 2.0f), ScaleTo::create(0.25f * x, 1.0f)));
-        case 16:
+        case PitchPath::Grow:
             setScale(0.5f);
             return Spawn::create(
                 Sequence::create(moveTo(0.45f * x, {c.x, 0.85f * y0}), moveTo(0.85f * x, bottom)),
@@ -160,7 +160,7 @@ void BallSprite::playAnimationGo(float flightTime, int pathType) {
 
     ball_->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.05f, 40.0f)));
 
-    RefPtr<FiniteTimeAction> path = buildPath(x, pathType);
+    RefPtr<FiniteTimeAction> path = buildPath(x, pitchPathFromNumber(pathType));
     engine::log("time: %f", x);
     runAction(
         Sequence::create(DelayTime::create(0.3f), engine::Show::create(), path, engine::Hide::create()));
@@ -184,7 +184,7 @@ void BallSprite::playAnimationReturn(float time, int distance, int hitDirection)
     if (isSuper_) {
         effect_->setVisible(true);
         RefPtr<engine::Animate> sparkle = engine::Animate::create(returnAnimation_);
-        if (sparkle) runningEffect_ = effect_->runAction(engine::RepeatForever::create(sparkle));
+        if (sparkle) runningEffect_ = retained(effect_->runAction(engine::RepeatForever::create(sparkle)));
     } else {
         effect_->setVisible(false);
     }
@@ -196,14 +196,14 @@ void BallSprite::playAnimationReturn(float time, int distance, int hitDirection)
     const float cx = W / 2;
     const int reach = static_cast<int>(std::floor(0.75f * W));
     float landX = cx;
-    switch (hitDirection) {
-        case 1:
+    switch (static_cast<HitDirection>(hitDirection)) {
+        case HitDirection::Left:
             landX = static_cast<float>(RandomHelper::getRandInt(0, reach)) - cx;
             break;
-        case 2:
+        case HitDirection::Centre:
             landX = cx + static_cast<float>(RandomHelper::getRandInt(-100, 100));
             break;
-        case 3:
+        case HitDirection::Right:
             landX = W + cx - static_cast<float>(RandomHelper::getRandInt(0, reach));
             break;
         default:

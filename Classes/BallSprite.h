@@ -4,7 +4,9 @@
 // The sprite itself is empty; its ball picture, shadow and effect show.
 #include "BallDelegate.h"
 #include "GameSprite.h"
+#include "HitDirection.h"
 #include "LevelModel.h"
+#include "PitchPath.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -17,7 +19,8 @@ public:
     // Throws the ball from where it stands along path 1..16 (any other value
     // flies straight); flightTime is the layer's speedBall in seconds.
     void playAnimationGo(float flightTime, int pathType);
-    // Flies a batted ball into the field: hitDirection 1 left, 2 centre, 3 right.
+    // Flies a batted ball into the field, hitDirection counted as HitDirection; any other
+    // value lands in the middle.
     void playAnimationReturn(float time, int distance, int hitDirection);
 
     void setColorBall(const engine::Color3B& color);
@@ -47,7 +50,7 @@ protected:
 
 private:
     // The path's moves, without the leading wait and the show/hide around them.
-    engine::RefPtr<engine::FiniteTimeAction> buildPath(float x, int pathType);
+    engine::RefPtr<engine::FiniteTimeAction> buildPath(float x, PitchPath path);
     void stopEverything();
 
     engine::RefPtr<engine::Sprite> ball_;

@@ -11,6 +11,7 @@
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/VisibleRect.h"
+#include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Value.h"
@@ -30,14 +31,13 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-constexpr engine::Color3B kPressedGrey(166, 166, 166);
 constexpr int kAndroid = static_cast<int>(engine::TargetPlatform::Android);
 
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 void replaceWithTitle(bool atSelect, bool atDetail) {
     RefPtr<TitleLayer> title = TitleLayer::createScene(atSelect, atDetail);
-    if (title) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, title.get()).get());
+    if (title) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, title));
 }
 }  // namespace
 
@@ -45,12 +45,12 @@ RefPtr<engine::Scene> ClearLayer::sceneWithResult(GameMode mode, long long score
     RefPtr<engine::Scene> scene = engine::Scene::create();
     RefPtr<ClearLayer> layer = createWithResult(mode, score, isStageClear);
     if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get(), 1, 1);
+    scene->addChild(layer, 1, 1);
     return scene;
 }
 
 RefPtr<ClearLayer> ClearLayer::createWithResult(GameMode mode, long long score, bool isStageClear) {
-    RefPtr<ClearLayer> layer(new ClearLayer());
+    RefPtr<ClearLayer> layer = retained(new ClearLayer());
     if (!layer->initWithResult(mode, score, isStageClear)) return nullptr;
     return layer;
 }
@@ -67,13 +67,16 @@ bool ClearLayer::initWithResult(GameMode mode, long long score, bool isStageClea
     return true;
 }
 
-engine::Menu* ClearLayer::getMainMenu() const { return dynamic_cast<engine::Menu*>(getChildByTag(kTagMainMenu)); }
+engine::Menu* ClearLayer::getMainMenu() const {
+    return dynamic_cast<engine::Menu*>(getChildByTag(kTagMainMenu));
+}
 
-engine::Menu* ClearLayer::getTitleMenu() const { return dynamic_cast<engine::Menu*>(getChildByTag(kTagTitleMenu)); }
+engine::Menu* ClearLayer::getTitleMenu() const {
+    return dynamic_cast<engine::Menu*>(getChildByTag(kTagTitleMenu));
+}
 
 void ClearLayer::initPortraitLayout(bool isStageClear) {
-    buttonScale_ =
-        GameViewHelper::isAspectRatioWidePortrait() || GameViewHelper::isIphone4s() ? 0.9f : 1.0f;
+    buttonScale_ = GameViewHelper::isAspectRatioWidePortrait() || GameViewHelper::isIphone4s() ? 0.9f : 1.0f;
 
     const Vec2 ratio = GameViewHelper::scaleRatio();
     RefPtr<engine::Sprite> back = engine::Sprite::createWithSpriteFrameName("ending_back.png");
@@ -81,13 +84,11 @@ void ClearLayer::initPortraitLayout(bool isStageClear) {
     back->setPosition(center_);
     // One scale for both axes: the picture is drawn wide and tall enough for every phone shape.
     back->setScale(ratio.y);
-    addChild(back.get(), kTagBackground, kTagBackground);
+    addChild(back, kTagBackground, kTagBackground);
 
     auto makeButton = [this](const char* frame, void (ClearLayer::*handler)(engine::Ref*)) {
-        RefPtr<MenuItemSpriteFrame> item =
-            MenuItemSpriteFrame::create(frame, frame, [this, handler](engine::Ref* s) { (this->*handler)(s); });
+        RefPtr<MenuItemSpriteFrame> item = MenuItemSpriteFrame::createGrey(frame, this, handler);
         if (!item) return item;
-        item->setSelectedColor(kPressedGrey);
         item->setAnchorPoint(Vec2(0.5f, 0));
         item->setScale(buttonScale_);
         return item;
@@ -108,11 +109,11 @@ void ClearLayer::initPortraitLayout(bool isStageClear) {
     const bool wonGame = engine::UserDefault::getInstance()->getBoolForKey(GameKeys::kIsWinGame, false);
     const bool presentation = isStageClear && DataHelper::getInstance()->getIsCutIn();
     if (presentation) {
-        RefPtr<engine::Menu> menu = wonGame ? engine::Menu::create(twitter.get(), title.get(), select.get())
-                                            : engine::Menu::create(twitter.get(), next.get(), select.get());
+        RefPtr<engine::Menu> menu = wonGame ? engine::Menu::create(twitter, title, select)
+                                            : engine::Menu::create(twitter, next, select);
         menu->setPosition(menuPosition);
         menu->alignItemsHorizontallyWithPadding(10);
-        addChild(menu.get(), kTagMainMenu, kTagMainMenu);
+        addChild(menu, kTagMainMenu, kTagMainMenu);
 
         particleEnding();
 
@@ -121,36 +122,34 @@ void ClearLayer::initPortraitLayout(bool isStageClear) {
         RefPtr<engine::Sprite> cutin = engine::Sprite::createWithSpriteFrameName(frame);
         cutin->setAnchorPoint(Vec2(0, 1));
         const engine::Size size = cutin->getContentSize();
-        cutin->setPosition(Vec2(center_.x - size.width * 0.5f, winSize_.height * 0.725f + 0.75f * size.height));
-        addChild(cutin.get(), kZCutin);
+        cutin->setPosition(
+            Vec2(center_.x - size.width * 0.5f, winSize_.height * 0.725f + 0.75f * size.height));
+        addChild(cutin, kZCutin);
         cutinSprite_ = cutin.get();
         flyCutin(twitter.get(), menu.get());
     }
     // Without the presentation there is no main menu, so the title button is
     // the way out even when the whole game is won.
     if (!wonGame || !presentation) {
-        RefPtr<engine::Menu> menu = engine::Menu::create(title.get());
+        RefPtr<engine::Menu> menu = engine::Menu::create(title);
         menu->setPosition(Vec2(center_.x, menuY - 1.15f * title->getBoundingBox().size.height));
-        addChild(menu.get(), kTagTitleMenu, kTagTitleMenu);
+        addChild(menu, kTagTitleMenu, kTagTitleMenu);
     }
 }
 
 void ClearLayer::flyCutin(engine::Node* twitterButton, engine::Menu* mainMenu) {
     const Vec2 world = mainMenu->convertToWorldSpace(twitterButton->getPosition());
-    const Vec2 target = convertToNodeSpace(world) + Vec2(0, twitterButton->getBoundingBox().size.height * 0.5f);
+    const Vec2 target =
+        convertToNodeSpace(world) + Vec2(0, twitterButton->getBoundingBox().size.height * 0.5f);
     cutinSprite_->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.15f).get(), engine::ScaleTo::create(0.15f, 1.0f).get(),
-        engine::DelayTime::create(0.35f).get(),
-        engine::Spawn::create(engine::MoveTo::create(0.35f, target).get(), engine::ScaleTo::create(0.35f, 0.2f).get())
-            .get(),
+        engine::DelayTime::create(0.15f), engine::ScaleTo::create(0.15f, 1.0f),
+        engine::DelayTime::create(0.35f),
+        engine::Spawn::create(engine::MoveTo::create(0.35f, target), engine::ScaleTo::create(0.35f, 0.2f)),
         engine::CallFunc::create([this] {
             showEffectLight();
-            cutinSprite_->runAction(engine::RepeatForever::create(
-                                        engine::Sequence::create(engine::RotateBy::create(0.5f, 15).get(),
-                                                                 engine::RotateBy::create(0.5f, -15).get())
-                                            .get())
-                                        .get());
-        }).get()));
+            cutinSprite_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::RotateBy::create(0.5f, 15), engine::RotateBy::create(0.5f, -15))));
+        })));
 }
 
 void ClearLayer::showEffectLight() {
@@ -162,38 +161,39 @@ void ClearLayer::showEffectLight() {
     logo->setAnchorPoint(Vec2(0.5f, 0));
     logo->setPosition(position);
     logo->setOpacity(0);
-    addChild(logo.get(), 1, 1);
+    addChild(logo, 1, 1);
 
     RefPtr<engine::Sprite> light = engine::Sprite::createWithSpriteFrameName("ending_rogo_ef_1.png");
     light->setAnchorPoint(Vec2(0.5f, 0));
     light->setPosition(position);
-    addChild(light.get(), 1, 1);
+    addChild(light, 1, 1);
     RefPtr<engine::Animate> flash = AnimateCreator::createAnimate("ending_rogo_ef_%d.png", 1, 7, 0.1f);
     if (flash)
-        light->runAction(engine::Sequence::create(flash.get(), engine::RemoveSelf::create().get()).get());
+        light->runAction(engine::Sequence::create(flash, engine::RemoveSelf::create()));
     else
         light->removeFromParent();
 
-    logo->runAction(engine::FadeIn::create(0.6f).get());
+    logo->runAction(engine::FadeIn::create(0.6f));
 }
 
 void ClearLayer::particleEnding() {
-    RefPtr<engine::ParticleSystemQuad> particles = engine::ParticleSystemQuad::create("ending_particle.plist");
+    RefPtr<engine::ParticleSystemQuad> particles =
+        engine::ParticleSystemQuad::create("ending_particle.plist");
     if (!particles) return;
     particles->setPosition(VisibleRect::top() + Vec2(0, 150));
-    addChild(particles.get(), kTagParticle, kTagParticle);
+    addChild(particles, kTagParticle, kTagParticle);
 }
 
 void ClearLayer::onEnter() {
     Node::onEnter();
     onSceneEnter(2);
     RefPtr<engine::EventListenerCustom> permission = engine::EventListenerCustom::create(
-        "PermissionsResultExternalStorage", [this](engine::EventCustom* event) {
+        HostEvents::kPermissionsResultExternalStorage, [this](engine::EventCustom* event) {
             auto* flag = static_cast<engine::Value*>(event->getUserData());
             if (flag) tweetWithPermission(flag->asBool());
         });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(permission.get(),
-                                                                                                   this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(permission,
+                                                                                                  this);
 }
 
 void ClearLayer::onEnterTransitionDidFinish() {
@@ -245,7 +245,8 @@ void ClearLayer::twitterTouched(engine::Ref*) {
 void ClearLayer::tweetWithPermission(bool) { tweet(); }
 
 const char* ClearLayer::stageName(int stageNumber) {
-    static const char* const names[] = {"練習試合", "地区予選", "甲子園", "世界大会", "宇宙リーグ", "神リーグ"};
+    static const char* const names[] = {"練習試合", "地区予選",   "甲子園",
+                                        "世界大会", "宇宙リーグ", "神リーグ"};
     if (stageNumber < 1 || stageNumber > 6) return "";
     return names[stageNumber - 1];
 }

@@ -94,12 +94,12 @@ DataHelper::DataHelper() {
 }
 
 int DataHelper::storedIntInRange(const std::string& key, int low, int high) {
-    const int stored = store()->getIntegerForKey(key.c_str(), low);
+    const int stored = store()->getIntegerForKey(key, low);
     const int sound = std::clamp(stored, low, high);
     if (sound != stored) {
         engine::log("DataHelper: stored %s was %d, out of %d..%d; %d kept", key.c_str(), stored, low, high,
                     sound);
-        store()->setIntegerForKey(key.c_str(), sound);
+        store()->setIntegerForKey(key, sound);
     }
     return sound;
 }
@@ -144,8 +144,9 @@ void DataHelper::parsingDataToStageModel() {
 void DataHelper::parsingDataToLevelModel() {
     ValueVector root;
     if (!readRootArray(kLevelsFile, "level table", root)) return;
-    if (root.size() < static_cast<size_t>(kLevelCount + 1)) {
-        engine::log("%s: %zu elements, %d needed; level table refused", kLevelsFile, root.size(), kLevelCount + 1);
+    if (root.size() < static_cast<size_t>(kLevelCount) + 1) {
+        engine::log("%s: %zu elements, %d needed; level table refused", kLevelsFile, root.size(),
+                    kLevelCount + 1);
         return;
     }
     if (root[0].getType() != Value::Type::Map) {
@@ -166,7 +167,8 @@ void DataHelper::parsingDataToLevelModel() {
         const ValueMap* paths = subDictionary(map, "pathRate");
         const ValueMap* speedRates = subDictionary(map, "speeds");
         if (!markers || !paths || !speedRates) {
-            engine::log("%s: element %zu lacks markerIdRate, pathRate or speeds; level table refused", kLevelsFile, k);
+            engine::log("%s: element %zu lacks markerIdRate, pathRate or speeds; level table refused",
+                        kLevelsFile, k);
             return;
         }
         std::vector<int> speedWeights;
@@ -223,24 +225,26 @@ void DataHelper::addMatchByStage(int delta, int stage) {
 }
 
 int DataHelper::getIndexSavedByStage(int stage) const {
-    const int saved = store()->getIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage).c_str(), 0);
+    const int saved = store()->getIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage), 0);
     return std::clamp(saved, 0, kMatchesPerStage - 1);
 }
 
 void DataHelper::saveIndexSavedByStage(int value, int stage) {
-    store()->setIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage).c_str(), value);
+    store()->setIntegerForKey(stageKey(GameKeys::kIndexSavedStage, stage), value);
 }
 
 int DataHelper::getTempSavedByStage(int stage) const {
-    const int reached = store()->getIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage).c_str(), 0);
+    const int reached = store()->getIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage), 0);
     return std::clamp(reached, 0, kMatchesPerStage);
 }
 
 void DataHelper::saveTempSavedByStage(int value, int stage) {
-    store()->setIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage).c_str(), value);
+    store()->setIntegerForKey(stageKey(GameKeys::kTempSavedStage, stage), value);
 }
 
-int DataHelper::getEnemyIdBy(int stage, int match) const { return getStageModelAt(stage).getEnemyOfMatch(match); }
+int DataHelper::getEnemyIdBy(int stage, int match) const {
+    return getStageModelAt(stage).getEnemyOfMatch(match);
+}
 
 void DataHelper::restoreProgressForStage(int stage) {
     if (!isStageIndex(stage)) return;

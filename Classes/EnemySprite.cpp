@@ -13,7 +13,7 @@ using engine::RefPtr;
 EnemySprite::~EnemySprite() = default;
 
 RefPtr<EnemySprite> EnemySprite::create(int enemyId) {
-    RefPtr<EnemySprite> sprite(new EnemySprite());
+    RefPtr<EnemySprite> sprite = retained(new EnemySprite());
     if (!sprite->initWithEnemyId(enemyId)) return nullptr;
     return sprite;
 }
@@ -30,8 +30,8 @@ bool EnemySprite::initWithEnemyId(int enemyId) {
     return true;
 }
 
-void EnemySprite::playPose(engine::Action* action) {
-    if (currentAction_) stopAction(currentAction_);
+void EnemySprite::playPose(RefPtr<engine::Action> action) {
+    if (currentAction_) stopAction(currentAction_.get());
     currentAction_ = action;
     if (action) runAction(action);
 }
@@ -48,7 +48,7 @@ void EnemySprite::playEffect() {
     effect->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     effect->setPosition(0.5f * getContentSize().width, 0.0f);
     addChild(effect, 1);
-    effectSprite_ = effect;
+    effectSprite_ = effect.get();
 
     RefPtr<engine::Sprite> icon = engine::Sprite::createWithSpriteFrameName("main_ef_icon_down_1.png");
     icon->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
@@ -60,8 +60,8 @@ void EnemySprite::playEffect() {
     RefPtr<engine::Animate> fall = AnimateCreator::createAnimate("main_ef_down_%d.png", 1, 8, 0.075f);
     // The sprite is gone after this sequence; forget it then so the pointer never dangles.
     EnemySprite* self = this;
-    engine::Sprite* effectPtr = effect;
-    effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), fall.get(),
+    engine::Sprite* effectPtr = effect.get();
+    effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), fall,
                                                engine::CallFunc::create([self, effectPtr] {
                                                    if (self->effectSprite_ == effectPtr)
                                                        self->effectSprite_ = nullptr;
@@ -70,7 +70,7 @@ void EnemySprite::playEffect() {
 
     RefPtr<engine::Animate> blink = AnimateCreator::createAnimate("main_ef_icon_down_%d.png", 1, 5, 0.25f);
     if (blink) icon->runAction(engine::RepeatForever::create(blink));
-    icon->runAction(engine::Sequence::create(engine::DelayTime::create(1.3f), engine::Show::create().get()));
+    icon->runAction(engine::Sequence::create(engine::DelayTime::create(1.3f), engine::Show::create()));
 }
 
 void EnemySprite::hideEffect() {

@@ -3,7 +3,6 @@
 #include "GameLayer.h"
 
 #include <algorithm>
-
 #include <cstdio>
 
 #include "BallSprite.h"
@@ -49,27 +48,27 @@ std::string format(const char* pattern, int n) {
 RefPtr<Sprite> frameSprite(const std::string& name) { return Sprite::createWithSpriteFrameName(name); }
 
 // How long after the throw the batter swings, relative to the flight time.
-float swingDelayFactor(int pathType) {
-    switch (pathType) {
-        case 3:
-        case 7:
+float swingDelayFactor(PitchPath path) {
+    switch (path) {
+        case PitchPath::SwingRight:
+        case PitchPath::Rise:
             return 1.2f;
-        case 4:
+        case PitchPath::SwingLeft:
             return 1.1f;
-        case 8:
-        case 10:
+        case PitchPath::Hop:
+        case PitchPath::Giant:
             return 0.9f;
-        case 9:
+        case PitchPath::Snake:
             return 1.165f;
-        case 11:
+        case PitchPath::Zigzag:
             return 1.0f;
-        case 12:
+        case PitchPath::Pause:
             return 1.15f;
-        case 15:
+        case PitchPath::Swell:
             return 0.85f;
-        case 16:
+        case PitchPath::Grow:
             return 1.05f;
-        default:  // 1, 2, 5, 6, 13, 14
+        default:  // straight, fast then slow, vanish, decoys, the two crossings
             return 0.75f;
     }
 }
@@ -122,7 +121,7 @@ bool GameLayer::init() {
     player->setPosition(c.x - 25 * b, 100 * s);
     player->setScale(s);
     addChild(player, kTagPlayer, kTagPlayer);
-    playerSprite_ = player;
+    playerSprite_ = player.get();
 
     auto enemy = EnemySprite::create(data->getEnemyId());
     if (!enemy) {
@@ -134,7 +133,7 @@ bool GameLayer::init() {
     enemy->setHP(level_.getHP());
     enemy->setScale(s);
     addChild(enemy, kTagEnemy, kTagEnemy);
-    enemySprite_ = enemy;
+    enemySprite_ = enemy.get();
 
     auto ball = BallSprite::createWithModel(level_);
     if (!ball) {
@@ -147,7 +146,7 @@ bool GameLayer::init() {
     ball->setBallDelegate(this);
     ball->setScale(s);
     addChild(ball, kTagBall, kTagBall);
-    ballSprite_ = ball;
+    ballSprite_ = ball.get();
 
     buildCatcherAndOutfield(stage);
 
@@ -235,7 +234,7 @@ void GameLayer::buildCatcherAndOutfield(int stage) {
     catcher->setPosition(c.x, playerSprite_->getBoundingBox().getMinY());
     catcher->setScale(s);
     addChild(catcher, kZCatcher);
-    catcher_ = catcher;
+    catcher_ = catcher.get();
 
     const float o = fieldOverhang_;
     // The fielders stand on the park's grass, which does not grow with a window taller than 9:16.
@@ -322,7 +321,7 @@ void GameLayer::update(float dt) {
 
     if (!isReturn_ && isTap_) {
         tagBall();
-        if (pathType_ == 6 && ballSprite_->getIsEffectBalls() &&
+        if (pathType_ == PitchPath::Decoys && ballSprite_->getIsEffectBalls() &&
             ballSprite_->getPositionY() < 0.5f * GameViewHelper::layoutHeight() + 50)
             createEffectBalls();
     }
@@ -345,9 +344,9 @@ void GameLayer::followBall() {
     if (!isStartSession_ || !isReturn_) return;
     const float half = winSize().height / 2;
     const Vec2 ball = ballSprite_->getPosition();
-    if (hitDirection_ == 2) {
+    if (hitDirection_ == HitDirection::Centre) {
         if (ball.y >= half) moveCamera(ball);
-    } else if (hitDirection_ == 1 || hitDirection_ == 3) {
+    } else if (hitDirection_ == HitDirection::Left || hitDirection_ == HitDirection::Right) {
         moveCamera(ball.y < half ? Vec2(ball.x, half) : ball);
     }
 }
@@ -396,7 +395,7 @@ void GameLayer::prepareSession() {
 
     playerSprite_->playAnimationStay();
     enemySprite_->playAnimationStay();
-    pathType_ = getPathType();
+    pathType_ = pitchPathFromNumber(getPathType());
 
     ballSprite_->setPosition(win.width / 2, enemySprite_->getPositionY());
     ballSprite_->setScale(1.0f);
@@ -404,7 +403,7 @@ void GameLayer::prepareSession() {
     isTap_ = true;
     isReturn_ = false;
     crowdCheer_ = false;
-    hitDirection_ = 2;
+    hitDirection_ = HitDirection::Centre;
     catcher_->setPositionX(win.width / 2);
 }
 
@@ -416,7 +415,7 @@ void GameLayer::startSession() {
     isStartSession_ = true;
 
     enemySprite_->playAnimationThrow();
-    ballSprite_->playAnimationGo(speedBall_, pathType_);
+    ballSprite_->playAnimationGo(speedBall_, static_cast<int>(pathType_));
     ballSprite_->setColorBall(engine::Color3B::white());
 
     const float f = swingDelayFactor(pathType_);

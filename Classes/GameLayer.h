@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "BallDelegate.h"
+#include "HitDirection.h"
 #include "LevelModel.h"
+#include "PitchPath.h"
 #include "TouchDelegate.h"
 #include "engine/base/Color.h"
 #include "engine/core/Node.h"
@@ -58,7 +60,7 @@ public:
         int distance = 0;
         int readout = 0;
         int damage = 0;
-        int direction = 2;
+        int direction = 2;  // a HitDirection, numbered as the hit table writes it
     };
     // The zone of a ball at height y in a window of height h; a shared bound goes to the upper zone.
     static int zoneForHeight(float y, float h);
@@ -149,8 +151,8 @@ public:
     void onRewardVideoComplete();
 
     // Read-outs of the match for the screens around it and for tests.
-    int getPathTypeNow() const { return pathType_; }
-    int getHitDirection() const { return hitDirection_; }
+    int getPathTypeNow() const { return static_cast<int>(pathType_); }
+    int getHitDirection() const { return static_cast<int>(hitDirection_); }
     int getHitCount() const { return hitCount_; }
     int getPerfectHitCount() const { return perfectHitCount_; }
     bool getIsStageCleared() const { return isStageCleared_; }
@@ -193,6 +195,11 @@ private:
     // Share of the gauge a hit of `damage` takes, in percent.
     float damagePercent(int damage) const;
     void driveDiamondTutorial();
+    // The popup's pieces, placed on popup_: the result and its reward, the gem
+    // count with the video bonus beside it, the close and video buttons.
+    void placePopupHeadline(bool win);
+    void placeGemCount();
+    void placePopupButtons();
     // Records the result and pays its gems in one commit.
     void decideMatch(bool win);
     // Shows `reward` gems, already stored, counting up from `from`.
@@ -246,8 +253,8 @@ private:
 
     float fieldOverhang_ = 0;
     bool crowdCheer_ = false;
-    int hitDirection_ = 2;
-    int pathType_ = 1;
+    HitDirection hitDirection_ = HitDirection::Centre;
+    PitchPath pathType_ = PitchPath::Straight;
     int hitCount_ = 0;
     int perfectHitCount_ = 0;
     // The hit that emptied the gauge was reported at once; its landing must not report it again.

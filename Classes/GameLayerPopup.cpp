@@ -15,6 +15,9 @@
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "Utils/NodePlacement.h"
+#include "Utils/RewardVideo.h"
+#include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -45,17 +48,8 @@ constexpr int kVideoBonus = 5;
 constexpr int kTutorialBonus = 20;
 constexpr float kMovieButtonPlayTime = 180.0f;
 constexpr const char* kGemFont = "main_font_plus-export.fnt";
-constexpr const char* kVideoCompleted = "Video_Completed";
 
 Size winSize() { return engine::Director::getInstance()->getWinSize(); }
-
-// Every button of the match tints grey while pressed.
-engine::RefPtr<MenuItemSpriteFrame> greyButton(const char* normal, const char* selected,
-                                               const engine::MenuItem::Callback& callback) {
-    auto button = MenuItemSpriteFrame::create(normal, selected, callback);
-    button->setSelectedColor(engine::Color3B(166, 166, 166));
-    return button;
-}
 
 void playSound(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
 
@@ -141,91 +135,18 @@ void GameLayer::showPopup(bool win) {
     playerSprite_->hideEffect();
     enemySprite_->hideEffect();
 
-    auto popup = Sprite::createWithSpriteFrameName("main_popup_frame.png");
-    popup->setAnchorPoint(Vec2(0.5f, 0));
-    popup->setPosition(0.5f * w.width, 0.5f * w.height * sy);
-    addChild(popup, kZPopup);
-    popup_ = popup;
+    popup_ = placeChild(this, Sprite::createWithSpriteFrameName("main_popup_frame.png"), Vec2(0.5f, 0),
+                        Vec2(0.5f * w.width, 0.5f * w.height * sy), kZPopup);
     if (!decided_) decideMatch(win);
     // The reward is stored already; the popup counts it up from the old total.
     rewardToCount_ = matchReward_;
     counted_ = 0;
     shownGemCount_ = gemsBeforeReward_;
     isPopupWin_ = win;
-    const Size p = popup->getContentSize();
 
-    auto logo =
-        Sprite::createWithSpriteFrameName(win ? "main_popup_logo_win.png" : "main_popup_logo_lose.png");
-    logo->setAnchorPoint(Vec2(0.5f, 1));
-    logo->setPosition(0.5f * p.width, p.height - 20);
-    popup->addChild(logo, 1);
-
-    const char* badgeFrame = "main_popup_1get.png";
-    if (win) badgeFrame = matchReward_ == 3 ? "main_popup_3get.png" : "main_popup_5get.png";
-    auto badge = Sprite::createWithSpriteFrameName(badgeFrame);
-    badge->setAnchorPoint(Vec2(0.5f, 1));
-    badge->setPosition(0.5f * p.width, logo->getBoundingBox().getMinY());
-    popup->addChild(badge, 1);
-
-    // Icon and count inside the group's own box, so centring the group centres
-    // them in the frame's slot.
-    auto group = engine::Node::create();
-    auto icon = Sprite::createWithSpriteFrameName("main_popup_icon_diamond.png");
-    const Size iconSize = icon->getContentSize();
-    icon->setAnchorPoint(Vec2(0.5f, 0.65f));
-    icon->setPosition(0.5f * iconSize.width, 0.65f * iconSize.height);
-    group->addChild(icon, 1);
-    auto gemLabel = engine::Label::createWithBMFont(kGemFont, std::to_string(shownGemCount_));
-    if (gemLabel) {
-        gemLabel->setColor(engine::Color3B::black());
-        gemLabel->setAnchorPoint(Vec2(0, 0.5f));
-        gemLabel->setPosition(icon->getBoundingBox().getMaxX() + 5, 0.5f * iconSize.height);
-        group->addChild(gemLabel, 1);
-        gemLabel_ = gemLabel;
-    }
-    const float groupRight =
-        gemLabel ? gemLabel->getBoundingBox().getMaxX() : icon->getBoundingBox().getMaxX();
-    group->setContentSize(Size(groupRight, iconSize.height));
-    group->setAnchorPoint(Vec2(0.5f, 0.5f));
-    group->setPosition(0.5f * p.width, 0.4f * p.height);
-    popup->addChild(group, 1);
-
-    auto bonusLabel = engine::Label::createWithBMFont(kGemFont, "+5");
-    if (bonusLabel) {
-        bonusLabel->setOpacity(0);
-        bonusLabel->setAnchorPoint(Vec2(0, 0.5f));
-        const engine::Rect groupBox = group->getBoundingBox();
-        bonusLabel->setPosition(groupBox.getMaxX() + 5, groupBox.getMidY());
-        // Invisible at opacity 0; a video bonus makes it opaque so the blink shows.
-        bonusLabel->runAction(
-            engine::RepeatForever::create(Sequence::create(engine::Show::create(), DelayTime::create(0.2f),
-                                                           engine::Hide::create(), DelayTime::create(0.2f))));
-        popup->addChild(bonusLabel, 1);
-        bonusLabel_ = bonusLabel;
-    }
-
-    auto close = greyButton("main_popup_btn_close.png", "main_popup_btn_close.png",
-                            [this](engine::Ref* sender) { nextTouched(sender); });
-    close->setAnchorPoint(Vec2(0.5f, 0));
-    close->setPosition(0.5f * p.width, 10);
-
-    auto movieNormal = Sprite::createWithSpriteFrameName("main_popup_btn_movie_1.png");
-    if (auto animation = AnimateCreator::createAnimation("main_popup_btn_movie_%d.png", 1, 2, 0.2f))
-        movieNormal->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
-    auto movieSelected = Sprite::createWithSpriteFrameName("main_popup_btn_movie_1.png");
-    movieSelected->setColor(engine::Color3B(166, 166, 166));
-    auto movie = engine::MenuItemSprite::create(movieNormal, movieSelected,
-                                                [this](engine::Ref* sender) { videoTouched(sender); });
-    movie->setAnchorPoint(Vec2(0, 0));
-    movie->setPosition(close->getBoundingBox().getMaxX() + 5, 10);
-    movie->setVisible(false);
-    movieButton_ = movie;
-
-    auto menu = engine::Menu::create(close.get(), movie.get());
-    menu->setPosition(0, 0);
-    menu->setEnabled(false);
-    popup->addChild(menu, 1);
-    popupMenu_ = menu;
+    placePopupHeadline(win);
+    placeGemCount();
+    placePopupButtons();
 
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
                                    schedule([this](float dt) { animationGem(dt); }, 0.1f, "animationGem");
@@ -237,6 +158,76 @@ void GameLayer::showPopup(bool win) {
         movieButton_->setVisible(true);
     }
     engine::UserDefault::getInstance()->setFloatForKey(GameKeys::kTotalTimer, data->getTotalTimer());
+}
+
+void GameLayer::placePopupHeadline(bool win) {
+    const Size p = popup_->getContentSize();
+    Sprite* logo = placeChild(
+        popup_,
+        Sprite::createWithSpriteFrameName(win ? "main_popup_logo_win.png" : "main_popup_logo_lose.png"),
+        Vec2(0.5f, 1), Vec2(0.5f * p.width, p.height - 20), 1);
+    const char* badgeFrame = "main_popup_1get.png";
+    if (win) badgeFrame = matchReward_ == 3 ? "main_popup_3get.png" : "main_popup_5get.png";
+    placeChild(popup_, Sprite::createWithSpriteFrameName(badgeFrame), Vec2(0.5f, 1),
+               Vec2(0.5f * p.width, logo->getBoundingBox().getMinY()), 1);
+}
+
+void GameLayer::placeGemCount() {
+    const Size p = popup_->getContentSize();
+    // Icon and count inside the group's own box, so centring the group centres
+    // them in the frame's slot.
+    auto group = engine::Node::create();
+    auto icon = Sprite::createWithSpriteFrameName("main_popup_icon_diamond.png");
+    const Size iconSize = icon->getContentSize();
+    placeChild(group.get(), icon, Vec2(0.5f, 0.65f), Vec2(0.5f * iconSize.width, 0.65f * iconSize.height), 1);
+    auto gemLabel = engine::Label::createWithBMFont(kGemFont, std::to_string(shownGemCount_));
+    if (gemLabel) {
+        gemLabel->setColor(engine::Color3B::black());
+        gemLabel_ = placeChild(group.get(), gemLabel, Vec2(0, 0.5f),
+                               Vec2(icon->getBoundingBox().getMaxX() + 5, 0.5f * iconSize.height), 1);
+    }
+    const float groupRight =
+        gemLabel ? gemLabel->getBoundingBox().getMaxX() : icon->getBoundingBox().getMaxX();
+    group->setContentSize(Size(groupRight, iconSize.height));
+    placeChild(popup_, group, Vec2(0.5f, 0.5f), Vec2(0.5f * p.width, 0.4f * p.height), 1);
+
+    auto bonusLabel = engine::Label::createWithBMFont(kGemFont, "+5");
+    if (bonusLabel) {
+        bonusLabel->setOpacity(0);
+        const engine::Rect groupBox = group->getBoundingBox();
+        // Invisible at opacity 0; a video bonus makes it opaque so the blink shows.
+        bonusLabel->runAction(
+            engine::RepeatForever::create(Sequence::create(engine::Show::create(), DelayTime::create(0.2f),
+                                                           engine::Hide::create(), DelayTime::create(0.2f))));
+        bonusLabel_ = placeChild(popup_, bonusLabel, Vec2(0, 0.5f),
+                                 Vec2(groupBox.getMaxX() + 5, groupBox.getMidY()), 1);
+    }
+}
+
+void GameLayer::placePopupButtons() {
+    const Size p = popup_->getContentSize();
+    auto close = MenuItemSpriteFrame::createGrey("main_popup_btn_close.png",
+                                                 [this](engine::Ref* sender) { nextTouched(sender); });
+    close->setAnchorPoint(Vec2(0.5f, 0));
+    close->setPosition(0.5f * p.width, 10);
+
+    auto movieNormal = Sprite::createWithSpriteFrameName("main_popup_btn_movie_1.png");
+    if (auto animation = AnimateCreator::createAnimation("main_popup_btn_movie_%d.png", 1, 2, 0.2f))
+        movieNormal->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+    auto movieSelected = Sprite::createWithSpriteFrameName("main_popup_btn_movie_1.png");
+    movieSelected->setColor(MenuItemSpriteFrame::kPressedGrey);
+    auto movie = engine::MenuItemSprite::create(movieNormal, movieSelected,
+                                                [this](engine::Ref* sender) { videoTouched(sender); });
+    movie->setAnchorPoint(Vec2(0, 0));
+    movie->setPosition(close->getBoundingBox().getMaxX() + 5, 10);
+    movie->setVisible(false);
+    movieButton_ = movie.get();
+
+    auto menu = engine::Menu::create(close, movie);
+    menu->setPosition(0, 0);
+    menu->setEnabled(false);
+    popup_->addChild(menu, 1);
+    popupMenu_ = menu.get();
 }
 
 void GameLayer::startCountUp(int from, int reward, float delay) {
@@ -286,8 +277,8 @@ void GameLayer::showTutDiamond() {
     auto panel2 = tutorialPanel("main_tutorial_text_6.png", start);
     addChild(panel1, kZTutorialPanels);
     addChild(panel2, kZTutorialPanels);
-    tutorialPanel1_ = panel1;
-    tutorialPanel2_ = panel2;
+    tutorialPanel1_ = panel1.get();
+    tutorialPanel2_ = panel2.get();
     panel1->runAction(Sequence::create(engine::MoveTo::create(0.5f, shown), DelayTime::create(0.5f),
                                        CallFunc::create([this] { panel1Waiting_ = true; })));
 }
@@ -333,7 +324,8 @@ void GameLayer::showSelectGem() {
 
 SelectItemLayer* GameLayer::getItemChance() const {
     // Opened on the scene when the layer has one, else on the layer itself.
-    for (const engine::Node* holder : {static_cast<const engine::Node*>(getGameScene()), static_cast<const engine::Node*>(this)}) {
+    for (const engine::Node* holder :
+         {static_cast<const engine::Node*>(getGameScene()), static_cast<const engine::Node*>(this)}) {
         if (!holder) continue;
         for (const auto& child : holder->getChildren())
             if (auto* chance = dynamic_cast<SelectItemLayer*>(child.get())) return chance;
@@ -374,11 +366,11 @@ void GameLayer::videoTouched(engine::Ref*) {
     dialog->setPosition(0.5f * w.width, 0.5f * w.height);
     addChild(dialog, kTagVideoDialog, kTagVideoDialog);
 
-    auto yes = greyButton("movie_popup_btn_yes.png", "movie_popup_btn_yes.png",
-                          [this](engine::Ref* sender) { yesTouched(sender); });
-    auto no = greyButton("movie_popup_btn_no.png", "movie_popup_btn_no.png",
-                         [this](engine::Ref* sender) { noTouched(sender); });
-    auto menu = engine::Menu::create(yes.get(), no.get());
+    auto yes = MenuItemSpriteFrame::createGrey("movie_popup_btn_yes.png",
+                                               [this](engine::Ref* sender) { yesTouched(sender); });
+    auto no = MenuItemSpriteFrame::createGrey("movie_popup_btn_no.png",
+                                              [this](engine::Ref* sender) { noTouched(sender); });
+    auto menu = engine::Menu::create(yes, no);
     menu->alignItemsHorizontallyWithPadding(20);
     menu->setAnchorPoint(Vec2(0.5f, 0.5f));
     menu->setPosition(0.5f * dialog->getContentSize().width, yes->getContentSize().height * 0.5f + 5);
@@ -387,33 +379,23 @@ void GameLayer::videoTouched(engine::Ref*) {
 
 void GameLayer::yesTouched(engine::Ref*) {
     playSound("SE_Button2.mp3");
-    auto listener = engine::EventListenerCustom::create(kVideoCompleted, [this](engine::EventCustom* event) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-        void* data = event->getUserData();
-        if (!data) return;
-        const bool completed = static_cast<engine::Value*>(data)->asBool();
-        engine::log("%s result:%s", "GameLayer::onVideoCompleted", completed ? "true" : "false");
-        if (completed) onRewardVideoComplete();
-    });
+    auto listener =
+        engine::EventListenerCustom::create(HostEvents::kVideoCompleted, [this](engine::EventCustom* event) {
+            engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+            void* data = event->getUserData();
+            if (!data) return;
+            const bool completed = static_cast<engine::Value*>(data)->asBool();
+            engine::log("%s result:%s", "GameLayer::onVideoCompleted", completed ? "true" : "false");
+            if (completed) onRewardVideoComplete();
+        });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   this);
 
     if (showVideoAd()) return;
-    SoundManager::getInstance()->resumeBackgroundMusic();
-    if (!getIsConnected())
-        engine::messageBox("インターネットに接続できませんでした。", "接続を確認してお試しください。");
-    else
-        engine::messageBox("動画を表示できませんでした。", "時間を置いて再度お試しください。");
+    RewardVideo::explainFailure();
 }
 
-bool GameLayer::showVideoAd() {
-    if (!getIsConnected()) return false;
-    if (bridge::incentiveVideoAdType() == "S" && isEnableShowVideoAdStir()) {
-        SoundManager::getInstance()->pauseBackgroundMusic();
-        return showVideoAdStir();
-    }
-    return false;
-}
+bool GameLayer::showVideoAd() { return RewardVideo::show(); }
 
 void GameLayer::noTouched(engine::Ref*) {
     playSound("SE_Button2.mp3");

@@ -161,7 +161,7 @@ void GameLayer::touchBegan(const Vec2& point) {
         distance_ = values.distance;
         hit_ = values.readout;
         damage_ = values.damage;
-        hitDirection_ = values.direction;
+        hitDirection_ = static_cast<HitDirection>(values.direction);
         if (zone == kZonePerfect) {
             crowdCheer_ = true;
             ++perfectHitCount_;
@@ -247,7 +247,7 @@ void GameLayer::outcome() {
 
     const Size win = winSize();
     ballSprite_->setPosition(win.width / 2, playerSprite_->getBoundingBox().getMidY());
-    ballSprite_->playAnimationReturn(speedBall_ * 0.65f, distance_, hitDirection_);
+    ballSprite_->playAnimationReturn(speedBall_ * 0.65f, distance_, static_cast<int>(hitDirection_));
 
     auto spark = engine::Sprite::createWithSpriteFrameName("main_effect_hit.png");
     spark->setPosition(ballSprite_->getPosition());

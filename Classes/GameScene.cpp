@@ -50,19 +50,12 @@ GameScene::TitleSceneFactory& titleSceneFactory() {
 // the pitcher's hit points can leave a residue of a few millionths.
 constexpr float kEmptyGauge = 0.001f;
 
-// Every button of the match tints grey while pressed.
-engine::RefPtr<MenuItemSpriteFrame> greyButton(const char* normal, const char* selected,
-                                               const engine::MenuItem::Callback& callback) {
-    auto button = MenuItemSpriteFrame::create(normal, selected, callback);
-    button->setSelectedColor(engine::Color3B(166, 166, 166));
-    return button;
-}
-
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 RefPtr<engine::Scene> makeTitleScene() {
-    RefPtr<engine::Scene> scene =
-        titleSceneFactory() ? titleSceneFactory()(true, true) : RefPtr<engine::Scene>(TitleLayer::createScene(true, true));
+    RefPtr<engine::Scene> scene = titleSceneFactory()
+                                      ? titleSceneFactory()(true, true)
+                                      : RefPtr<engine::Scene>(TitleLayer::createScene(true, true));
     if (!scene) engine::log("GameScene: no title scene to return to");
     return scene;
 }
@@ -75,7 +68,7 @@ void GameScene::setTitleSceneFactory(TitleSceneFactory factory) { titleSceneFact
 RefPtr<GameScene> GameScene::sceneWithGameMode(GameMode mode) { return createWithGameMode(mode); }
 
 RefPtr<GameScene> GameScene::createWithGameMode(GameMode mode) {
-    RefPtr<GameScene> scene(new GameScene());
+    RefPtr<GameScene> scene = retained(new GameScene());
     if (!scene->initWithGameMode(mode)) return nullptr;
     return scene;
 }
@@ -109,7 +102,7 @@ bool GameScene::initWithGameMode(GameMode mode) {
     bar->setAnchorPoint(Vec2(1, 0.5f));
     bar->setPosition(frameSize.width - 7.5f, frameSize.height * 0.5f);
     gaugeFrame->addChild(bar, kTagGaugeBar, kTagGaugeBar);
-    gaugeBar_ = bar;
+    gaugeBar_ = bar.get();
     percentNow_ = percentTarget_ = bar->getPercentage();
 
     char name[64];
@@ -129,14 +122,14 @@ bool GameScene::initWithGameMode(GameMode mode) {
     hitLabel->runAction(engine::RepeatForever::create(Sequence::create(
         engine::Show::create(), DelayTime::create(0.15f), engine::Hide::create(), DelayTime::create(0.15f))));
     addChild(hitLabel, kTagLabels, kTagLabels);
-    hitLabel_ = hitLabel;
+    hitLabel_ = hitLabel.get();
 
-    auto pauseButton = greyButton("main_frame_pause.png", "main_frame_pause.png",
-                                  [this](engine::Ref* sender) { pauseTouched(sender); });
+    auto pauseButton = MenuItemSpriteFrame::createGrey("main_frame_pause.png",
+                                                       [this](engine::Ref* sender) { pauseTouched(sender); });
     pauseButton->setAnchorPoint(Vec2(1, 1));
     pauseButton->setPosition(win.width - 10, win.height - 5);
     pauseButton->setScale(ratio.y);
-    auto pauseMenu = engine::Menu::create(pauseButton.get());
+    auto pauseMenu = engine::Menu::create(pauseButton);
     pauseMenu->setPosition(0, 0);
     pauseMenu->setEnabled(false);
     addChild(pauseMenu, kTagPauseMenu, kTagPauseMenu);
@@ -149,7 +142,7 @@ bool GameScene::initWithGameMode(GameMode mode) {
     distanceLabel->setPosition(win.width - 5, 60);
     distanceLabel->setScale(ratio.y);
     addChild(distanceLabel, kTagLabels, kTagLabels);
-    distanceLabel_ = distanceLabel;
+    distanceLabel_ = distanceLabel.get();
 
     auto layer = GameLayer::create();
     if (!layer) return false;
@@ -279,8 +272,9 @@ void GameScene::gameEnd(bool cleared) {
     SoundManager::getInstance()->stopBackgroundMusic();
     RefPtr<engine::Scene> next;
     if (cleared) {
-        next = clearSceneFactory() ? clearSceneFactory()(gameMode_, score_, true)
-                                   : RefPtr<engine::Scene>(ClearLayer::sceneWithResult(gameMode_, score_, true));
+        next = clearSceneFactory()
+                   ? clearSceneFactory()(gameMode_, score_, true)
+                   : RefPtr<engine::Scene>(ClearLayer::sceneWithResult(gameMode_, score_, true));
         if (!next) engine::log("GameScene: no result scene to go to");
     } else {
         next = makeTitleScene();
@@ -295,7 +289,7 @@ bool GameScene::isMatchDecided() const {
     return layer && layer->getIsDecided();
 }
 
-void GameScene::replaceWithFade(engine::Scene* next) {
+void GameScene::replaceWithFade(RefPtr<engine::Scene> next) {
     if (!next) return;
     Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, next));
 }

@@ -107,7 +107,7 @@ private:
     void startMusicAfterPlayBall();
     void setPauseMenuEnabled(bool enabled);
     void setTouchLayerEnabled(bool enabled);
-    static void replaceWithFade(engine::Scene* next);
+    static void replaceWithFade(engine::RefPtr<engine::Scene> next);
 
     GameMode gameMode_ = GameMode::Normal;
     float percentNow_ = 100;

@@ -9,7 +9,7 @@ using engine::RefPtr;
 RefPtr<Animation> GameSprite::createAnimation(const std::string& name, const std::string& format, int from,
                                               int to, float delay) {
     auto* cache = engine::AnimationCache::getInstance();
-    if (cache->hasAnimation(name)) return cache->getAnimation(name);
+    if (cache->hasAnimation(name)) return retained(cache->getAnimation(name));
     RefPtr<Animation> animation = AnimateCreator::createAnimation(format.c_str(), from, to, delay);
     if (!animation) return nullptr;
     animation->setRestoreOriginalFrame(false);

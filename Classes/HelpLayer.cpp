@@ -20,7 +20,6 @@ constexpr int kContentTag = 2;
 constexpr int kFadeTagSecond = 3;
 constexpr float kCloseDelay = 0.3f;
 constexpr float kCloseFade = 0.2f;
-const engine::Color3B kGrey(166, 166, 166);
 }  // namespace
 
 RefPtr<HelpLayer> HelpLayer::create(const CloseCallback& closeCallback) {
@@ -29,7 +28,7 @@ RefPtr<HelpLayer> HelpLayer::create(const CloseCallback& closeCallback) {
 
 RefPtr<HelpLayer> HelpLayer::create(const CloseCallback& closeCallback,
                                     const std::vector<std::string>& pageFrames) {
-    RefPtr<HelpLayer> layer(new HelpLayer());
+    RefPtr<HelpLayer> layer = retained(new HelpLayer());
     if (!layer->initWithPages(closeCallback, pageFrames)) return nullptr;
     return layer;
 }
@@ -52,7 +51,7 @@ bool HelpLayer::initWithPages(const CloseCallback& closeCallback,
         MenuItemSpriteFrame::create("help_back.png", "help_back.png", this, &HelpLayer::closeHelp);
     if (!back) return false;
     back->setScale(bgScale.x, bgScale.y);
-    RefPtr<engine::Menu> closeMenu = engine::Menu::create(back.get());
+    RefPtr<engine::Menu> closeMenu = engine::Menu::create(back);
     closeMenu->setPosition(center);
     addChild(closeMenu, 1, kCloseTag);
 
@@ -75,15 +74,12 @@ bool HelpLayer::initWithPages(const CloseCallback& closeCallback,
 
     if (showArrows_) {
         RefPtr<MenuItemSpriteFrame> left =
-            MenuItemSpriteFrame::create("help_btn_left.png", "help_btn_left.png", this, &HelpLayer::moveLeft);
-        RefPtr<MenuItemSpriteFrame> right = MenuItemSpriteFrame::create(
-            "help_btn_right.png", "help_btn_right.png", this, &HelpLayer::moveRight);
+            MenuItemSpriteFrame::createGrey("help_btn_left.png", this, &HelpLayer::moveLeft);
+        RefPtr<MenuItemSpriteFrame> right =
+            MenuItemSpriteFrame::createGrey("help_btn_right.png", this, &HelpLayer::moveRight);
         if (!left || !right) return false;
-        for (MenuItemSpriteFrame* arrow : {left.get(), right.get()}) {
-            arrow->setSelectedColor(kGrey);
-            arrow->setTag(kContentTag);
-        }
-        RefPtr<engine::Menu> arrows = engine::Menu::create(left.get(), right.get());
+        for (MenuItemSpriteFrame* arrow : {left.get(), right.get()}) arrow->setTag(kContentTag);
+        RefPtr<engine::Menu> arrows = engine::Menu::create(left, right);
         // Puts the arrows on the first page's left and right edges.
         arrows->alignItemsHorizontallyWithPadding(rightMiddle.x - leftMiddle.x -
                                                   left->getContentSize().width);
@@ -94,11 +90,11 @@ bool HelpLayer::initWithPages(const CloseCallback& closeCallback,
     if (showPoints_) {
         RefPtr<engine::Menu> points = engine::Menu::create();
         for (int i = 0; i < pageCount_; ++i) {
-            RefPtr<MenuItemSpriteFrame> point = MenuItemSpriteFrame::create(
-                "help_point.png", "help_point.png", this, &HelpLayer::moveByNavigation);
+            RefPtr<MenuItemSpriteFrame> point =
+                MenuItemSpriteFrame::createGrey("help_point.png", this, &HelpLayer::moveByNavigation);
             if (!point) return false;
-            point->setSelectedColor(kGrey);
-            point->setColor(kGrey);
+            // The points stay grey; an untinted marker slides over the current page's one.
+            point->setColor(MenuItemSpriteFrame::kPressedGrey);
             point->setTag(i);
             points->addChild(point, i);
         }
@@ -155,7 +151,7 @@ void HelpLayer::closeHelp(engine::Ref* sender) {
     closing_ = true;
     runAction(
         engine::Sequence::create(engine::DelayTime::create(kCloseDelay), engine::CallFunc::create([this] {
-                                     RefPtr<HelpLayer> keep(this);
+                                     RefPtr<HelpLayer> keep = retained(this);
                                      if (closeCallback_) closeCallback_();
                                      removeFromParentAndCleanup(true);
                                  })));

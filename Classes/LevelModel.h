@@ -3,7 +3,7 @@
 // by which paths and speed classes are drawn. Held by value; copies are deep.
 #include <vector>
 
-class LevelModel {
+class LevelModel final {
 public:
     static constexpr int kMarkerCount = 11;
     static constexpr int kPathCount = 16;

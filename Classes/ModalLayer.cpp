@@ -7,7 +7,7 @@
 using engine::RefPtr;
 
 RefPtr<ModalLayer> ModalLayer::create() {
-    RefPtr<ModalLayer> layer(new ModalLayer());
+    RefPtr<ModalLayer> layer = retained(new ModalLayer());
     if (!layer->init()) return nullptr;
     return layer;
 }

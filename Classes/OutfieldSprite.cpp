@@ -10,7 +10,7 @@
 using engine::RefPtr;
 
 RefPtr<OutfieldSprite> OutfieldSprite::createWithType(int type) {
-    RefPtr<OutfieldSprite> sprite(new OutfieldSprite());
+    RefPtr<OutfieldSprite> sprite = retained(new OutfieldSprite());
     if (!sprite->initWithType(type)) return nullptr;
     return sprite;
 }

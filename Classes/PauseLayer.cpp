@@ -24,8 +24,6 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-const engine::Color3B kGrey(166, 166, 166);
-
 // Every visit of a stage loads its sheets again; a missing one is news only the first time.
 void reportMissingOnce(const std::string& file, const char* consequence) {
     static std::set<std::string> reported;
@@ -61,13 +59,13 @@ PauseLayer::~PauseLayer() {
 }
 
 RefPtr<PauseLayer> PauseLayer::create(PauseDelegate* delegate, bool loadingMode) {
-    RefPtr<PauseLayer> layer(new PauseLayer());
+    RefPtr<PauseLayer> layer = retained(new PauseLayer());
     if (!layer->initWithDelegate(delegate, loadingMode)) return nullptr;
     return layer;
 }
 
 RefPtr<PauseLayer> PauseLayer::create(const CompletionCallback& callback, bool loadingMode) {
-    RefPtr<PauseLayer> layer(new PauseLayer());
+    RefPtr<PauseLayer> layer = retained(new PauseLayer());
     layer->completionCallback_ = callback;
     if (!layer->initWithDelegate(nullptr, loadingMode)) return nullptr;
     return layer;
@@ -93,10 +91,10 @@ bool PauseLayer::initLoadingMode() {
 
     RefPtr<engine::Sprite> normal = engine::Sprite::createWithSpriteFrameName("loading_btn_2.png");
     RefPtr<engine::Sprite> selected = engine::Sprite::createWithSpriteFrameName("loading_btn_2.png");
-    selected->setColor(kGrey);
+    selected->setColor(MenuItemSpriteFrame::kPressedGrey);
     RefPtr<engine::Sprite> disabled = engine::Sprite::createWithSpriteFrameName("loading_btn_1.png");
     RefPtr<engine::MenuItemSprite> play = engine::MenuItemSprite::create(
-        normal.get(), selected.get(), disabled.get(), [this](engine::Ref* sender) { playTouched(sender); });
+        normal, selected, disabled, [this](engine::Ref* sender) { playTouched(sender); });
     if (!play) return false;
     play->setEnabled(false);
     play->setTag(kPlayButtonTag);
@@ -113,7 +111,7 @@ bool PauseLayer::initLoadingMode() {
         engine::RepeatForever::create(engine::RotateBy::create(kSpinnerTurnTime, kSpinnerTurn)));
     spinnerSprite_ = spinner.get();
 
-    RefPtr<engine::Menu> menu = engine::Menu::create(play.get());
+    RefPtr<engine::Menu> menu = engine::Menu::create(play);
     menu->setPosition(0, 0);
     addChild(menu, kPlayMenuTag, kPlayMenuTag);
 
@@ -134,25 +132,23 @@ bool PauseLayer::initPauseMode() {
     const Vec2 center = VisibleRect::center();
     const engine::Size winSize = engine::Director::getInstance()->getWinSize();
 
-    RefPtr<MenuItemSpriteFrame> resume = MenuItemSpriteFrame::create(
-        "main_btn_backgame.png", "main_btn_backgame.png", this, &PauseLayer::restartTouched);
-    RefPtr<MenuItemSpriteFrame> title = MenuItemSpriteFrame::create(
-        "main_btn_backtitle.png", "main_btn_backtitle.png", this, &PauseLayer::titleTouched);
-    RefPtr<MenuItemSpriteFrame> moreApps = MenuItemSpriteFrame::create("main_btn_abc.png", "main_btn_abc.png",
-                                                                       this, &PauseLayer::moreAppsTouched);
+    RefPtr<MenuItemSpriteFrame> resume =
+        MenuItemSpriteFrame::createGrey("main_btn_backgame.png", this, &PauseLayer::restartTouched);
+    RefPtr<MenuItemSpriteFrame> title =
+        MenuItemSpriteFrame::createGrey("main_btn_backtitle.png", this, &PauseLayer::titleTouched);
+    RefPtr<MenuItemSpriteFrame> moreApps =
+        MenuItemSpriteFrame::createGrey("main_btn_abc.png", this, &PauseLayer::moreAppsTouched);
     if (!resume || !title || !moreApps) return false;
     resume->setTag(kResumeTag);
     title->setTag(kTitleTag);
     moreApps->setTag(kMoreAppsTag);
-    for (MenuItemSpriteFrame* item : {resume.get(), title.get(), moreApps.get()})
-        item->setSelectedColor(kGrey);
 
-    RefPtr<engine::Menu> menu = engine::Menu::create(resume.get(), title.get());
+    RefPtr<engine::Menu> menu = engine::Menu::create(resume, title);
     menu->alignItemsHorizontallyWithPadding(kPauseButtonGap);
     menu->setPosition(center.x, winSize.height * 0.3f);
     addChild(menu, kPauseMenuTag, kPauseMenuTag);
 
-    RefPtr<engine::Menu> moreMenu = engine::Menu::create(moreApps.get());
+    RefPtr<engine::Menu> moreMenu = engine::Menu::create(moreApps);
     moreMenu->setPosition(menu->getPositionX(),
                           menu->getPositionY() - moreApps->getContentSize().height - kMoreAppsGap);
     addChild(moreMenu, kMoreAppsMenuTag, kMoreAppsMenuTag);
@@ -246,7 +242,7 @@ void PauseLayer::onLoadImageDoneCallback(engine::Texture2D* texture) {
 }
 
 void PauseLayer::restartTouched(engine::Ref* sender) {
-    RefPtr<PauseLayer> keep(this);
+    RefPtr<PauseLayer> keep = retained(this);
     SoundManager::getInstance()->stopAllSound();
     onSceneEnter(0);
     if (delegate_) delegate_->restartTouched();
@@ -254,7 +250,7 @@ void PauseLayer::restartTouched(engine::Ref* sender) {
 }
 
 void PauseLayer::titleTouched(engine::Ref* sender) {
-    RefPtr<PauseLayer> keep(this);
+    RefPtr<PauseLayer> keep = retained(this);
     SoundManager::getInstance()->stopAllSound();
     // Leaving takes a moment; a second tap must not leave twice.
     if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->setEnabled(false);

@@ -6,6 +6,12 @@
 #include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
 
+PitchPath pitchPathFromNumber(int number) {
+    const bool known =
+        number >= static_cast<int>(PitchPath::Straight) && number <= static_cast<int>(PitchPath::Grow);
+    return known ? static_cast<PitchPath>(number) : PitchPath::Straight;
+}
+
 int choosePathType(const LevelModel& level, float& speedBall, const std::vector<float>& speeds,
                    int stageSelected, bool slowItem) {
     const int r = RandomHelper::getRandInt(1, 99);
@@ -26,28 +32,28 @@ int choosePathType(const LevelModel& level, float& speedBall, const std::vector<
         auto raise = [&](double to) {
             if (speedBall < fast1) speedBall = static_cast<float>(to);
         };
-        switch (path) {
-            case 5:
-            case 9:
-            case 15:
+        switch (pitchPathFromNumber(path)) {
+            case PitchPath::Vanish:
+            case PitchPath::Snake:
+            case PitchPath::Swell:
                 raise(fast1);
                 break;
-            case 7:
+            case PitchPath::Rise:
                 raise(static_cast<double>(fast1) + 0.3);
                 break;
-            case 8:
-            case 12:
+            case PitchPath::Hop:
+            case PitchPath::Pause:
                 raise(static_cast<double>(fast1) + 0.4);
                 break;
-            case 11:
+            case PitchPath::Zigzag:
                 raise(static_cast<double>(fast1) + 0.7);
                 break;
-            case 13:
-            case 14:
+            case PitchPath::CrossToRight:
+            case PitchPath::CrossToLeft:
                 raise(fast1);
                 if (stageSelected == 2) speedBall = static_cast<float>(static_cast<double>(speedBall) * 1.25);
                 break;
-            case 16:
+            case PitchPath::Grow:
                 speedBall = static_cast<float>(static_cast<double>(speedBall) * 1.1);
                 break;
             default:

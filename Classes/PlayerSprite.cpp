@@ -19,7 +19,7 @@ bool PlayerSprite::init() {
     engine::SpriteFrame* first =
         engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("main_player_stay_1.png");
     if (!first) return false;
-    setSpriteFrame(first);
+    setSpriteFrame(retained(first));
     RefPtr<engine::Animation> stay = createAnimation("player_stay", "main_player_stay_%d.png", 1, 2, 0.15f);
     RefPtr<engine::Animation> swing =
         createAnimation("player_swing", "main_player_swing_%d.png", 1, 4, 0.025f);
@@ -34,8 +34,8 @@ bool PlayerSprite::init() {
     return true;
 }
 
-void PlayerSprite::playPose(engine::Action* action) {
-    if (currentAction_) stopAction(currentAction_);
+void PlayerSprite::playPose(RefPtr<engine::Action> action) {
+    if (currentAction_) stopAction(currentAction_.get());
     currentAction_ = action;
     if (action) runAction(action);
 }
@@ -56,7 +56,7 @@ void PlayerSprite::playEffect() {
     effect->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     effect->setPosition(0.45f * getContentSize().width, -10.0f);
     addChild(effect, 1);
-    effectSprite_ = effect;
+    effectSprite_ = effect.get();
 
     RefPtr<engine::Sprite> icon = engine::Sprite::createWithSpriteFrameName("main_ef_icon_up_1.png");
     icon->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
@@ -68,8 +68,8 @@ void PlayerSprite::playEffect() {
     RefPtr<engine::Animate> rise = AnimateCreator::createAnimate("main_ef_up_%d.png", 1, 8, 0.075f);
     // The sprite is gone after this sequence; forget it then so the pointer never dangles.
     PlayerSprite* self = this;
-    engine::Sprite* effectPtr = effect;
-    effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), rise.get(),
+    engine::Sprite* effectPtr = effect.get();
+    effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), rise,
                                                engine::CallFunc::create([self, effectPtr] {
                                                    if (self->effectSprite_ == effectPtr)
                                                        self->effectSprite_ = nullptr;
@@ -78,7 +78,7 @@ void PlayerSprite::playEffect() {
 
     RefPtr<engine::Animate> blink = AnimateCreator::createAnimate("main_ef_icon_up_%d.png", 1, 5, 0.25f);
     if (blink) icon->runAction(engine::RepeatForever::create(blink));
-    icon->runAction(engine::Sequence::create(engine::DelayTime::create(1.3f), engine::Show::create().get()));
+    icon->runAction(engine::Sequence::create(engine::DelayTime::create(1.3f), engine::Show::create()));
 }
 
 void PlayerSprite::hideEffect() {

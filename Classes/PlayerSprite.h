@@ -28,7 +28,7 @@ protected:
     friend engine::RefPtr<T> engine::makeInitialized(Args&&... args);
 
 private:
-    void playPose(engine::Action* action);
+    void playPose(engine::RefPtr<engine::Action> action);
 
     engine::RefPtr<engine::Action> stayAction_;
     engine::RefPtr<engine::Action> swingAction_;

@@ -32,7 +32,7 @@ std::string PrivateUserDefault::getKeyName(const char* format, int number) {
 }
 
 std::string PrivateUserDefault::getValue(const std::string& key, const std::string& defaultText) {
-    return store()->getStringForKey(key.c_str(), defaultText);
+    return store()->getStringForKey(key, defaultText);
 }
 
 std::string PrivateUserDefault::getValue(const std::string& key, const char* defaultText) {
@@ -40,23 +40,23 @@ std::string PrivateUserDefault::getValue(const std::string& key, const char* def
 }
 
 bool PrivateUserDefault::getValue(const std::string& key, bool defaultBool) {
-    return store()->getBoolForKey(key.c_str(), defaultBool);
+    return store()->getBoolForKey(key, defaultBool);
 }
 
 int64_t PrivateUserDefault::getValue(const std::string& key, int64_t defaultValue) {
-    return static_cast<int64_t>(store()->getIntegerForKey(key.c_str(), static_cast<int32_t>(defaultValue)));
+    return static_cast<int64_t>(store()->getIntegerForKey(key, static_cast<int32_t>(defaultValue)));
 }
 
 int PrivateUserDefault::getValue(const std::string& key, int defaultInt) {
-    return store()->getIntegerForKey(key.c_str(), defaultInt);
+    return store()->getIntegerForKey(key, defaultInt);
 }
 
 float PrivateUserDefault::getValue(const std::string& key, float defaultFloat) {
-    return store()->getFloatForKey(key.c_str(), defaultFloat);
+    return store()->getFloatForKey(key, defaultFloat);
 }
 
 void PrivateUserDefault::setValue(const std::string& key, const std::string& text) {
-    store()->setStringForKey(key.c_str(), upToNul(text));
+    store()->setStringForKey(key, upToNul(text));
     flushUnlessTogether();
 }
 
@@ -65,35 +65,42 @@ void PrivateUserDefault::setValue(const std::string& key, const char* text) {
 }
 
 void PrivateUserDefault::setValue(const std::string& key, bool value) {
-    store()->setBoolForKey(key.c_str(), value);
+    store()->setBoolForKey(key, value);
     flushUnlessTogether();
 }
 
 void PrivateUserDefault::setValue(const std::string& key, int64_t value) {
     // Low 32 bits, reinterpreted as signed: 2^32 + 1 becomes 1, 2^31 becomes INT32_MIN.
-    setValue(key, static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)))));
+    setValue(key,
+             static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)))));
 }
 
 void PrivateUserDefault::setValue(const std::string& key, int value) {
-    store()->setIntegerForKey(key.c_str(), value);
+    store()->setIntegerForKey(key, value);
     flushUnlessTogether();
 }
 
 void PrivateUserDefault::setValue(const std::string& key, float value) {
-    store()->setFloatForKey(key.c_str(), value);
+    store()->setFloatForKey(key, value);
     flushUnlessTogether();
 }
 
 int PrivateUserDefault::getPlayCount() { return getValue(getKeyName(GameKeys::kPlayCount), 0); }
 void PrivateUserDefault::setPlayCount(int value) { setValue(getKeyName(GameKeys::kPlayCount), value); }
-int PrivateUserDefault::getLastViewDateMoreApps() { return getValue(getKeyName(GameKeys::kLastViewDateMoreApps), 0); }
+int PrivateUserDefault::getLastViewDateMoreApps() {
+    return getValue(getKeyName(GameKeys::kLastViewDateMoreApps), 0);
+}
 void PrivateUserDefault::setLastViewDateMoreApps(int value) {
     setValue(getKeyName(GameKeys::kLastViewDateMoreApps), value);
 }
 bool PrivateUserDefault::getSound() { return getValue(getKeyName(GameKeys::kSound), true); }
 void PrivateUserDefault::setSound(bool value) { setValue(getKeyName(GameKeys::kSound), value); }
-int64_t PrivateUserDefault::getCurrentScore() { return getValue(getKeyName(GameKeys::kCurrentScore), int64_t{0}); }
-void PrivateUserDefault::setCurrentScore(int64_t value) { setValue(getKeyName(GameKeys::kCurrentScore), value); }
+int64_t PrivateUserDefault::getCurrentScore() {
+    return getValue(getKeyName(GameKeys::kCurrentScore), int64_t{0});
+}
+void PrivateUserDefault::setCurrentScore(int64_t value) {
+    setValue(getKeyName(GameKeys::kCurrentScore), value);
+}
 int64_t PrivateUserDefault::getNormalBestScore(int rank) {
     return getValue(getKeyName(GameKeys::kNormalBestScoreFormat, rank), int64_t{0});
 }
@@ -107,11 +114,17 @@ void PrivateUserDefault::setPremiumBestScore(int rank, int64_t score) {
     setValue(getKeyName(GameKeys::kPremiumBestScoreFormat, rank), score);
 }
 int PrivateUserDefault::getCurrentStage() { return getValue(getKeyName(GameKeys::kCurrentStageNumber), 0); }
-void PrivateUserDefault::setCurrentStage(int value) { setValue(getKeyName(GameKeys::kCurrentStageNumber), value); }
+void PrivateUserDefault::setCurrentStage(int value) {
+    setValue(getKeyName(GameKeys::kCurrentStageNumber), value);
+}
 int PrivateUserDefault::getUnlockedStage() { return getValue(getKeyName(GameKeys::kUnlockedStageNumber), 0); }
-void PrivateUserDefault::setUnlockedStage(int value) { setValue(getKeyName(GameKeys::kUnlockedStageNumber), value); }
+void PrivateUserDefault::setUnlockedStage(int value) {
+    setValue(getKeyName(GameKeys::kUnlockedStageNumber), value);
+}
 int PrivateUserDefault::getSelectionMode() { return getValue(getKeyName(GameKeys::kSelectionSceneMode), 0); }
-void PrivateUserDefault::setSelectionMode(int value) { setValue(getKeyName(GameKeys::kSelectionSceneMode), value); }
+void PrivateUserDefault::setSelectionMode(int value) {
+    setValue(getKeyName(GameKeys::kSelectionSceneMode), value);
+}
 int PrivateUserDefault::getNumberPower() { return getValue(getKeyName(GameKeys::kNumberPower), 0); }
 void PrivateUserDefault::setNumberPower(int value) { setValue(getKeyName(GameKeys::kNumberPower), value); }
 int PrivateUserDefault::getNumberSlow() { return getValue(getKeyName(GameKeys::kNumberSlow), 0); }

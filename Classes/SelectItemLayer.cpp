@@ -20,7 +20,6 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-const engine::Color3B kGrey(166, 166, 166);
 constexpr int kBoxCount = 3;
 constexpr float kFingerStep = 0.5f;
 constexpr float kSoundStep = 0.1f;
@@ -41,7 +40,7 @@ std::string boxFrame(const char* format, int box) {
 }  // namespace
 
 RefPtr<SelectItemLayer> SelectItemLayer::create() {
-    RefPtr<SelectItemLayer> layer(new SelectItemLayer());
+    RefPtr<SelectItemLayer> layer = retained(new SelectItemLayer());
     if (!layer->init()) return nullptr;
     return layer;
 }
@@ -83,16 +82,13 @@ bool SelectItemLayer::init() {
     frame->setPosition(w * 0.5f, h * 0.5f);
     addChild(frame, 1);
 
-    std::vector<engine::MenuItem*> boxes;
-    // Holds the boxes until the menu takes them.
-    std::vector<RefPtr<MenuItemSpriteFrame>> keep;
+    std::vector<RefPtr<engine::MenuItem>> boxes;
     for (int k = 1; k <= kBoxCount; ++k) {
         const std::string picture = boxFrame("main_sc_%d_1.png", k);
         RefPtr<MenuItemSpriteFrame> box =
-            MenuItemSpriteFrame::create(picture, picture, this, &SelectItemLayer::itemTouched);
+            MenuItemSpriteFrame::createGrey(picture, this, &SelectItemLayer::itemTouched);
         if (!box) return false;
         box->setAnchorPoint(Vec2(0.5f, 0.5f));
-        box->setSelectedColor(kGrey);
         box->setTag(k);
 
         // The finger visits the boxes once, left to right.
@@ -105,8 +101,7 @@ bool SelectItemLayer::init() {
         finger->runAction(engine::Sequence::create(
             engine::DelayTime::create(kFingerStep * static_cast<float>(k)), engine::Show::create(),
             engine::DelayTime::create(kFingerStep), engine::Hide::create()));
-        boxes.push_back(box.get());
-        keep.push_back(box);
+        boxes.emplace_back(box);
     }
     RefPtr<engine::Menu> menu = engine::Menu::createWithArray(boxes);
     menu->alignItemsHorizontallyWithPadding(20);

@@ -13,6 +13,9 @@
 #include "TitleLayer.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "Utils/NodePlacement.h"
+#include "Utils/RewardVideo.h"
+#include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -33,11 +36,9 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-constexpr engine::Color3B kPressedGrey(166, 166, 166);
 constexpr float kIconScale = 0.7f;
 constexpr float kSlideTime = 0.25f;
 constexpr const char* kItemFont = "main_select2_frame_item_font-export2x.fnt";
-constexpr const char* kVideoCompleted = "Video_Completed";
 // Tags of the page slides and of the delayed emptying of the detail page, so
 // a later slide or a new detail can cancel them.
 constexpr int kSlideActionTag = 0x5e1ec6;
@@ -45,22 +46,17 @@ constexpr int kClearDetailActionTag = 0x5e1ec7;
 
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
-RefPtr<MenuItemSpriteFrame> makeButton(const std::string& frame, const MenuItemSpriteFrame::Callback& callback,
-                                       const std::string& disabled = std::string()) {
-    RefPtr<MenuItemSpriteFrame> item = MenuItemSpriteFrame::create(frame, frame, disabled, callback);
-    if (item) item->setSelectedColor(kPressedGrey);
-    return item;
-}
-
 // A menu at the origin, so its items are placed in the parent's space.
-RefPtr<engine::Menu> menuAtOrigin(engine::MenuItem* item) {
+RefPtr<engine::Menu> menuAtOrigin(RefPtr<engine::MenuItem> item) {
     RefPtr<engine::Menu> menu = engine::Menu::create();
     menu->setPosition(Vec2(0, 0));
     if (item) menu->addChild(item);
     return menu;
 }
 
-RefPtr<engine::Sprite> sprite(const std::string& frame) { return engine::Sprite::createWithSpriteFrameName(frame); }
+RefPtr<engine::Sprite> sprite(const std::string& frame) {
+    return engine::Sprite::createWithSpriteFrameName(frame);
+}
 
 std::string numbered(const char* format, int n) {
     char name[128];
@@ -93,7 +89,7 @@ RefPtr<engine::Scene> SelectLayer::createScene() {
     RefPtr<engine::Scene> scene = engine::Scene::create();
     RefPtr<SelectLayer> layer = create();
     if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
+    scene->addChild(layer);
     layer->goToDetail(DataHelper::getInstance()->getStageSelected());
     return scene;
 }
@@ -110,25 +106,25 @@ bool SelectLayer::init() {
     RefPtr<engine::Sprite> back = sprite("select_back.png");
     back->setAnchorPoint(Vec2(0.5f, 0));
     back->setPosition(Vec2(winSize_.width * 0.5f, 0));
-    addChild(back.get(), kTagBackground, kTagBackground);
+    addChild(back, kTagBackground, kTagBackground);
 
     RefPtr<engine::Node> list = engine::Node::create();
     list->setAnchorPoint(Vec2(0, 0));
     list->setPosition(Vec2(0, 0));
-    addChild(list.get(), kTagStageList, kTagStageList);
+    addChild(list, kTagStageList, kTagStageList);
     stageList_ = list.get();
 
     RefPtr<engine::Node> detail = engine::Node::create();
     detail->setAnchorPoint(Vec2(0, 0));
     detail->setPosition(Vec2(winSize_.width, 0));
-    addChild(detail.get(), kTagDetail, kTagDetail);
+    addChild(detail, kTagDetail, kTagDetail);
     detail_ = detail.get();
 
     RefPtr<engine::Node> popup = engine::Node::create();
     popup->setAnchorPoint(Vec2(0, 0));
     popup->setPosition(Vec2(0, 0));
     popup->setVisible(false);
-    addChild(popup.get(), kTagPopup, kTagPopup);
+    addChild(popup, kTagPopup, kTagPopup);
     popup_ = popup.get();
 
     createSelect1();
@@ -148,7 +144,7 @@ void SelectLayer::createSelect1() {
     RefPtr<engine::Sprite> frame = sprite("main_select_frame.png");
     frame->setAnchorPoint(Vec2(0.5f, 0.5f));
     frame->setPosition(Vec2(w * 0.5f, h * 0.5f));
-    stageList_->addChild(frame.get(), kTagStageFrame, kTagStageFrame);
+    stageList_->addChild(frame, kTagStageFrame, kTagStageFrame);
     const engine::Rect frameBox = frame->getBoundingBox();
 
     DataHelper* data = DataHelper::getInstance();
@@ -156,8 +152,8 @@ void SelectLayer::createSelect1() {
     const bool wonGame = store()->getBoolForKey(GameKeys::kIsWinGame, false);
     for (int i = 0; i < DataHelper::kStageCount; ++i) {
         const std::string face = numbered("main_select_btn_stage_%d.png", i + 1);
-        RefPtr<MenuItemSpriteFrame> button =
-            makeButton(face, [this](engine::Ref* s) { stageTouched(s); }, "main_select_btn_stage_lock.png");
+        RefPtr<MenuItemSpriteFrame> button = MenuItemSpriteFrame::createGrey(
+            face, [this](engine::Ref* s) { stageTouched(s); }, "main_select_btn_stage_lock.png");
         if (!button) continue;
         button->setAnchorPoint(Vec2(0.5f, 0.5f));
         button->setTag(i);
@@ -169,16 +165,17 @@ void SelectLayer::createSelect1() {
                                                      : std::string("main_select_stage_unclear.png"));
         mark->setAnchorPoint(Vec2(0.5f, 1));
         mark->setPosition(Vec2(box.getMidX(), box.getMinY() - 5));
-        stageList_->addChild(menuAtOrigin(button.get()).get(), 3);
-        stageList_->addChild(mark.get(), 3);
+        stageList_->addChild(menuAtOrigin(button), 3);
+        stageList_->addChild(mark, 3);
     }
 
-    RefPtr<MenuItemSpriteFrame> back = makeButton("main_select_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
+    RefPtr<MenuItemSpriteFrame> back = MenuItemSpriteFrame::createGrey(
+        "main_select_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
     if (back) {
         back->setAnchorPoint(Vec2(0.5f, 0));
         back->setTag(kTagListBack);
         back->setPosition(Vec2(w * 0.5f, frameBox.getMinY() + 0.65f * back->getContentSize().height));
-        stageList_->addChild(menuAtOrigin(back.get()).get(), 3);
+        stageList_->addChild(menuAtOrigin(back), 3);
     }
 }
 
@@ -192,7 +189,7 @@ void SelectLayer::stageTouched(engine::Ref* sender) {
     RefPtr<PauseLayer> loading = PauseLayer::create(this, true);
     if (loading) {
         onSceneEnter(4);
-        addChild(loading.get(), kTagLoading, kTagLoading);
+        addChild(loading, kTagLoading, kTagLoading);
     } else {
         playTouched();
     }
@@ -232,8 +229,8 @@ void SelectLayer::slideTo(float listX, float detailX) {
     RefPtr<engine::MoveTo> detail = engine::MoveTo::create(kSlideTime, Vec2(detailX, 0));
     list->setTag(kSlideActionTag);
     detail->setTag(kSlideActionTag);
-    stageList_->runAction(list.get());
-    detail_->runAction(detail.get());
+    stageList_->runAction(list);
+    detail_->runAction(detail);
 }
 
 // --- detail page --------------------------------------------------------------------
@@ -255,25 +252,26 @@ void SelectLayer::createSelect2(int stage) {
     const float h = winSize_.height;
     RefPtr<engine::Sprite> frame = sprite(numbered("main_select2_frame_%d.png", stage + 1));
     frame->setAnchorPoint(Vec2(0.5f, 1));
-    frame->setPosition(GameViewHelper::isIphone4s() ? Vec2(w * 0.5f, h)
-                                                    : Vec2(w * 0.5f, h - 35 * GameViewHelper::scaleRatio().y));
-    detail_->addChild(frame.get(), 0, 0);
+    frame->setPosition(GameViewHelper::isIphone4s()
+                           ? Vec2(w * 0.5f, h)
+                           : Vec2(w * 0.5f, h - 35 * GameViewHelper::scaleRatio().y));
+    detail_->addChild(frame, 0, 0);
     frameBox_ = frame->getBoundingBox();
 
-    RefPtr<MenuItemSpriteFrame> back =
-        makeButton("main_select2_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
-    RefPtr<MenuItemSpriteFrame> play =
-        makeButton("main_select2_btn_play.png", [this](engine::Ref* s) { startTouched(s); });
-    RefPtr<MenuItemSpriteFrame> save =
-        makeButton("main_select2_btn_save.png", [this](engine::Ref* s) { saveTouched(s); });
+    RefPtr<MenuItemSpriteFrame> back = MenuItemSpriteFrame::createGrey(
+        "main_select2_btn_back.png", [this](engine::Ref* s) { backTouched(s); });
+    RefPtr<MenuItemSpriteFrame> play = MenuItemSpriteFrame::createGrey(
+        "main_select2_btn_play.png", [this](engine::Ref* s) { startTouched(s); });
+    RefPtr<MenuItemSpriteFrame> save = MenuItemSpriteFrame::createGrey(
+        "main_select2_btn_save.png", [this](engine::Ref* s) { saveTouched(s); });
     back->setTag(kTagDetailBack);
     backButton_ = back.get();
     playButton_ = play.get();
     saveButton_ = save.get();
-    RefPtr<engine::Menu> menu = engine::Menu::create(back.get(), play.get(), save.get());
+    RefPtr<engine::Menu> menu = engine::Menu::create(back, play, save);
     menu->alignItemsHorizontallyWithPadding(10);
     menu->setPosition(Vec2(w * 0.5f, frameBox_.getMinY() + back->getContentSize().height));
-    detail_->addChild(menu.get(), kTagDetailMenu, kTagDetailMenu);
+    detail_->addChild(menu, kTagDetailMenu, kTagDetailMenu);
 
     createDetailSelect2(stage);
 
@@ -284,113 +282,112 @@ void SelectLayer::createSelect2(int stage) {
 void SelectLayer::disableSaveButton() {
     if (!saveButton_) return;
     saveButton_->setEnabled(false);
-    saveButton_->setColor(kPressedGrey);
+    saveButton_->setColor(MenuItemSpriteFrame::kPressedGrey);
 }
+
+// Where the player's figure and the opponent marker start and end their moves.
+struct SelectLayer::MarkerPath {
+    Vec2 playerStart, playerTarget, markerStart, markerTarget;
+};
 
 void SelectLayer::createDetailSelect2(int stage) {
     DataHelper* data = DataHelper::getInstance();
-    const StageModel model = data->getStageModelAt(stage);
     const int saved = data->getIndexSavedByStage(stage);
     // After a relaunch the stage comes back at the match it had reached.
     data->restoreProgressForStage(stage);
     const int match = data->getMatchByStage(stage);
     const bool arrivedByWin = data->getIsMove();
 
-    const int enemies[DataHelper::kMatchesPerStage] = {model.getEnemy1(), model.getEnemy2(), model.getEnemy3(),
-                                                       model.getEnemy4(), model.getEnemy5()};
+    placeMarkers(placeMatchRow(stage, saved, match, arrivedByWin));
+    placeItemPanel();
+    if (arrivedByWin && store()->getBoolForKey(GameKeys::kIsFirstSave, true)) showFirstSaveHint();
+    data->setIsMove(false);
+}
+
+engine::Rect SelectLayer::placeMatchSlot(int slot, const std::string& face, float rowTop, bool saved) {
+    const float s = kIconScale;
+    engine::Sprite* picture =
+        placeChild(detail_, sprite(face), Vec2(0.5f, 1), Vec2((77 * slot + 50) * 0.5f, rowTop), 1, s);
+    const engine::Rect box = picture->getBoundingBox();
+    if (saved) {
+        savedMarker_ = placeChild(detail_, sprite("main_select2_save.png"), Vec2(1, 0),
+                                  Vec2(box.getMaxX(), box.getMaxY() + 4.5f), 1);
+    }
+    placeChild(detail_, sprite("main_select2_blank.png"), Vec2(0.5f, 1),
+               Vec2(box.getMidX(), box.getMinY() - 7.5f), 1, s);
+    return box;
+}
+
+SelectLayer::MarkerPath SelectLayer::placeMatchRow(int stage, int saved, int match, bool arrivedByWin) {
+    const StageModel model = DataHelper::getInstance()->getStageModelAt(stage);
+    const int enemies[DataHelper::kMatchesPerStage] = {
+        model.getEnemy1(), model.getEnemy2(), model.getEnemy3(), model.getEnemy4(), model.getEnemy5()};
     const float rowTop = frameBox_.getMaxY() - 0.325f * frameBox_.size.height;
     bool haveTarget = false, haveStart = false;
-    Vec2 playerTarget, markerTarget, playerStart, markerStart;
+    MarkerPath path;
     for (int i = 0; i <= DataHelper::kMatchesPerStage; ++i) {
         const std::string face = i < DataHelper::kMatchesPerStage
                                      ? numbered("main_select2_enemy%d.png", enemies[i])
                                      : numbered("main_select2_trophy_%d.png", stage + 1);
-        RefPtr<engine::Sprite> picture = sprite(face);
-        picture->setAnchorPoint(Vec2(0.5f, 1));
-        picture->setPosition(Vec2((77 * i + 50) * 0.5f, rowTop));
-        picture->setScale(kIconScale);
-        detail_->addChild(picture.get(), 1);
-        const engine::Rect box = picture->getBoundingBox();
-
-        if (i == saved) {
-            RefPtr<engine::Sprite> marker = sprite("main_select2_save.png");
-            marker->setAnchorPoint(Vec2(1, 0));
-            marker->setPosition(Vec2(box.getMaxX(), box.getMaxY() + 4.5f));
-            detail_->addChild(marker.get(), 1);
-            savedMarker_ = marker.get();
-        }
-        RefPtr<engine::Sprite> plate = sprite("main_select2_blank.png");
-        plate->setAnchorPoint(Vec2(0.5f, 1));
-        plate->setPosition(Vec2(box.getMidX(), box.getMinY() - 7.5f));
-        plate->setScale(kIconScale);
-        detail_->addChild(plate.get(), 1);
-
+        const engine::Rect box = placeMatchSlot(i, face, rowTop, i == saved);
         const Vec2 foot(box.getMidX(), box.getMinY() - 7.5f);
         const Vec2 middle(box.getMidX(), box.getMidY());
         if (i == match) {
-            playerTarget = foot;
-            markerTarget = middle;
+            path.playerTarget = foot;
+            path.markerTarget = middle;
             haveTarget = true;
         }
         if (i == match - 1) {
-            playerStart = foot;
-            markerStart = middle;
+            path.playerStart = foot;
+            path.markerStart = middle;
             haveStart = true;
         }
     }
     if (!haveTarget) {
         engine::log("SelectLayer: match %d of stage %d has no slot", match, stage);
-        playerTarget = markerTarget = Vec2(frameBox_.getMidX(), rowTop);
+        path.playerTarget = path.markerTarget = Vec2(frameBox_.getMidX(), rowTop);
     }
     if (!arrivedByWin || !haveStart) {
-        playerStart = playerTarget;
-        markerStart = markerTarget;
+        path.playerStart = path.playerTarget;
+        path.markerStart = path.markerTarget;
     }
+    return path;
+}
 
-    RefPtr<engine::Sprite> player = sprite("main_select2_player.png");
-    player->setAnchorPoint(Vec2(0.5f, 1));
-    player->setPosition(playerStart);
-    player->setScale(kIconScale);
-    detail_->addChild(player.get(), 1);
-    player->runAction(engine::MoveTo::create(0.5f, playerTarget).get());
-    playerMarker_ = player.get();
+void SelectLayer::placeMarkers(const MarkerPath& path) {
+    playerMarker_ = placeChild(detail_, sprite("main_select2_player.png"), Vec2(0.5f, 1), path.playerStart, 1,
+                               kIconScale);
+    playerMarker_->runAction(engine::MoveTo::create(0.5f, path.playerTarget));
 
-    RefPtr<engine::Sprite> choice = sprite("main_select2_enemy_choice.png");
-    choice->setAnchorPoint(Vec2(0.5f, 0.5f));
-    choice->setPosition(markerStart);
-    choice->setScale(kIconScale);
-    detail_->addChild(choice.get(), 1);
-    choice->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f).get(),
-                                               engine::JumpTo::create(0.3f, markerTarget, 12, 1).get()));
-    opponentMarker_ = choice.get();
+    opponentMarker_ = placeChild(detail_, sprite("main_select2_enemy_choice.png"), Vec2(0.5f, 0.5f),
+                                 path.markerStart, 1, kIconScale);
+    opponentMarker_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.5f), engine::JumpTo::create(0.3f, path.markerTarget, 12, 1)));
+}
 
-    RefPtr<engine::Sprite> panel = sprite("main_select2_frame_item.png");
-    panel->setAnchorPoint(Vec2(1, 1));
-    panel->setPosition(Vec2(frameBox_.getMaxX() - 5, frameBox_.getMaxY() - 10));
-    detail_->addChild(panel.get(), 1);
+void SelectLayer::placeItemPanel() {
+    DataHelper* data = DataHelper::getInstance();
+    engine::Sprite* panel = placeChild(detail_, sprite("main_select2_frame_item.png"), Vec2(1, 1),
+                                       Vec2(frameBox_.getMaxX() - 5, frameBox_.getMaxY() - 10), 1);
+    powerLabel_ = placeChild(
+        detail_,
+        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberPower())),
+        Vec2(1, 0), Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() + 45), 2);
+    slowLabel_ = placeChild(
+        detail_,
+        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberSlow())),
+        Vec2(1, 0), Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() - 10), 2);
 
-    RefPtr<engine::Label> powerLabel =
-        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberPower()));
-    powerLabel->setAnchorPoint(Vec2(1, 0));
-    powerLabel->setPosition(Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() + 45));
-    detail_->addChild(powerLabel.get(), 2);
-    powerLabel_ = powerLabel.get();
-    RefPtr<engine::Label> slowLabel =
-        engine::Label::createWithBMFont(kItemFont, std::to_string(PrivateUserDefault::getNumberSlow()));
-    slowLabel->setAnchorPoint(Vec2(1, 0));
-    slowLabel->setPosition(Vec2(frameBox_.getMaxX() - 23, frameBox_.getMidY() - 10));
-    detail_->addChild(slowLabel.get(), 2);
-    slowLabel_ = slowLabel.get();
-
-    RefPtr<MenuItemSpriteFrame> power =
-        makeButton("main_select2_frame_item_icon_1.png", [this](engine::Ref* s) { powerTouched(s); });
-    RefPtr<MenuItemSpriteFrame> slow =
-        makeButton("main_select2_frame_item_icon_2.png", [this](engine::Ref* s) { slowTouched(s); });
-    for (const auto& [button, inUse] : {std::pair{power.get(), data->getIsPower()}, std::pair{slow.get(), data->getIsSlow()}}) {
+    RefPtr<MenuItemSpriteFrame> power = MenuItemSpriteFrame::createGrey(
+        "main_select2_frame_item_icon_1.png", [this](engine::Ref* s) { powerTouched(s); });
+    RefPtr<MenuItemSpriteFrame> slow = MenuItemSpriteFrame::createGrey(
+        "main_select2_frame_item_icon_2.png", [this](engine::Ref* s) { slowTouched(s); });
+    for (const auto& [button, inUse] :
+         {std::pair{power.get(), data->getIsPower()}, std::pair{slow.get(), data->getIsSlow()}}) {
         RefPtr<engine::Sprite> use = sprite("main_select2_frame_item_use.png");
         use->setAnchorPoint(Vec2(1, 0.5f));
         use->setPosition(Vec2(-2.5f, button->getContentSize().height * 0.5f));
-        button->addChild(use.get(), 1, 1);
+        button->addChild(use, 1, 1);
         // Invisible while off, yet still pressable.
         button->setCascadeOpacityEnabled(true);
         button->setOpacity(inUse ? 255 : 0);
@@ -399,42 +396,52 @@ void SelectLayer::createDetailSelect2(int stage) {
     slowInUse_ = data->getIsSlow();
     powerButton_ = power.get();
     slowButton_ = slow.get();
-    RefPtr<engine::Menu> items = engine::Menu::create(power.get(), slow.get());
+    RefPtr<engine::Menu> items = engine::Menu::create(power, slow);
     items->alignItemsVerticallyWithPadding(18);
-    items->setAnchorPoint(Vec2(0.5f, 0.5f));
-    items->setPosition(Vec2(panel->getContentSize().width * 0.5f, panel->getContentSize().height * 0.5f));
-    panel->addChild(items.get(), 1);
+    placeChild(panel, items, Vec2(0.5f, 0.5f),
+               Vec2(panel->getContentSize().width * 0.5f, panel->getContentSize().height * 0.5f), 1);
+}
 
-    if (arrivedByWin && store()->getBoolForKey(GameKeys::kIsFirstSave, true)) {
-        store()->setBoolForKey(GameKeys::kIsFirstSave, false);
-        setEnabled(backButton_, false);
-        setEnabled(playButton_, false);
-        setEnabled(powerButton_, false);
-        setEnabled(slowButton_, false);
-        detail_->runAction(engine::Sequence::create(engine::DelayTime::create(0.45f).get(),
-                                                    engine::CallFunc::create([this] {
-                                                        RefPtr<SelectTutLayer> hint =
-                                                            SelectTutLayer::createWithType(SelectTutLayer::kSaveHint);
-                                                        if (!hint) return;
-                                                        removeChildByTag(kTagTutorial);
-                                                        hint->setAnchorPoint(Vec2(0, 0));
-                                                        hint->setPosition(Vec2(0, 0));
-                                                        addChild(hint.get(), kTagTutorial, kTagTutorial);
-                                                    }).get()));
-    }
-    data->setIsMove(false);
+// The first win that brings the player here shows where saving is, with every other button held.
+void SelectLayer::showFirstSaveHint() {
+    store()->setBoolForKey(GameKeys::kIsFirstSave, false);
+    setEnabled(backButton_, false);
+    setEnabled(playButton_, false);
+    setEnabled(powerButton_, false);
+    setEnabled(slowButton_, false);
+    detail_->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.45f),
+                                 engine::CallFunc::create([this] { showHint(SelectTutLayer::kSaveHint); })));
+}
+
+// One hint at a time, over the whole layer.
+void SelectLayer::showHint(int type) {
+    RefPtr<SelectTutLayer> hint = SelectTutLayer::createWithType(type);
+    if (!hint) return;
+    removeChildByTag(kTagTutorial);
+    hint->setAnchorPoint(Vec2(0, 0));
+    hint->setPosition(Vec2(0, 0));
+    addChild(hint, kTagTutorial, kTagTutorial);
 }
 
 // --- item switches ------------------------------------------------------------------
 
 SelectLayer::ItemSwitch SelectLayer::powerSwitch() {
-    return {&powerInUse_, powerButton_, powerLabel_, &PrivateUserDefault::getNumberPower,
-            &PrivateUserDefault::setNumberPower, &DataHelper::setIsPower};
+    return {&powerInUse_,
+            powerButton_,
+            powerLabel_,
+            &PrivateUserDefault::getNumberPower,
+            &PrivateUserDefault::setNumberPower,
+            &DataHelper::setIsPower};
 }
 
 SelectLayer::ItemSwitch SelectLayer::slowSwitch() {
-    return {&slowInUse_, slowButton_, slowLabel_, &PrivateUserDefault::getNumberSlow,
-            &PrivateUserDefault::setNumberSlow, &DataHelper::setIsSlow};
+    return {&slowInUse_,
+            slowButton_,
+            slowLabel_,
+            &PrivateUserDefault::getNumberSlow,
+            &PrivateUserDefault::setNumberSlow,
+            &DataHelper::setIsSlow};
 }
 
 void SelectLayer::powerTouched(engine::Ref*) { toggleItem(powerSwitch(), slowSwitch()); }
@@ -500,24 +507,25 @@ void SelectLayer::createSavePopup() {
     RefPtr<engine::Sprite> frame = sprite("main_select2_popup_frame.png");
     frame->setAnchorPoint(Vec2(0.5f, 0));
     frame->setPosition(Vec2(w * 0.5f, frameBox_.getMinY() + 5));
-    popup_->addChild(frame.get(), kTagPopupPicture, kTagPopupPicture);
+    popup_->addChild(frame, kTagPopupPicture, kTagPopupPicture);
     const engine::Rect frameBox = frame->getBoundingBox();
 
     RefPtr<engine::Sprite> text = sprite("main_select2_popup_text.png");
     text->setAnchorPoint(Vec2(0.5f, 0.5f));
     text->setPosition(Vec2(w * 0.5f, frameBox.getMaxY() - 2 * text->getContentSize().height));
-    popup_->addChild(text.get(), kTagPopupPicture, kTagPopupPicture);
+    popup_->addChild(text, kTagPopupPicture, kTagPopupPicture);
 
-    RefPtr<MenuItemSpriteFrame> yes =
-        makeButton("main_select2_popup_btn_yes.png", [this](engine::Ref* s) { yesTouched(s); });
-    RefPtr<MenuItemSpriteFrame> no = makeButton("main_select2_popup_btn_no.png", [this](engine::Ref* s) { noTouched(s); });
+    RefPtr<MenuItemSpriteFrame> yes = MenuItemSpriteFrame::createGrey(
+        "main_select2_popup_btn_yes.png", [this](engine::Ref* s) { yesTouched(s); });
+    RefPtr<MenuItemSpriteFrame> no = MenuItemSpriteFrame::createGrey(
+        "main_select2_popup_btn_no.png", [this](engine::Ref* s) { noTouched(s); });
     yes->setTag(kTagDetailBack);
     no->setTag(kTagDetailBack);
-    RefPtr<engine::Menu> menu = engine::Menu::create(yes.get(), no.get());
+    RefPtr<engine::Menu> menu = engine::Menu::create(yes, no);
     menu->alignItemsHorizontallyWithPadding(25);
     menu->setAnchorPoint(Vec2(0.5f, 0.5f));
     menu->setPosition(Vec2(w * 0.5f, frameBox.getMinY() + 1.25f * yes->getContentSize().height));
-    popup_->addChild(menu.get(), kTagPopupMenu, kTagPopupMenu);
+    popup_->addChild(menu, kTagPopupMenu, kTagPopupMenu);
 }
 
 void SelectLayer::closeSavePopup() {
@@ -537,33 +545,23 @@ void SelectLayer::yesTouched(engine::Ref*) {
     playButtonSound();
     // One listener at a time: a second yes after a failed attempt must not save twice.
     removeVideoListener();
-    videoListener_ = engine::EventListenerCustom::create(kVideoCompleted, [this](engine::EventCustom* event) {
-        removeVideoListener();
-        auto* flag = static_cast<engine::Value*>(event->getUserData());
-        if (!flag) return;
-        engine::log("Video_Completed: %d", flag->asBool() ? 1 : 0);
-        if (flag->asBool()) onRewardVideoComplete();
-    });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(videoListener_.get(),
-                                                                                                   this);
+    videoListener_ =
+        engine::EventListenerCustom::create(HostEvents::kVideoCompleted, [this](engine::EventCustom* event) {
+            removeVideoListener();
+            auto* flag = static_cast<engine::Value*>(event->getUserData());
+            if (!flag) return;
+            engine::log("%s: %d", HostEvents::kVideoCompleted, flag->asBool() ? 1 : 0);
+            if (flag->asBool()) onRewardVideoComplete();
+        });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        videoListener_, this);
     if (showVideoAd()) return;
 
     removeVideoListener();
-    SoundManager::getInstance()->resumeBackgroundMusic();
-    if (!getIsConnected())
-        engine::messageBox("インターネットに接続できませんでした。", "接続を確認してお試しください。");
-    else
-        engine::messageBox("動画を表示できませんでした。", "時間を置いて再度お試しください。");
+    RewardVideo::explainFailure();
 }
 
-bool SelectLayer::showVideoAd() {
-    if (!getIsConnected()) return false;
-    if (bridge::incentiveVideoAdType() == "S" && isEnableShowVideoAdStir()) {
-        SoundManager::getInstance()->pauseBackgroundMusic();
-        return showVideoAdStir();
-    }
-    return false;
-}
+bool SelectLayer::showVideoAd() { return RewardVideo::show(); }
 
 void SelectLayer::onRewardVideoComplete() {
     SoundManager::getInstance()->resumeBackgroundMusic();
@@ -595,12 +593,7 @@ void SelectLayer::showItemTut() {
     setEnabled(backButton_, false);
     setEnabled(playButton_, false);
     setEnabled(saveButton_, false);
-    RefPtr<SelectTutLayer> hint = SelectTutLayer::createWithType(SelectTutLayer::kItemHint);
-    if (!hint) return;
-    removeChildByTag(kTagTutorial);
-    hint->setAnchorPoint(Vec2(0, 0));
-    hint->setPosition(Vec2(0, 0));
-    addChild(hint.get(), kTagTutorial, kTagTutorial);
+    showHint(SelectTutLayer::kItemHint);
 }
 
 // --- leaving ------------------------------------------------------------------------
@@ -620,7 +613,7 @@ void SelectLayer::startTouched(engine::Ref*) {
         if (engine::Menu* menu = detailMenu()) menu->setEnabled(true);
         return;
     }
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, game.get()).get());
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, game));
 }
 
 void SelectLayer::backTouched(engine::Ref* sender) {
@@ -630,14 +623,14 @@ void SelectLayer::backTouched(engine::Ref* sender) {
     if (tag == kTagDetailBack) {
         slideTo(0, winSize_.width);
         RefPtr<engine::Action> clear = engine::Sequence::create(
-            engine::DelayTime::create(kSlideTime).get(), engine::CallFunc::create([this] {
+            engine::DelayTime::create(kSlideTime), engine::CallFunc::create([this] {
                 detail_->removeAllChildren();
                 backButton_ = playButton_ = saveButton_ = powerButton_ = slowButton_ = nullptr;
                 powerLabel_ = slowLabel_ = nullptr;
                 savedMarker_ = playerMarker_ = opponentMarker_ = nullptr;
-            }).get());
+            }));
         clear->setTag(kClearDetailActionTag);
-        detail_->runAction(clear.get());
+        detail_->runAction(clear);
         onSceneEnter(0);
         return;
     }
@@ -646,5 +639,5 @@ void SelectLayer::backTouched(engine::Ref* sender) {
         return;
     }
     RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
-    if (title) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.8f, title.get()).get());
+    if (title) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.8f, title));
 }

@@ -89,6 +89,15 @@ protected:
     friend engine::RefPtr<T> engine::makeInitialized(Args&&... args);
 
 private:
+    struct MarkerPath;
+    // The detail page's pieces: a slot's picture, plate and save flag; the row
+    // of opponents and the trophy; the two markers; the item switches.
+    engine::Rect placeMatchSlot(int slot, const std::string& face, float rowTop, bool saved);
+    MarkerPath placeMatchRow(int stage, int saved, int match, bool arrivedByWin);
+    void placeMarkers(const MarkerPath& path);
+    void placeItemPanel();
+    void showFirstSaveHint();
+    void showHint(int type);
     struct ItemSwitch;
     ItemSwitch powerSwitch();
     ItemSwitch slowSwitch();

@@ -15,7 +15,7 @@ constexpr float kBobDistance = 20.0f;
 }  // namespace
 
 RefPtr<SelectTutLayer> SelectTutLayer::createWithType(int type) {
-    RefPtr<SelectTutLayer> layer(new SelectTutLayer());
+    RefPtr<SelectTutLayer> layer = retained(new SelectTutLayer());
     if (!layer->initWithType(type)) return nullptr;
     return layer;
 }

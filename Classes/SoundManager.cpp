@@ -1,5 +1,6 @@
 #include "SoundManager.h"
 
+#include "GameKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
@@ -8,11 +9,6 @@ using namespace engine;
 
 namespace {
 SoundManager* instance = nullptr;
-
-// "Off" flags under plain keys: an absent key (a fresh install) means on.
-const char* const kMusicStateKey = "music_state";
-const char* const kSoundStateKey = "sound_state";
-const char* const kVibrateStateKey = "vibrate_state";
 
 AudioEngine* audio() { return AudioEngine::getInstance(); }
 }  // namespace
@@ -32,24 +28,25 @@ void SoundManager::destroyInstance() {
 
 SoundManager::~SoundManager() = default;
 
+// "Off" flags under plain keys: an absent key (a fresh install) means on.
 void SoundManager::loadStates() {
     UserDefault* store = UserDefault::getInstance();
-    musicOff_ = store->getBoolForKey(kMusicStateKey, false);
-    effectsOff_ = store->getBoolForKey(kSoundStateKey, false);
-    vibrationOff_ = store->getBoolForKey(kVibrateStateKey, false);
+    musicOff_ = store->getBoolForKey(GameKeys::kMusicState, false);
+    effectsOff_ = store->getBoolForKey(GameKeys::kSoundState, false);
+    vibrationOff_ = store->getBoolForKey(GameKeys::kVibrateState, false);
 }
 
 void SoundManager::saveSoundState() {
-    UserDefault::getInstance()->setBoolForKey(kSoundStateKey, effectsOff_);
+    UserDefault::getInstance()->setBoolForKey(GameKeys::kSoundState, effectsOff_);
 }
 
 void SoundManager::saveBackgroundMusicState() {
-    UserDefault::getInstance()->setBoolForKey(kMusicStateKey, musicOff_);
+    UserDefault::getInstance()->setBoolForKey(GameKeys::kMusicState, musicOff_);
 }
 
 void SoundManager::saveVibrateState() {
     UserDefault* store = UserDefault::getInstance();
-    store->setBoolForKey(kVibrateStateKey, vibrationOff_);
+    store->setBoolForKey(GameKeys::kVibrateState, vibrationOff_);
     store->flush();
 }
 

@@ -7,6 +7,8 @@
 
 class SoundManager {
 public:
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
     static SoundManager* getInstance();
     // Nothing is saved on the way out; the switches are stored as they change.
     static void destroyInstance();
@@ -47,8 +49,6 @@ public:
 
 private:
     SoundManager() = default;
-    SoundManager(const SoundManager&) = delete;
-    SoundManager& operator=(const SoundManager&) = delete;
 
     void loadStates();
     void saveSoundState();

@@ -5,11 +5,17 @@ StageModel::StageModel(int stage, int enemy1, int enemy2, int enemy3, int enemy4
 
 int StageModel::getEnemyOfMatch(int match) const {
     switch (match) {
-        case 0: return getEnemy1();
-        case 1: return getEnemy2();
-        case 2: return getEnemy3();
-        case 3: return getEnemy4();
-        case 4: return getEnemy5();
-        default: return 0;
+        case 0:
+            return getEnemy1();
+        case 1:
+            return getEnemy2();
+        case 2:
+            return getEnemy3();
+        case 3:
+            return getEnemy4();
+        case 4:
+            return getEnemy5();
+        default:
+            return 0;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One stage's line-up: the pitcher (enemy) id of each of its five matches.
 
-class StageModel {
+class StageModel final {
 public:
     StageModel() = default;
     StageModel(int stage, int enemy1, int enemy2, int enemy3, int enemy4, int enemy5);

@@ -13,6 +13,7 @@
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/TimerHelper.h"
+#include "bridge/HostEvents.h"
 #include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -31,28 +32,26 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-constexpr engine::Color3B kPressedGrey(166, 166, 166);
-constexpr const char* kPermissionEvent = "PermissionsResultExternalStorage";
 // The house-advert badge shows again once this many seconds passed since the last look.
 constexpr int kBadgeRefreshSeconds = 863999;
 
-RefPtr<MenuItemSpriteFrame> makeButton(const char* frame, const MenuItemSpriteFrame::Callback& callback,
-                                       float scale) {
-    RefPtr<MenuItemSpriteFrame> item = MenuItemSpriteFrame::create(frame, frame, callback);
-    if (!item) return nullptr;
-    item->setSelectedColor(kPressedGrey);
-    item->setScale(scale);
+RefPtr<MenuItemSpriteFrame> scaledButton(const char* frame, const MenuItemSpriteFrame::Callback& callback,
+                                         float scale) {
+    RefPtr<MenuItemSpriteFrame> item = MenuItemSpriteFrame::createGrey(frame, callback);
+    if (item) item->setScale(scale);
     return item;
 }
 
-engine::Menu* menuAt(engine::Node* parent, int tag) { return dynamic_cast<engine::Menu*>(parent->getChildByTag(tag)); }
+engine::Menu* menuAt(engine::Node* parent, int tag) {
+    return dynamic_cast<engine::Menu*>(parent->getChildByTag(tag));
+}
 }  // namespace
 
 TitleLayer::TitleLayer() = default;
 TitleLayer::~TitleLayer() = default;
 
 RefPtr<TitleLayer> TitleLayer::createScene(bool atSelect, bool atDetail) {
-    RefPtr<TitleLayer> scene(new TitleLayer());
+    RefPtr<TitleLayer> scene = retained(new TitleLayer());
     if (!scene->initWithFlags(atSelect, atDetail)) return nullptr;
     return scene;
 }
@@ -67,7 +66,7 @@ bool TitleLayer::initWithFlags(bool atSelect, bool atDetail) {
     followBall_ = false;
 
     camera_ = engine::ActionCamera::create();
-    runAction(camera_.get());
+    runAction(camera_);
 
     RefPtr<SelectLayer> select = SelectLayer::create();
     if (select) {
@@ -76,7 +75,7 @@ bool TitleLayer::initWithFlags(bool atSelect, bool atDetail) {
         select->setIsTitle(true);
         // Above the title picture, whose sky reaches into this storey on screens
         // shorter than the tallest it was drawn for.
-        addChild(select.get(), kZSelect, kTagSelect);
+        addChild(select, kZSelect, kTagSelect);
     }
     if (atSelect && atDetail) moveToSelect();
     scheduleUpdate();
@@ -88,17 +87,21 @@ void TitleLayer::onEnter() {
     SoundManager::getInstance()->playBackgroundMusic("BGM_Title.mp3", true);
 
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    RefPtr<engine::EventListenerCustom> permission =
-        engine::EventListenerCustom::create(kPermissionEvent, [this](engine::EventCustom* event) {
+    RefPtr<engine::EventListenerCustom> permission = engine::EventListenerCustom::create(
+        HostEvents::kPermissionsResultExternalStorage, [this](engine::EventCustom* event) {
             auto* flag = static_cast<engine::Value*>(event->getUserData());
             if (flag) tweetWithPermission(flag->asBool());
         });
-    dispatcher->addEventListenerWithSceneGraphPriority(permission.get(), this);
+    dispatcher->addEventListenerWithSceneGraphPriority(permission, this);
 
     RefPtr<engine::EventListenerKeyboard> keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyPressed(code, e); };
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(keys.get(), this);
+    keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+        onKeyPressed(code, e);
+    };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+        onKeyReleased(code, e);
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
 void TitleLayer::onExit() {
@@ -132,64 +135,64 @@ void TitleLayer::initPortraitLayout() {
     // One scale for both axes: the picture is drawn wide and tall enough for
     // every phone shape, so it is never squashed to fit.
     back->setScale(scale);
-    addChild(back.get(), kTagBack, kTagBack);
+    addChild(back, kTagBack, kTagBack);
 
     RefPtr<engine::Sprite> logo = engine::Sprite::createWithSpriteFrameName("title_title.png");
     logo->setAnchorPoint(Vec2(0.5f, 1));
     logo->setPosition(Vec2(w * 0.5f, h - 65 * scale));
     logo->setScale(scale);
-    addChild(logo.get(), kTagLogo, kTagLogo);
+    addChild(logo, kTagLogo, kTagLogo);
 
     batter_ = PlayerSprite::create();
     if (batter_) {
         batter_->setAnchorPoint(Vec2(0.5f, 0));
         batter_->setPosition(Vec2(center_.x - 25 * GameViewHelper::getBGScaleRate().y, 75 * scale));
         batter_->setScale(scale);
-        addChild(batter_.get(), kTagBatter, kTagBatter);
+        addChild(batter_, kTagBatter, kTagBatter);
     }
     pitcher_ = EnemySprite::create(1);
     if (pitcher_) {
         pitcher_->setAnchorPoint(Vec2(0.5f, 0));
         pitcher_->setPosition(Vec2(center_.x, 310 * scale));
         pitcher_->setScale(scale);
-        addChild(pitcher_.get(), kTagPitcher, kTagPitcher);
+        addChild(pitcher_, kTagPitcher, kTagPitcher);
     }
     ball_ = engine::Sprite::createWithSpriteFrameName("main_ball.png");
     ball_->setAnchorPoint(Vec2(0.5f, 0.5f));
     ball_->setPosition(pitcherPosition());
     ball_->setVisible(false);
     ball_->setScale(scale);
-    addChild(ball_.get(), kTagBall, kTagBall);
+    addChild(ball_, kTagBall, kTagBall);
 
-    RefPtr<MenuItemSpriteFrame> start =
-        makeButton("title_btn_start.png", [this](engine::Ref* s) { startTouched(s); }, scale);
+    RefPtr<MenuItemSpriteFrame> start = scaledButton(
+        "title_btn_start.png", [this](engine::Ref* s) { startTouched(s); }, scale);
     RefPtr<engine::Menu> startMenu = engine::Menu::create();
     if (start) {
         start->setTag(kTagStartButton);
-        startMenu->addChild(start.get());
+        startMenu->addChild(start);
     }
     startMenu->alignItemsVerticallyWithPadding(15);
     startMenu->setPosition(Vec2(w * 0.5f, h * 0.385f));
-    addChild(startMenu.get(), kTagStartMenu, kTagStartMenu);
+    addChild(startMenu, kTagStartMenu, kTagStartMenu);
 
-    RefPtr<MenuItemSpriteFrame> houseAd =
-        makeButton("title_btn_abc.png", [this](engine::Ref* s) { houseAdTouched(s); }, scale);
+    RefPtr<MenuItemSpriteFrame> houseAd = scaledButton(
+        "title_btn_abc.png", [this](engine::Ref* s) { houseAdTouched(s); }, scale);
     RefPtr<engine::Menu> houseAdMenu = engine::Menu::create();
     if (houseAd) {
         houseAd->setTag(kTagHouseAdButton);
-        houseAdMenu->addChild(houseAd.get());
+        houseAdMenu->addChild(houseAd);
     }
     houseAdMenu->alignItemsHorizontallyWithPadding(15);
     houseAdMenu->setPosition(Vec2(w * 0.5f, h * 0.17f));
-    addChild(houseAdMenu.get(), kTagHouseAdMenu, kTagHouseAdMenu);
+    addChild(houseAdMenu, kTagHouseAdMenu, kTagHouseAdMenu);
 
-    RefPtr<MenuItemSpriteFrame> twitter =
-        makeButton("title_btn_twitter.png", [this](engine::Ref* s) { twitterTouched(s); }, scale);
+    RefPtr<MenuItemSpriteFrame> twitter = scaledButton(
+        "title_btn_twitter.png", [this](engine::Ref* s) { twitterTouched(s); }, scale);
     // The sound pictures keep their colour while pressed: the switch itself is the feedback.
     RefPtr<MenuItemSpriteFrame> soundOn = MenuItemSpriteFrame::create("title_btn_sound_on.png", "", "");
     RefPtr<MenuItemSpriteFrame> soundOff = MenuItemSpriteFrame::create("title_btn_sound_off.png", "", "");
     RefPtr<engine::MenuItemToggle> sound = engine::MenuItemToggle::createWithCallback(
-        [this](engine::Ref* s) { soundTouched(s); }, soundOn.get(), soundOff.get());
+        [this](engine::Ref* s) { soundTouched(s); }, soundOn, soundOff);
     SoundManager* sounds = SoundManager::getInstance();
     sound->setSelectedIndex(sounds->isSoundEnable() && sounds->isBackgroundMusicEnable() ? 0 : 1);
     sound->setScale(scale);
@@ -198,13 +201,13 @@ void TitleLayer::initPortraitLayout() {
     RefPtr<engine::Menu> topMenu = engine::Menu::create();
     if (twitter) {
         twitter->setTag(kTagTwitterButton);
-        topMenu->addChild(twitter.get());
+        topMenu->addChild(twitter);
     }
-    topMenu->addChild(sound.get());
+    topMenu->addChild(sound);
     topMenu->alignItemsHorizontallyWithPadding(30);
     const float margin = GameViewHelper::isAspectRatioWidePortrait() ? 6 : 12;
     topMenu->setPosition(Vec2(w * 0.5f, h - sound->getBoundingBox().size.height * 0.5f - margin));
-    addChild(topMenu.get(), kTagTopMenu, kTagTopMenu);
+    addChild(topMenu, kTagTopMenu, kTagTopMenu);
 }
 
 Vec2 TitleLayer::pitcherPosition() const {
@@ -212,11 +215,14 @@ Vec2 TitleLayer::pitcherPosition() const {
     return Vec2(center_.x, 310 * GameViewHelper::scaleRatio().y);
 }
 
-SelectLayer* TitleLayer::getSelectLayer() const { return dynamic_cast<SelectLayer*>(getChildByTag(kTagSelect)); }
+SelectLayer* TitleLayer::getSelectLayer() const {
+    return dynamic_cast<SelectLayer*>(getChildByTag(kTagSelect));
+}
 
 void TitleLayer::update(float dt) {
     Scene::update(dt);
-    if (followBall_ && ball_ && ball_->getPositionY() > winSize_.height * 0.5f) moveCamera(ball_->getPosition());
+    if (followBall_ && ball_ && ball_->getPositionY() > winSize_.height * 0.5f)
+        moveCamera(ball_->getPosition());
 }
 
 void TitleLayer::moveCamera(const Vec2& point) {
@@ -228,7 +234,8 @@ void TitleLayer::moveCamera(const Vec2& point) {
 }
 
 void TitleLayer::moveToSelect() {
-    if (SelectLayer* select = getSelectLayer()) select->goToDetail(DataHelper::getInstance()->getStageSelected());
+    if (SelectLayer* select = getSelectLayer())
+        select->goToDetail(DataHelper::getInstance()->getStageSelected());
 }
 
 void TitleLayer::setTitleMenusEnabled(bool enabled) {
@@ -245,26 +252,26 @@ void TitleLayer::startTouched(engine::Ref*) {
 
     const float w = winSize_.width;
     const float h = winSize_.height;
-    const float batterMidY = batter_ ? batter_->getBoundingBox().getMidY() : 75 * GameViewHelper::scaleRatio().y;
+    const float batterMidY =
+        batter_ ? batter_->getBoundingBox().getMidY() : 75 * GameViewHelper::scaleRatio().y;
     ball_->stopAllActions();
     ball_->setPosition(pitcherPosition());
-    ball_->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.3f).get(), engine::Show::create().get(),
-        engine::MoveTo::create(0.5f, Vec2(center_.x, batterMidY)).get(),
-        engine::MoveTo::create(0.75f, Vec2(center_.x, h * 1.5f)).get(),
-        engine::CallFunc::create([this] { hitBall(); }).get(),
-        engine::MoveBy::create(0.35f, Vec2(-0.4f * w, -0.35f * h)).get(),
-        engine::MoveBy::create(0.3f, Vec2(-0.2f * w, 0.25f * h)).get()));
+    ball_->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::Show::create(),
+                                              engine::MoveTo::create(0.5f, Vec2(center_.x, batterMidY)),
+                                              engine::MoveTo::create(0.75f, Vec2(center_.x, h * 1.5f)),
+                                              engine::CallFunc::create([this] { hitBall(); }),
+                                              engine::MoveBy::create(0.35f, Vec2(-0.4f * w, -0.35f * h)),
+                                              engine::MoveBy::create(0.3f, Vec2(-0.2f * w, 0.25f * h))));
 
     if (batter_) {
         batter_->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.675f).get(), engine::CallFunc::create([this] {
+            engine::DelayTime::create(0.675f), engine::CallFunc::create([this] {
                 batter_->playAnimationSwing();
                 followBall_ = true;
-            }).get(),
-            engine::DelayTime::create(0.05f).get(), engine::CallFunc::create([] {
+            }),
+            engine::DelayTime::create(0.05f), engine::CallFunc::create([] {
                 SoundManager::getInstance()->playSound("SE_Bat_Metal.mp3", false, 1.0f, 0.0f, 1.0f);
-            }).get()));
+            })));
     } else {
         followBall_ = true;
     }
@@ -274,10 +281,10 @@ void TitleLayer::hitBall() {
     RefPtr<engine::Sprite> effect = engine::Sprite::createWithSpriteFrameName("main_effect_hit.png");
     effect->setAnchorPoint(Vec2(0.5f, 0.5f));
     effect->setPosition(ball_->getPosition());
-    addChild(effect.get(), 9);
+    addChild(effect, 9);
     followBall_ = false;
     SoundManager::getInstance()->playSound("SE_Hit.mp3", false, 1.0f, 0.0f, 1.0f);
-    effect->runAction(engine::FadeOut::create(0.5f).get());
+    effect->runAction(engine::FadeOut::create(0.5f));
     moveCamera(Vec2(center_.x, winSize_.height * 1.5f));
 }
 
@@ -288,11 +295,11 @@ void TitleLayer::returnTitle() {
     ball_->setPosition(Vec2(winSize_.width * 0.5f, winSize_.height * 1.5f));
     // The ball comes to rest above the window's middle, so following it alone
     // would leave the title shifted; the pan ends at the title's own rest.
-    ball_->runAction(engine::Sequence::create(engine::MoveTo::create(0.7f, pitcherPosition()).get(),
+    ball_->runAction(engine::Sequence::create(engine::MoveTo::create(0.7f, pitcherPosition()),
                                               engine::CallFunc::create([this] {
                                                   followBall_ = false;
                                                   moveCamera(center_);
-                                              }).get()));
+                                              })));
     followBall_ = true;
     setTitleMenusEnabled(true);
     if (batter_) batter_->playAnimationStay();
@@ -336,7 +343,7 @@ void TitleLayer::helpTouched(engine::Ref*) {
     SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f);
     reportFlurryWithEvent("T_HELP");
     RefPtr<HelpLayer> help = HelpLayer::create([] { onSceneEnter(1); });
-    if (help) addChild(help.get(), kTagHelp, kTagHelp);
+    if (help) addChild(help, kTagHelp, kTagHelp);
 }
 
 void TitleLayer::rankingTouched(engine::Ref*) {
@@ -361,7 +368,7 @@ void TitleLayer::setNewBadge() {
     const engine::Rect box = button->getBoundingBox();
     badge->setPosition(menu->getPosition() +
                        Vec2(box.getMaxX() - badge->getContentSize().width * 0.25f, box.getMaxY()));
-    addChild(badge.get(), kTagNewBadge, kTagNewBadge);
+    addChild(badge, kTagNewBadge, kTagNewBadge);
 }
 
 void TitleLayer::tweetWithPermission(bool withImage) {
@@ -371,9 +378,10 @@ void TitleLayer::tweetWithPermission(bool withImage) {
     }
     showIndicator();
     // The capture answers a few frames later: keep the scene alive until then.
-    RefPtr<TitleLayer> self(this);
-    engine::captureScreen([self](bool succeeded, const std::string& path) { self->afterCaptured(succeeded, path); },
-                          "result.png");
+    RefPtr<TitleLayer> self = retained(this);
+    engine::captureScreen(
+        [self](bool succeeded, const std::string& path) { self->afterCaptured(succeeded, path); },
+        "result.png");
 }
 
 void TitleLayer::afterCaptured(bool succeeded, const std::string& path) {
@@ -383,7 +391,8 @@ void TitleLayer::afterCaptured(bool succeeded, const std::string& path) {
 
 void TitleLayer::tweet(const std::string& imagePath) {
     char message[512];
-    std::snprintf(message, sizeof(message), "%s%s%s%s", "＼ﾊﾟｯﾊﾟﾗﾊﾟ--♪／ ポルカンタ〜【開幕】", "\n#", "ポルカンタ", "\n");
+    std::snprintf(message, sizeof(message), "%s%s%s%s", "＼ﾊﾟｯﾊﾟﾗﾊﾟ--♪／ ポルカンタ〜【開幕】", "\n#",
+                  "ポルカンタ", "\n");
     if (!imagePath.empty())
         launchTwitterWithImage(message, imagePath);
     else

@@ -6,7 +6,10 @@
 //   coldstart_bench [runs] [jvm|none] [cold]   starts `runs` fresh processes, prints one line each
 //   coldstart_bench --probe T0 HOST     (internal) one start; T0 is the parent's clock at fork
 //
-// Each probe prints "coldstart_ms <total> <phase> <ms> ..." on stdout. The
+// Each probe prints "coldstart_ms <total> <phase> <ms> ..." on stdout; with the
+// JVM host, which starts on its own thread as in the runner, the line ends with
+// how long after the first frame the host was still starting (its calls queued
+// meanwhile). The
 // page cache is warm (the previous start read everything moments ago) unless
 // `cold` is given: then before each start the game's own files (its content,
 // its library and this program) are dropped from the cache. The system's
@@ -28,6 +31,7 @@
 
 #include "bridge/AppEntry.h"
 #include "bridge/DesktopJvm.h"
+#include "bridge/DesktopJvmStart.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -86,17 +90,18 @@ int probe(int64_t t0, bool jvmHost) {
     files->setDefaultResourceRootPath(STROVELLE_RESOURCES_DIR);
     files->setWritablePath(dataDir.string());
     engine::UserDefault::setStoreFilePath((dataDir / "UserDefault.sqlite").string());
-    // Where the runner starts its host: before the window.
+    // Where the runner starts its host: on its own thread, before the window.
 #ifdef STROVELLE_DESKTOP_HOST_JAR
     const std::string jar = STROVELLE_DESKTOP_HOST_JAR;
 #else
     const std::string jar;
 #endif
-    if (jvmHost && (jar.empty() || !bridge::startDesktopJvm(jar, false))) {
-        std::fprintf(stderr, "the Java host does not start\n");
+    if (jvmHost && jar.empty()) {
+        std::fprintf(stderr, "the Java host jar is not built\n");
         return 1;
     }
-    if (jvmHost) mark("host");
+    std::unique_ptr<bridge::DesktopJvmStart> host;
+    if (jvmHost) host = std::make_unique<bridge::DesktopJvmStart>(jar, false);
 
     std::string error;
     auto gl = engine::GLContext::create(640, 1136, &error);
@@ -122,14 +127,23 @@ int probe(int64_t t0, bool jvmHost) {
     director->mainLoop(1.0f / 60.0f);
     glFinish();
     mark("first_frame");
+    const int64_t firstFrame = marks.back().second;
+    // As the runner does after the first frame; host calls made until now were
+    // queued. The wait is shown after the total, not in it.
+    if (host && !host->join()) {
+        std::fprintf(stderr, "the Java host does not start\n");
+        return 1;
+    }
+    const int64_t hostReady = monotonicNs();
     const int drawCalls = director->getRenderer()->getDrawCallsLastFrame();
 
-    std::printf("coldstart_ms %.3f", double(marks.back().second - t0) / 1e6);
+    std::printf("coldstart_ms %.3f", double(firstFrame - t0) / 1e6);
     int64_t previous = t0;
     for (const auto& [name, at] : marks) {
         std::printf(" %s %.3f", name, double(at - previous) / 1e6);
         previous = at;
     }
+    if (host) std::printf(" host_wait_after_first_frame %.3f", double(hostReady - firstFrame) / 1e6);
     std::printf(" draw_calls %d\n", drawCalls);
     std::fflush(stdout);
 

@@ -69,7 +69,7 @@ PauseLayer* overlayOf(SelectLayer* select) {
 Result playInto(bench::BenchWorld& world, int stage) {
     engine::Director* director = engine::Director::getInstance();
     engine::RefPtr<TitleLayer> title = TitleLayer::createScene(true, false);
-    world.harness().runScene(title.get());
+    world.harness().runScene(title);
     SelectLayer* select = title->getSelectLayer();
     Result result;
     if (!select) return result;

@@ -100,7 +100,7 @@ public:
 private:
     void openMatch() {
         scene_ = GameScene::createWithGameMode(GameMode::Normal);
-        world_.harness().runScene(scene_.get());
+        world_.harness().runScene(scene_);
     }
 
     bench::BenchWorld world_;

@@ -61,13 +61,13 @@ struct Scene {
         for (int i = 0; i < kSprites; ++i) {
             int cell = i % 16;
             auto frame = engine::SpriteFrame::create(
-                atlas.get(), engine::Rect(float((cell % 4) * kCell), float((cell / 4) * kCell), kCell, kCell));
-            auto sprite = engine::Sprite::createWithSpriteFrame(frame.get());
+                atlas, engine::Rect(float((cell % 4) * kCell), float((cell / 4) * kCell), kCell, kCell));
+            auto sprite = engine::Sprite::createWithSpriteFrame(frame);
             sprite->setPosition(float((i * 37) % int(kDesignW)), float((i * 53) % int(kDesignH)));
             sprite->setRotation(float(i % 90));
             sprite->setScale(scale);
             sprite->setOpacity(uint8_t(128 + i % 128));
-            root->addChild(sprite.get());
+            root->addChild(sprite);
         }
         for (const auto& child : root->getChildren()) {
             auto* sprite = static_cast<engine::Sprite*>(child.get());
@@ -126,13 +126,15 @@ struct SdlRenderer {
     explicit SdlRenderer(const Scene& scene) {
         Gl& g = gl();
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-        renderer = SDL_CreateRenderer(static_cast<SDL_Window*>(g.context->getWindow()), -1, SDL_RENDERER_ACCELERATED);
+        renderer = SDL_CreateRenderer(static_cast<SDL_Window*>(g.context->getWindow()), -1,
+                                      SDL_RENDERER_ACCELERATED);
         if (!renderer) {
             fprintf(stderr, "no SDL renderer: %s\n", SDL_GetError());
             return;
         }
         SDL_RenderSetLogicalSize(renderer, kFrameW, kFrameH);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize,
+                                    kAtlasSize);
         std::vector<uint8_t> pixels = atlasPixels();
         SDL_UpdateTexture(texture, nullptr, pixels.data(), kAtlasSize * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -183,8 +185,8 @@ struct Prebuilt {
         program = engine::ShaderProgram::createDefault();
         glGenBuffers(1, &vertexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scene.quads.size() * sizeof(engine::Quad)), scene.quads.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scene.quads.size() * sizeof(engine::Quad)),
+                     scene.quads.data(), GL_STATIC_DRAW);
         std::vector<GLushort> indices;
         for (size_t q = 0; q < scene.quads.size(); ++q)
             for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(GLushort(q * 4 + i));
@@ -196,7 +198,8 @@ struct Prebuilt {
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
     }
     ~Prebuilt() {
         glDeleteBuffers(1, &vertexBuffer);
@@ -215,7 +218,8 @@ struct Prebuilt {
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         program->prepareForCurrentContext();
         glUseProgram(program->getProgramName());
-        const float projection[16] = {2 / kDesignW, 0, 0, 0, 0, 2 / kDesignH, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+        const float projection[16] = {2 / kDesignW, 0,  0, 0, 0, 2 / kDesignH, 0, 0, 0, 0, -1, 0,
+                                      -1,           -1, 0, 1};
         glUniformMatrix4fv(program->getProjectionLocation(), 1, GL_FALSE, projection);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
@@ -254,7 +258,12 @@ void BM_OurRenderer2000Sprites(benchmark::State& state) {
     state.counters["draw_calls"] = gl().renderer->getDrawCallsLastFrame();
     state.counters["quads"] = double(gl().renderer->getQuadsLastFrame());
 }
-BENCHMARK(BM_OurRenderer2000Sprites)->ArgName("large")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurRenderer2000Sprites)
+    ->ArgName("large")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SdlRenderGeometry2000Quads(benchmark::State& state) {
     if (!ready(state)) return;
@@ -265,14 +274,24 @@ void BM_SdlRenderGeometry2000Quads(benchmark::State& state) {
     }
     for (auto _ : state) state.SetIterationTime(sdl.draw());
 }
-BENCHMARK(BM_SdlRenderGeometry2000Quads)->ArgName("large")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlRenderGeometry2000Quads)
+    ->ArgName("large")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PrebuiltBufferOneDrawCall(benchmark::State& state) {
     if (!ready(state)) return;
     Prebuilt prebuilt(sceneFor(state));
     for (auto _ : state) state.SetIterationTime(prebuilt.draw());
 }
-BENCHMARK(BM_PrebuiltBufferOneDrawCall)->ArgName("large")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrebuiltBufferOneDrawCall)
+    ->ArgName("large")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // All three in one run, frame by frame in turn, so the ratios compare like with like.
 void BM_Ratios(benchmark::State& state) {

@@ -29,7 +29,7 @@ void BM_SceneOps(benchmark::State& state) {
     engine::Harness harness;
     harness.backend()->setRecording(false);
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    harness.runScene(scene.get());
+    harness.runScene(scene);
     harness.step();
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     double add = 0, frame = 0, remove = 0;
@@ -40,9 +40,9 @@ void BM_SceneOps(benchmark::State& state) {
         auto start = Clock::now();
         for (size_t i = 0; i < n; ++i) {
             engine::RefPtr<engine::Sprite> sprite = engine::Sprite::create();
-            scene->addChild(sprite.get());
+            scene->addChild(sprite);
             scheduler->scheduleUpdate(sprite.get(), 0, false, [&updates](float) { ++updates; });
-            sprite->runAction(engine::DelayTime::create(0).get());
+            sprite->runAction(engine::DelayTime::create(0));
             sprites.push_back(std::move(sprite));
         }
         const double a = secondsSince(start);

@@ -40,8 +40,8 @@ engine::Scene* shownScene() {
     return running;
 }
 
-void fadeTo(engine::Scene* next) {
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, next).get());
+void fadeTo(engine::RefPtr<engine::Scene> next) {
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, next));
 }
 
 bool loadStage(bench::BenchWorld& world, int stage) {
@@ -49,7 +49,7 @@ bool loadStage(bench::BenchWorld& world, int stage) {
     data->setStageSelected(stage);
     data->setEnemyId(data->getEnemyIdBy(stage, 0));
     engine::RefPtr<PauseLayer> loading = PauseLayer::create(nullptr, true);
-    engine::Director::getInstance()->getRunningScene()->addChild(loading.get(), 100);
+    engine::Director::getInstance()->getRunningScene()->addChild(loading, 100);
     bool ready = false;
     for (int i = 0; i < 60 * 30 && !ready; ++i) {
         // The sheets decode on the loader's thread: give it real time.
@@ -64,7 +64,7 @@ bool loadStage(bench::BenchWorld& world, int stage) {
 // Plays until the match is decided; answers whether it was won.
 bool playMatch(bench::BenchWorld& world, bool& decided) {
     engine::RefPtr<GameScene> match = GameScene::createWithGameMode(GameMode::Normal);
-    fadeTo(match.get());
+    fadeTo(match);
     decided = false;
     for (int i = 0; i < 60 * 600; ++i) {
         world.frame();
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     world.loadSheets(bench::BenchWorld::startupSheets());
-    world.harness().runScene(TitleLayer::createScene(true, false).get());
+    world.harness().runScene(TitleLayer::createScene(true, false));
     world.frame();
     int failures = 0;
     for (int n = 1; n <= matches; ++n) {
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "soak_bench: match %d was not decided\n", n);
             ++failures;
         }
-        fadeTo(TitleLayer::createScene(true, false).get());
+        fadeTo(TitleLayer::createScene(true, false));
         world.harness().advance(1.5f);
         if (!dynamic_cast<TitleLayer*>(shownScene())) {
             std::fprintf(stderr, "soak_bench: match %d did not lead back to the title\n", n);

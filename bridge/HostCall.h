@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
+#include "bridge/HostCallGate.h"
 #include "bridge/JniHelper.h"
 
 namespace bridge {
@@ -38,7 +40,9 @@ inline bool toJValue(JNIEnv* env, const std::string& v, jvalue& out) {
     return out.l != nullptr;
 }
 // A C caller's null string reaches the host as an empty one.
-inline bool toJValue(JNIEnv* env, const char* v, jvalue& out) { return toJValue(env, std::string(v ? v : ""), out); }
+inline bool toJValue(JNIEnv* env, const char* v, jvalue& out) {
+    return toJValue(env, std::string(v ? v : ""), out);
+}
 
 // Clears what the host method threw, naming it in the log line.
 inline bool hostThrew(JNIEnv* env, const char* className, const char* method) {
@@ -63,11 +67,18 @@ private:
     bool pushed_;
 };
 
+// A queued call keeps its own copy of a C string.
+template <typename T>
+T owned(const T& v) {
+    return v;
+}
+inline std::string owned(const char* v) { return v ? v : ""; }
+
 }  // namespace hostcall
 
-// R is void, bool or std::string. The host's class path is slash-separated.
+// The call itself, with the host already up (or known to be missing).
 template <typename R, typename... Args>
-R callStaticHost(const char* className, const char* method, const char* signature, const Args&... args) {
+R callStaticHostNow(const char* className, const char* method, const char* signature, const Args&... args) {
     JNIEnv* env = JniHelper::getEnv();
     if (!env) return R();
     hostcall::LocalFrame frame(env, static_cast<jint>(8 + sizeof...(Args)));
@@ -96,6 +107,23 @@ R callStaticHost(const char* className, const char* method, const char* signatur
         auto result = static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, values));
         if (hostcall::hostThrew(env, className, method)) return {};
         return JniHelper::toStdString(env, result);
+    }
+}
+
+// R is void, bool or std::string. The host's class path is slash-separated;
+// class, method and signature are literals. While the host is starting, a
+// void call is queued and delivered later; an answering call waits for it.
+template <typename R, typename... Args>
+R callStaticHost(const char* className, const char* method, const char* signature, const Args&... args) {
+    HostCallGate& gate = HostCallGate::instance();
+    if constexpr (std::is_void_v<R>) {
+        gate.runOrQueue([className, method, signature, copies = std::make_tuple(hostcall::owned(args)...)] {
+            std::apply([&](const auto&... a) { callStaticHostNow<void>(className, method, signature, a...); },
+                       copies);
+        });
+    } else {
+        gate.waitUntilOpen();
+        return callStaticHostNow<R>(className, method, signature, args...);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include "bridge/HostEventPoster.h"
+#include "bridge/HostEvents.h"
 #include "bridge/NativeInterface.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -17,7 +18,7 @@ constexpr float kTweetDelay = 0.1f;
 extern "C" {
 
 void dispatchVideoCompleted(bool completed) {
-    bridge::HostEventPoster::postAfter("Video_Completed", kVideoDelay, completed);
+    bridge::HostEventPoster::postAfter(HostEvents::kVideoCompleted, kVideoDelay, completed);
 }
 
 STROVELLE_EXPORT jfloat Java_jp_velmorat_Strovelle_Strovelle_windowSizeX(JNIEnv*, jclass) {
@@ -41,7 +42,7 @@ STROVELLE_EXPORT void Java_jp_velmorat_Incentive_IncentiveManager_videoAdComplet
 
 STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_Strovelle_requestPermissionsResultExternalStorage(
     JNIEnv*, jclass, jboolean granted) {
-    bridge::HostEventPoster::postAfter("PermissionsResultExternalStorage", kPermissionDelay,
+    bridge::HostEventPoster::postAfter(HostEvents::kPermissionsResultExternalStorage, kPermissionDelay,
                                        granted != JNI_FALSE);
 }
 
@@ -52,7 +53,7 @@ STROVELLE_EXPORT void Java_jp_velmorat_GameUtils_Rewards_HintHelper_hintNormComp
         return;
     }
     engine::logAt(engine::LogPriority::Debug, kTag, "ヒントを得るためのノルマ達成");
-    bridge::HostEventPoster::postNow("ShareDeHint", std::nullopt);
+    bridge::HostEventPoster::postNow(HostEvents::kShareDeHint, std::nullopt);
 }
 
 STROVELLE_EXPORT void Java_jp_velmorat_GameUtils_Rewards_TwitterRewardHelper_tweetCompleted(JNIEnv*, jclass,
@@ -62,7 +63,7 @@ STROVELLE_EXPORT void Java_jp_velmorat_GameUtils_Rewards_TwitterRewardHelper_twe
         return;
     }
     engine::logAt(engine::LogPriority::Debug, kTag, "ツイート完了");
-    bridge::HostEventPoster::postAfter("XXXXX", kTweetDelay, std::nullopt);
+    bridge::HostEventPoster::postAfter(HostEvents::kTweetCompleted, kTweetDelay, std::nullopt);
 }
 
 }  // extern "C"

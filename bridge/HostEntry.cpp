@@ -9,10 +9,14 @@ engine::HostSurface* surface() { return engine::HostSurface::getInstance(); }
 
 int toHostPriority(engine::LogPriority priority) {
     switch (priority) {
-        case engine::LogPriority::Debug: return STROVELLE_LOG_DEBUG;
-        case engine::LogPriority::Info: return STROVELLE_LOG_INFO;
-        case engine::LogPriority::Warning: return STROVELLE_LOG_WARNING;
-        case engine::LogPriority::Error: return STROVELLE_LOG_ERROR;
+        case engine::LogPriority::Debug:
+            return STROVELLE_LOG_DEBUG;
+        case engine::LogPriority::Info:
+            return STROVELLE_LOG_INFO;
+        case engine::LogPriority::Warning:
+            return STROVELLE_LOG_WARNING;
+        case engine::LogPriority::Error:
+            return STROVELLE_LOG_ERROR;
     }
     return STROVELLE_LOG_INFO;
 }

@@ -41,18 +41,13 @@ STROVELLE_EXPORT void strovelleResume(void);
 STROVELLE_EXPORT void strovelleLowMemory(void);
 
 /* Log priorities, numbered as Android's log numbers them. */
-enum {
-    STROVELLE_LOG_DEBUG = 3,
-    STROVELLE_LOG_INFO = 4,
-    STROVELLE_LOG_WARNING = 5,
-    STROVELLE_LOG_ERROR = 6
-};
+enum { STROVELLE_LOG_DEBUG = 3, STROVELLE_LOG_INFO = 4, STROVELLE_LOG_WARNING = 5, STROVELLE_LOG_ERROR = 6 };
 /* Receives every log line; tag may be null. Null restores stderr. */
 typedef void (*StrovelleLogOutput)(int priority, const char* tag, const char* text);
 STROVELLE_EXPORT void strovelleSetLogOutput(StrovelleLogOutput output);
 
 #ifdef __cplusplus
-}  /* extern "C" */
+} /* extern "C" */
 #endif
 
 #endif /* STROVELLE_BRIDGE_HOST_ENTRY_H */

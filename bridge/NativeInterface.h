@@ -58,7 +58,7 @@ STROVELLE_EXPORT bool getIsNeedToDisplay(void);
 STROVELLE_EXPORT void dispatchVideoCompleted(bool completed);
 
 #ifdef __cplusplus
-}  /* extern "C" */
+} /* extern "C" */
 #endif
 
 #endif /* STROVELLE_BRIDGE_NATIVE_INTERFACE_H */

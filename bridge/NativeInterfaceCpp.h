@@ -12,13 +12,17 @@ inline void launchTwitterWithMessage(const std::string& text) { launchTwitterWit
 inline void launchTwitterWithImage(const std::string& text, const std::string& imagePath) {
     launchTwitterWithImage(text.c_str(), imagePath.c_str());
 }
-inline void oauthLaunchTwitterWithMessage(const std::string& text) { oauthLaunchTwitterWithMessage(text.c_str()); }
+inline void oauthLaunchTwitterWithMessage(const std::string& text) {
+    oauthLaunchTwitterWithMessage(text.c_str());
+}
 inline void oauthLaunchTwitterWithImage(const std::string& text, const std::string& imagePath) {
     oauthLaunchTwitterWithImage(text.c_str(), imagePath.c_str());
 }
 inline void reportFlurryWithEvent(const std::string& eventName) { reportFlurryWithEvent(eventName.c_str()); }
 inline void showHintAlert(const std::string& text, int number) { showHintAlert(text.c_str(), number); }
-inline void showPopAdInterstitialWithTag(const std::string& tag) { showPopAdInterstitialWithTag(tag.c_str()); }
+inline void showPopAdInterstitialWithTag(const std::string& tag) {
+    showPopAdInterstitialWithTag(tag.c_str());
+}
 inline bool showPopAdReviewRequestWithTag(const std::string& tag) {
     return showPopAdReviewRequestWithTag(tag.c_str());
 }

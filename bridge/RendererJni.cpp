@@ -15,11 +15,16 @@ using TouchCall = void (*)(int, const int*, const float*, const float*);
 // Touch phases as the renderer class numbers them.
 TouchCall touchCall(jint phase) {
     switch (phase) {
-        case 0: return strovelleTouchesBegan;
-        case 1: return strovelleTouchesMoved;
-        case 2: return strovelleTouchesEnded;
-        case 3: return strovelleTouchesCancelled;
-        default: return nullptr;
+        case 0:
+            return strovelleTouchesBegan;
+        case 1:
+            return strovelleTouchesMoved;
+        case 2:
+            return strovelleTouchesEnded;
+        case 3:
+            return strovelleTouchesCancelled;
+        default:
+            return nullptr;
     }
 }
 
@@ -27,12 +32,14 @@ TouchCall touchCall(jint phase) {
 void sendTouches(JNIEnv* env, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
     TouchCall call = touchCall(phase);
     if (!call || !ids || !xs || !ys) {
-        engine::logAt(engine::LogPriority::Warning, "NativeInterface", "touches of phase %d ignored", int(phase));
+        engine::logAt(engine::LogPriority::Warning, "NativeInterface", "touches of phase %d ignored",
+                      int(phase));
         return;
     }
     const jsize count = env->GetArrayLength(ids);
     if (env->GetArrayLength(xs) != count || env->GetArrayLength(ys) != count) {
-        engine::logAt(engine::LogPriority::Warning, "NativeInterface", "touch arrays of different lengths ignored");
+        engine::logAt(engine::LogPriority::Warning, "NativeInterface",
+                      "touch arrays of different lengths ignored");
         return;
     }
     const auto n = static_cast<size_t>(count);
@@ -64,7 +71,8 @@ STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeSurface
 }
 
 STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeSurfaceChanged(JNIEnv*, jclass,
-                                                                                        jint width, jint height) {
+                                                                                        jint width,
+                                                                                        jint height) {
     strovelleSurfaceChanged(width, height);
 }
 
@@ -72,8 +80,9 @@ STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeDrawFra
     strovelleDrawFrame();
 }
 
-STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeTouches(JNIEnv* env, jclass, jint phase,
-                                                                                 jintArray ids, jfloatArray xs,
+STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeTouches(JNIEnv* env, jclass,
+                                                                                 jint phase, jintArray ids,
+                                                                                 jfloatArray xs,
                                                                                  jfloatArray ys) {
     sendTouches(env, phase, ids, xs, ys);
 }
@@ -82,7 +91,9 @@ STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeBackKey
     strovelleBackKey();
 }
 
-STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativePause(JNIEnv*, jclass) { strovellePause(); }
+STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativePause(JNIEnv*, jclass) {
+    strovellePause();
+}
 
 STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeResume(JNIEnv*, jclass) {
     strovelleResume();

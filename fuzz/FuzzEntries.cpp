@@ -203,7 +203,8 @@ int fuzzOneAtlas(const uint8_t* data, size_t size) {
         const float coverH = frame->isRotated() ? rect.size.width : rect.size.height;
         FUZZ_CHECK(rect.origin.x >= 0 && rect.origin.y >= 0);
         FUZZ_CHECK(rect.origin.x + coverW <= 256 && rect.origin.y + coverH <= 256);
-        engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrame(frame);
+        engine::RefPtr<engine::Sprite> sprite =
+            engine::Sprite::createWithSpriteFrame(engine::retained(frame));
         if (sprite) root->addChild(sprite);
     }
     drawOnce(root.get());

@@ -3,13 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target strovelle
-
-runner=build/release/platform/desktop/strovelle
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
-  echo "No display found: run 'xvfb-run -a ./scripts/play.sh', or '$runner --headless --screenshot shot.png --frames 120' for a picture." >&2
+  echo "No display found: run 'xvfb-run -a ./scripts/play.sh', or './scripts/strovelle --headless --screenshot /tmp/shot.png --frames 120' for a picture." >&2
   exit 1
 fi
-exec "$runner" "$@"
+exec ./scripts/strovelle "$@"

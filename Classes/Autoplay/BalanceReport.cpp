@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "Autoplay/EventLog.h"
@@ -19,6 +18,7 @@
 #include "GameScene.h"
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
+#include "engine/io/FileUtils.h"
 #include "engine/testing/Harness.h"
 
 namespace fs = std::filesystem;
@@ -74,11 +74,11 @@ BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int matc
         return result;
     }
     engine::Harness& harness = game.harness();
-    harness.runScene(scene.get());
+    harness.runScene(scene);
     // The player's own errors come from another stream than the game's draws.
     PlayerModel model(preset, seed ^ 0x5bd1e995u);
     EventLog silent;
-    MatchBot bot(harness, model, log ? *log : silent);
+    MatchBot bot(tapsInto(harness), model, log ? *log : silent);
     bot.begin(scene.get());
     for (int frame = 0; frame < kFrameLimit && !bot.decided(); ++frame) {
         harness.step();
@@ -328,13 +328,11 @@ std::string BalanceReport::svg() const {
 bool BalanceReport::writeFiles(const std::string& dir) const {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    std::ofstream csvFile(fs::path(dir) / "balance.csv");
-    csvFile << csv();
-    std::ofstream svgFile(fs::path(dir) / "balance.svg");
-    svgFile << svg();
-    csvFile.close();
-    svgFile.close();
-    if (!csvFile || !svgFile) {
+    // Each file is whole or the old one: a report is never half a table.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const bool csvWritten = files->writeStringToFile(csv(), (fs::path(dir) / "balance.csv").string());
+    const bool svgWritten = files->writeStringToFile(svg(), (fs::path(dir) / "balance.svg").string());
+    if (!csvWritten || !svgWritten) {
         engine::log("balance: cannot write the report into %s", dir.c_str());
         return false;
     }

@@ -1,104 +1,79 @@
 #include "Autoplay/EventLog.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
-EventLog::Record::Record(const std::string& event) { text_ = "{\"event\":" + quote(event); }
+namespace {
 
-EventLog::Record EventLog::object() {
-    Record r;
-    r.text_ = "{";
-    return r;
-}
-
-void EventLog::Record::key(const std::string& k) {
-    if (text_.size() > 1) text_ += ",";
-    text_ += quote(k) + ":";
-}
-
-EventLog::Record& EventLog::Record::add(const std::string& k, int value) {
-    key(k);
-    text_ += std::to_string(value);
-    return *this;
-}
-
-EventLog::Record& EventLog::Record::add(const std::string& k, int64_t value) {
-    key(k);
-    text_ += std::to_string(value);
-    return *this;
-}
-
-EventLog::Record& EventLog::Record::add(const std::string& k, double value) {
-    key(k);
-    // JSON has no infinities or NaN.
-    if (!std::isfinite(value)) {
-        text_ += "null";
-        return *this;
-    }
+// Rounds through text so the line shows 0.1, not 0.10000000149011612 for a
+// float that was 0.1; to_chars and from_chars ignore the locale.
+double sixDigits(double value) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", value);
-    text_ += buf;
+    auto printed = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+    double rounded = value;
+    std::from_chars(buf, printed.ptr, rounded);
+    return rounded;
+}
+
+}  // namespace
+
+EventLog::Record::Record(const std::string& event) { fields_["event"] = event; }
+
+EventLog::Record EventLog::object() { return Record(); }
+
+EventLog::Record& EventLog::Record::add(const std::string& key, int value) {
+    fields_[key] = value;
     return *this;
 }
 
-EventLog::Record& EventLog::Record::add(const std::string& k, bool value) {
-    key(k);
-    text_ += value ? "true" : "false";
+EventLog::Record& EventLog::Record::add(const std::string& key, int64_t value) {
+    fields_[key] = value;
     return *this;
 }
 
-EventLog::Record& EventLog::Record::add(const std::string& k, const std::string& value) {
-    key(k);
-    text_ += quote(value);
+EventLog::Record& EventLog::Record::add(const std::string& key, double value) {
+    if (!std::isfinite(value)) return addNull(key);
+    fields_[key] = sixDigits(value);
     return *this;
 }
 
-EventLog::Record& EventLog::Record::add(const std::string& k, const char* value) {
-    return add(k, std::string(value ? value : ""));
-}
-
-EventLog::Record& EventLog::Record::addRaw(const std::string& k, const std::string& json) {
-    key(k);
-    text_ += json;
+EventLog::Record& EventLog::Record::add(const std::string& key, bool value) {
+    fields_[key] = value;
     return *this;
 }
 
-EventLog::Record& EventLog::Record::addNull(const std::string& k) {
-    key(k);
-    text_ += "null";
+EventLog::Record& EventLog::Record::add(const std::string& key, const std::string& value) {
+    fields_[key] = value;
     return *this;
 }
 
-std::string EventLog::quote(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
+EventLog::Record& EventLog::Record::add(const std::string& key, const char* value) {
+    return add(key, std::string(value ? value : ""));
+}
+
+EventLog::Record& EventLog::Record::add(const std::string& key, const Record& object) {
+    fields_[key] = object.fields_;
+    return *this;
+}
+
+EventLog::Record& EventLog::Record::add(const std::string& key, const std::vector<std::string>& items) {
+    fields_[key] = items;
+    return *this;
+}
+
+EventLog::Record& EventLog::Record::add(const std::string& key, const std::vector<Record>& objects) {
+    auto& array = fields_[key] = nlohmann::ordered_json::array();
+    for (const Record& r : objects) array.push_back(r.fields_);
+    return *this;
+}
+
+EventLog::Record& EventLog::Record::addNull(const std::string& key) {
+    fields_[key] = nullptr;
+    return *this;
+}
+
+std::string EventLog::Record::str() const {
+    return fields_.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void EventLog::write(const Record& record) {

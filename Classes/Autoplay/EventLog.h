@@ -1,11 +1,10 @@
 #pragma once
 // Writes automatic play as JSON Lines: one object per event, fields in the
-// order they were added. Values are numbers, booleans, strings, or nested
-// objects and arrays given as already-formed JSON.
+// order they were added.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 class EventLog {
@@ -15,27 +14,28 @@ public:
         explicit Record(const std::string& event);
         Record& add(const std::string& key, int value);
         Record& add(const std::string& key, int64_t value);
+        // Six significant digits, as much as a frame-timed run means; JSON has
+        // no infinities or NaN, so those are written as null.
         Record& add(const std::string& key, double value);
         Record& add(const std::string& key, bool value);
         Record& add(const std::string& key, const std::string& value);
         Record& add(const std::string& key, const char* value);
-        // A value that is JSON already (an object or array built by the caller).
-        Record& addRaw(const std::string& key, const std::string& json);
+        Record& add(const std::string& key, const Record& object);
+        Record& add(const std::string& key, const std::vector<std::string>& items);
+        Record& add(const std::string& key, const std::vector<Record>& objects);
         Record& addNull(const std::string& key);
-        std::string str() const { return text_ + "}"; }
+        // One line; bytes that are not UTF-8 come out as U+FFFD rather than
+        // failing the whole line.
+        std::string str() const;
 
     private:
         Record() = default;
         friend class EventLog;
-        void key(const std::string& k);
-        std::string text_;
+        nlohmann::ordered_json fields_ = nlohmann::ordered_json::object();
     };
 
-    // An object that is not an event, for nesting with addRaw.
+    // An object that is not an event, for nesting.
     static Record object();
-    static std::string quote(const std::string& text);
-    template <typename T>
-    static std::string array(const std::vector<T>& items);
 
     // Writes nowhere until given a stream (not owned).
     explicit EventLog(std::ostream* out = nullptr) : out_(out) {}
@@ -48,17 +48,3 @@ private:
     std::ostream* out_;
     int64_t lines_ = 0;
 };
-
-template <typename T>
-std::string EventLog::array(const std::vector<T>& items) {
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ",";
-        if constexpr (std::is_same_v<T, std::string>) {
-            out += items[i];
-        } else {
-            out += std::to_string(items[i]);
-        }
-    }
-    return out + "]";
-}

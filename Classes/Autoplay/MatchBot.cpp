@@ -9,7 +9,6 @@
 #include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/testing/Harness.h"
 
 namespace {
 // How long a panel must stand still before the player has read it and taps.
@@ -37,14 +36,14 @@ engine::Sprite* visiblePanel(engine::Node* parent) {
 }
 }  // namespace
 
-MatchBot::MatchBot(engine::Harness& harness, PlayerModel& model, EventLog& log)
-    : harness_(harness), model_(model), log_(log) {}
+MatchBot::MatchBot(TapOutput taps, PlayerModel& model, EventLog& log)
+    : taps_(std::move(taps)), model_(model), log_(log) {}
 
 void MatchBot::begin(GameScene* scene) {
     scene_ = scene;
     decided_ = won_ = false;
     pitches_ = hits_ = perfects_ = frames_ = 0;
-    wasTracking_ = sawTutorial_ = false;
+    wasTracking_ = sawTutorial_ = swingPending_ = false;
     panel_ = nullptr;
     panelStill_ = 0;
     model_.reset();
@@ -61,6 +60,10 @@ void MatchBot::afterFrame() {
     GameLayer* layer = scene_->getGameLayer();
     if (!layer) return;
     ++frames_;
+    if (swingPending_) {
+        swingPending_ = false;
+        if (layer->getIsSwing()) countHit(layer->getBallSprite()->getTag());
+    }
     if (!decided_ && layer->getIsGameOver()) {
         decided_ = true;
         // The gauge's target is set to exactly 0 by the hit that empties it.
@@ -109,15 +112,13 @@ void MatchBot::tapTutorialPanels() {
         swing();
         return;
     }
-    harness_.touchDown(tapPoint());
-    harness_.touchUp(tapPoint());
+    taps_(tapPoint());
 }
 
 void MatchBot::swing() {
     GameLayer* layer = scene_->getGameLayer();
     const float height = layer->getBallSprite()->getPositionY() / winSize().height;
-    harness_.touchDown(tapPoint());
-    harness_.touchUp(tapPoint());
+    taps_(tapPoint());
     // Read back after the fact, for the log only.
     const int zone = layer->getBallSprite()->getTag();
     const bool hit = layer->getIsSwing();
@@ -129,7 +130,16 @@ void MatchBot::swing() {
                        .add("zone", zone)
                        .add("errorMs", static_cast<double>(model_.currentErrorMs())));
     }
-    if (!hit) return;
+    // A phone host delivers the tap itself, before the next frame: the swing is read back then.
+    if (!hit) {
+        swingPending_ = true;
+        return;
+    }
+    countHit(zone);
+}
+
+void MatchBot::countHit(int zone) {
+    GameLayer* layer = scene_->getGameLayer();
     ++hits_;
     if (zone == GameLayer::kZonePerfect) ++perfects_;
     if (log_.enabled()) {

@@ -8,17 +8,17 @@
 
 #include "Autoplay/EventLog.h"
 #include "Autoplay/PlayerModel.h"
+#include "Autoplay/TapOutput.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
-class Harness;
 class Node;
 }  // namespace engine
 class GameScene;
 
 class MatchBot {
 public:
-    MatchBot(engine::Harness& harness, PlayerModel& model, EventLog& log);
+    MatchBot(TapOutput taps, PlayerModel& model, EventLog& log);
 
     // Starts on a match scene that runs, or will run from the next frame.
     void begin(GameScene* scene);
@@ -37,10 +37,11 @@ private:
     void watchPitch();
     void tapTutorialPanels();
     void swing();
+    void countHit(int zone);
     void logPitch();
     engine::Vec2 tapPoint() const;
 
-    engine::Harness& harness_;
+    TapOutput taps_;
     PlayerModel& model_;
     EventLog& log_;
     GameScene* scene_ = nullptr;  // the running scene owns it
@@ -52,6 +53,7 @@ private:
     int frames_ = 0;
     bool wasTracking_ = false;
     bool sawTutorial_ = false;
+    bool swingPending_ = false;  // tapped, not yet handled by the game
     // The tutorial panel being read, and for how many frames it has stood still.
     engine::Node* panel_ = nullptr;
     engine::Vec2 panelAt_;

@@ -5,7 +5,6 @@
 #include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/testing/Harness.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -93,7 +92,4 @@ bool ScreenBot::want(const Button* button) {
     return true;
 }
 
-void ScreenBot::pressAt(engine::Vec2 point) {
-    harness_.touchDown(point);
-    harness_.touchUp(point);
-}
+void ScreenBot::pressAt(engine::Vec2 point) { taps_(point); }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Autoplay/TapOutput.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
-class Harness;
 class MenuItem;
 class Node;
 class Sprite;
@@ -26,7 +26,7 @@ public:
     static constexpr int kSteadyFrames = 20;
     static constexpr int kAfterPressFrames = 30;
 
-    explicit ScreenBot(engine::Harness& harness) : harness_(harness) {}
+    explicit ScreenBot(TapOutput taps) : taps_(std::move(taps)) {}
 
     // Every on-screen, visible button under root showing one of the frames.
     static std::vector<Button> buttons(engine::Node* root, const std::vector<std::string>& frames);
@@ -42,7 +42,7 @@ public:
     void pressAt(engine::Vec2 point);
 
 private:
-    engine::Harness& harness_;
+    TapOutput taps_;
     std::string lastFrame_;
     engine::Vec2 lastCentre_;
     int steady_ = 0;

@@ -10,11 +10,11 @@ using engine::Animation;
 using engine::RefPtr;
 
 RefPtr<Animation> AnimateCreator::fromFrames(const std::vector<std::string>& frameNames, float delay) {
-    std::vector<engine::SpriteFrame*> frames;
+    std::vector<RefPtr<engine::SpriteFrame>> frames;
     auto* cache = engine::SpriteFrameCache::getInstance();
     for (const std::string& name : frameNames) {
         // A missing frame is logged by the cache and left out.
-        if (engine::SpriteFrame* frame = cache->getSpriteFrameByName(name)) frames.push_back(frame);
+        if (engine::SpriteFrame* frame = cache->getSpriteFrameByName(name)) frames.push_back(retained(frame));
     }
     RefPtr<Animation> animation = Animation::createWithSpriteFrames(frames, delay, 1);
     if (animation) animation->setRestoreOriginalFrame(false);

@@ -9,6 +9,7 @@
 #include "Utils/RandomHelper.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Node.h"
+#include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/MenuItemSprite.h"
 
@@ -53,8 +54,7 @@ void CommonFunction::setNodeFrameName(engine::Node* node, const char* frameName)
     if (!node || !frameName) return;
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     if (!frame) return;
-    auto animation = engine::Animation::createWithSpriteFrames(std::vector<engine::SpriteFrame*>{frame},
-                                                               0.016666668f, 1);
+    auto animation = engine::Animation::createWithSpriteFrames({engine::retained(frame)}, 0.016666668f, 1);
     animation->setRestoreOriginalFrame(false);
     node->runAction(engine::Animate::create(animation));
 }
@@ -81,7 +81,8 @@ engine::RefPtr<engine::Animate> CommonFunction::createCCAnimate(const char* form
     return AnimateCreator::createAnimate(format, start, end, delay);
 }
 
-engine::RefPtr<engine::Animate> CommonFunction::createCCAnimate(const std::vector<std::string>& names, float delay) {
+engine::RefPtr<engine::Animate> CommonFunction::createCCAnimate(const std::vector<std::string>& names,
+                                                                float delay) {
     return AnimateCreator::createAnimate(names, delay);
 }
 

@@ -38,10 +38,14 @@ public:
     // The same on each of the item's images that exists.
     static void setNodeFrameName(engine::MenuItemSprite* item, const char* frameName);
 
-    static engine::RefPtr<engine::Animation> createCCAnimation(const char* format, int start, int end, float delay);
-    static engine::RefPtr<engine::Animation> createCCAnimation(const std::vector<std::string>& names, float delay);
-    static engine::RefPtr<engine::Animate> createCCAnimate(const char* format, int start, int end, float delay);
-    static engine::RefPtr<engine::Animate> createCCAnimate(const std::vector<std::string>& names, float delay);
+    static engine::RefPtr<engine::Animation> createCCAnimation(const char* format, int start, int end,
+                                                               float delay);
+    static engine::RefPtr<engine::Animation> createCCAnimation(const std::vector<std::string>& names,
+                                                               float delay);
+    static engine::RefPtr<engine::Animate> createCCAnimate(const char* format, int start, int end,
+                                                           float delay);
+    static engine::RefPtr<engine::Animate> createCCAnimate(const std::vector<std::string>& names,
+                                                           float delay);
 
     static void randomizedArray(engine::ValueVector& values);
     static int getRandInt(int min, int max);

@@ -12,20 +12,32 @@ RefPtr<engine::Sprite> imageFor(const std::string& frameName) {
 }
 }  // namespace
 
-RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::create(const std::string& normal, const std::string& selected,
+RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::create(const std::string& normal,
+                                                        const std::string& selected,
                                                         const std::string& disabled) {
     return create(normal, selected, disabled, Callback());
 }
 
-RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::create(const std::string& normal, const std::string& selected,
+RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::create(const std::string& normal,
+                                                        const std::string& selected,
                                                         const Callback& callback) {
     return create(normal, selected, std::string(), callback);
 }
 
-RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::create(const std::string& normal, const std::string& selected,
-                                                        const std::string& disabled, const Callback& callback) {
-    RefPtr<MenuItemSpriteFrame> item(new MenuItemSpriteFrame());
+RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::create(const std::string& normal,
+                                                        const std::string& selected,
+                                                        const std::string& disabled,
+                                                        const Callback& callback) {
+    RefPtr<MenuItemSpriteFrame> item = retained(new MenuItemSpriteFrame());
     if (!item->initWithNames(normal, selected, disabled, callback)) return nullptr;
+    return item;
+}
+
+RefPtr<MenuItemSpriteFrame> MenuItemSpriteFrame::createGrey(const std::string& frame,
+                                                            const Callback& callback,
+                                                            const std::string& disabled) {
+    RefPtr<MenuItemSpriteFrame> item = create(frame, frame, disabled, callback);
+    if (item) item->setSelectedColor(kPressedGrey);
     return item;
 }
 

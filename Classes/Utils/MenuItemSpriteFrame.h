@@ -13,9 +13,21 @@ public:
     // Tag of the zoom action, so a later press or release can stop it.
     static constexpr int kZoomActionTag = static_cast<int>(0xC0C05002u);
 
+    // The tint of every pressed button of the game.
+    static constexpr engine::Color3B kPressedGrey{166, 166, 166};
+
     using Callback = engine::MenuItem::Callback;
     template <typename T>
     using Selector = void (T::*)(engine::Ref*);
+
+    // The game's usual button: one picture, pressed or not, tinted kPressedGrey while pressed.
+    static engine::RefPtr<MenuItemSpriteFrame> createGrey(const std::string& frame, const Callback& callback,
+                                                          const std::string& disabled = std::string());
+    template <typename T>
+    static engine::RefPtr<MenuItemSpriteFrame> createGrey(const std::string& frame, T* target,
+                                                          Selector<T> selector) {
+        return createGrey(frame, bind(target, selector));
+    }
 
     // An empty name means no such image.
     static engine::RefPtr<MenuItemSpriteFrame> create(const std::string& normal, const std::string& selected,
@@ -31,7 +43,8 @@ public:
     }
     template <typename T>
     static engine::RefPtr<MenuItemSpriteFrame> create(const std::string& normal, const std::string& selected,
-                                                      const std::string& disabled, T* target, Selector<T> selector) {
+                                                      const std::string& disabled, T* target,
+                                                      Selector<T> selector) {
         return create(normal, selected, disabled, bind(target, selector));
     }
 

@@ -8,10 +8,14 @@ namespace {
 
 int androidPriority(engine::LogPriority priority) {
     switch (priority) {
-        case engine::LogPriority::Debug: return ANDROID_LOG_DEBUG;
-        case engine::LogPriority::Info: return ANDROID_LOG_INFO;
-        case engine::LogPriority::Warning: return ANDROID_LOG_WARN;
-        case engine::LogPriority::Error: return ANDROID_LOG_ERROR;
+        case engine::LogPriority::Debug:
+            return ANDROID_LOG_DEBUG;
+        case engine::LogPriority::Info:
+            return ANDROID_LOG_INFO;
+        case engine::LogPriority::Warning:
+            return ANDROID_LOG_WARN;
+        case engine::LogPriority::Error:
+            return ANDROID_LOG_ERROR;
     }
     return ANDROID_LOG_INFO;
 }

@@ -48,7 +48,7 @@ void ActionManager::compactOrderIfSparse() {
     emptySlots_ = 0;
 }
 
-void ActionManager::addAction(Action* action, Node* target, bool paused) {
+void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
     if (!action || !target) {
         log("ActionManager::addAction: null %s", action ? "target" : "action");
         return;
@@ -62,8 +62,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         targets_[target] = element;
         targetOrder_.push_back(target);
     }
-    RefPtr<Action> keep = action;
-    element->entries.push_back({keep, nextId_++, frame_});
+    element->entries.push_back({action, nextId_++, frame_});
     action->startWithTarget(target);
 }
 
@@ -153,7 +152,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Element* element = findElement(target);
     if (!element || tag == Action::INVALID_TAG) return nullptr;
     for (const auto& e : element->entries) {
-        if (e.action->getTag() == tag) return e.action;
+        if (e.action->getTag() == tag) return e.action.get();
     }
     return nullptr;
 }

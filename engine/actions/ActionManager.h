@@ -19,7 +19,7 @@ public:
     ~ActionManager();
 
     // The action starts on the target now and makes its first step in the next update.
-    void addAction(Action* action, Node* target, bool paused);
+    void addAction(RefPtr<Action> action, Node* target, bool paused);
     void removeAllActions();
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);

@@ -26,7 +26,7 @@ inline Color3B lerp(Color3B a, Color3B b, float t) {
 template <typename T>
 RefPtr<T> cloneAs(const T& action) {
     RefPtr<Action> copy = action.clone();
-    return RefPtr<T>(static_cast<T*>(copy.get()));
+    return retained(static_cast<T*>(copy.get()));
 }
 
 }  // namespace engine::actiontime

@@ -9,14 +9,14 @@
 
 namespace engine {
 
-RefPtr<Animate> Animate::create(Animation* animation) {
+RefPtr<Animate> Animate::create(RefPtr<Animation> animation) {
     if (!animation) return nullptr;
-    RefPtr<Animate> action(new Animate());
+    RefPtr<Animate> action = retained(new Animate());
     if (!action->initWithAnimation(animation)) return nullptr;
     return action;
 }
 
-bool Animate::initWithAnimation(Animation* animation) {
+bool Animate::initWithAnimation(RefPtr<Animation> animation) {
     if (!animation) return false;
     loops_ = std::max(1u, animation->getLoops());
     if (!initWithDuration(animation->getDuration() * static_cast<float>(loops_))) return false;
@@ -31,13 +31,13 @@ bool Animate::initWithAnimation(Animation* animation) {
     return true;
 }
 
-RefPtr<Action> Animate::clone() const { return Animate::create(animation_.get()); }
+RefPtr<Action> Animate::clone() const { return Animate::create(animation_); }
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     originalFrame_ = nullptr;
     if (auto* sprite = dynamic_cast<Sprite*>(target); sprite && animation_->getRestoreOriginalFrame()) {
-        originalFrame_ = sprite->getSpriteFrame();
+        originalFrame_ = retained(sprite->getSpriteFrame());
     }
     executedLoops_ = 0;
     nextFrame_ = 0;
@@ -46,7 +46,7 @@ void Animate::startWithTarget(Node* target) {
 
 void Animate::stop() {
     if (auto* sprite = dynamic_cast<Sprite*>(target_); sprite && originalFrame_) {
-        sprite->setSpriteFrame(originalFrame_.get());
+        sprite->setSpriteFrame(originalFrame_);
     }
     originalFrame_ = nullptr;
     ActionInterval::stop();
@@ -75,7 +75,8 @@ void Animate::update(float t) {
     auto* sprite = dynamic_cast<Sprite*>(target_);
     for (size_t i = nextFrame_; i < frames.size(); ++i) {
         if (splitTimes_[i] > t) break;
-        if (sprite && frames[i]->getSpriteFrame()) sprite->setSpriteFrame(frames[i]->getSpriteFrame());
+        if (sprite && frames[i]->getSpriteFrame())
+            sprite->setSpriteFrame(retained(frames[i]->getSpriteFrame()));
         currentFrame_ = static_cast<int>(i);
         nextFrame_ = i + 1;
     }

@@ -14,8 +14,8 @@ class SpriteFrame;
 class Animate : public ActionInterval {
 public:
     // Null for a null animation.
-    static RefPtr<Animate> create(Animation* animation);
-    bool initWithAnimation(Animation* animation);
+    static RefPtr<Animate> create(RefPtr<Animation> animation);
+    bool initWithAnimation(RefPtr<Animation> animation);
 
     Animation* getAnimation() const { return animation_.get(); }
     // Index of the frame last put on screen; -1 before the first.

@@ -4,35 +4,27 @@
 
 namespace engine {
 
-RefPtr<AnimationFrame> AnimationFrame::create(SpriteFrame* frame, float delayUnits) {
-    RefPtr<AnimationFrame> step(new AnimationFrame());
+RefPtr<AnimationFrame> AnimationFrame::create(RefPtr<SpriteFrame> frame, float delayUnits) {
+    RefPtr<AnimationFrame> step = retained(new AnimationFrame());
     step->frame_ = frame;
     step->delayUnits_ = delayUnits;
     return step;
 }
 
-RefPtr<Animation> Animation::create() { return RefPtr<Animation>(new Animation()); }
+RefPtr<Animation> Animation::create() { return retained(new Animation()); }
 
-RefPtr<Animation> Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay,
-                                                    unsigned loops) {
+RefPtr<Animation> Animation::createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames,
+                                                    float delay, unsigned loops) {
     RefPtr<Animation> animation = create();
-    for (SpriteFrame* frame : frames) animation->addSpriteFrame(frame);
+    for (const auto& frame : frames) animation->addSpriteFrame(frame);
     animation->setDelayPerUnit(delay);
     animation->setLoops(loops);
     return animation;
 }
 
-RefPtr<Animation> Animation::createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay,
-                                                    unsigned loops) {
-    std::vector<SpriteFrame*> raw;
-    raw.reserve(frames.size());
-    for (const auto& frame : frames) raw.push_back(frame.get());
-    return createWithSpriteFrames(raw, delay, loops);
-}
+void Animation::addSpriteFrame(RefPtr<SpriteFrame> frame) { addFrame(AnimationFrame::create(frame, 1)); }
 
-void Animation::addSpriteFrame(SpriteFrame* frame) { addFrame(AnimationFrame::create(frame, 1)); }
-
-void Animation::addFrame(AnimationFrame* frame) {
+void Animation::addFrame(RefPtr<AnimationFrame> frame) {
     if (!frame) return;
     frames_.emplace_back(frame);
     totalDelayUnits_ += frame->getDelayUnits();

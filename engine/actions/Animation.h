@@ -13,7 +13,7 @@ class SpriteFrame;
 // its time but changes nothing on screen.
 class AnimationFrame : public Ref {
 public:
-    static RefPtr<AnimationFrame> create(SpriteFrame* frame, float delayUnits);
+    static RefPtr<AnimationFrame> create(RefPtr<SpriteFrame> frame, float delayUnits);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     float getDelayUnits() const { return delayUnits_; }
 
@@ -27,13 +27,11 @@ class Animation : public Ref {
 public:
     static RefPtr<Animation> create();
     // One delay unit per frame, `delay` seconds a unit.
-    static RefPtr<Animation> createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay = 0,
-                                                    unsigned loops = 1);
-    static RefPtr<Animation> createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames, float delay = 0,
-                                                    unsigned loops = 1);
+    static RefPtr<Animation> createWithSpriteFrames(const std::vector<RefPtr<SpriteFrame>>& frames,
+                                                    float delay = 0, unsigned loops = 1);
 
-    void addSpriteFrame(SpriteFrame* frame);
-    void addFrame(AnimationFrame* frame);
+    void addSpriteFrame(RefPtr<SpriteFrame> frame);
+    void addFrame(RefPtr<AnimationFrame> frame);
     const std::vector<RefPtr<AnimationFrame>>& getFrames() const { return frames_; }
 
     void setDelayPerUnit(float seconds) { delayPerUnit_ = seconds; }

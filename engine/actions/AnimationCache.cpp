@@ -11,7 +11,7 @@ AnimationCache::~AnimationCache() = default;
 
 AnimationCache* AnimationCache::getInstance() { return Director::getInstance()->getAnimationCache(); }
 
-void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
+void AnimationCache::addAnimation(RefPtr<Animation> animation, const std::string& name) {
     if (!animation) return;
     animations_[name] = animation;
 }

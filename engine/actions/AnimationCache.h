@@ -19,7 +19,7 @@ public:
     AnimationCache(const AnimationCache&) = delete;
     AnimationCache& operator=(const AnimationCache&) = delete;
 
-    void addAnimation(Animation* animation, const std::string& name);
+    void addAnimation(RefPtr<Animation> animation, const std::string& name);
     // Asks without the log line of a miss, for callers that build on a miss.
     bool hasAnimation(const std::string& name) const { return animations_.count(name) != 0; }
     // Null, with a log line, for an unknown name.

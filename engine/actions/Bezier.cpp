@@ -52,10 +52,14 @@ RefPtr<BezierTo> BezierTo::create(float duration, const BezierConfig& config) {
 
 RefPtr<Action> BezierTo::clone() const { return create(duration_, config_); }
 
-RefPtr<FiniteTimeAction> BezierTo::reverse() const { return FiniteTimeAction::reverse(); }
+// A move to a place has no way back: skip BezierBy's reverse, which has.
+RefPtr<FiniteTimeAction> BezierTo::reverse() const {
+    return FiniteTimeAction::reverse();  // NOLINT(bugprone-parent-virtual-call)
+}
 
 void BezierTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    // Not BezierBy's: that one would take the stored destination as a delta.
+    ActionInterval::startWithTarget(target);  // NOLINT(bugprone-parent-virtual-call)
     p0_ = target->getPosition();
     p1_ = config_.controlPoint_1;
     p2_ = config_.controlPoint_2;

@@ -52,10 +52,14 @@ RefPtr<JumpTo> JumpTo::create(float duration, const Vec2& position, float height
 
 RefPtr<Action> JumpTo::clone() const { return create(duration_, delta_, height_, jumps_); }
 
-RefPtr<FiniteTimeAction> JumpTo::reverse() const { return FiniteTimeAction::reverse(); }
+// A move to a place has no way back: skip JumpBy's reverse, which has.
+RefPtr<FiniteTimeAction> JumpTo::reverse() const {
+    return FiniteTimeAction::reverse();  // NOLINT(bugprone-parent-virtual-call)
+}
 
 void JumpTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    // Not JumpBy's: that one would take the stored destination as a delta.
+    ActionInterval::startWithTarget(target);  // NOLINT(bugprone-parent-virtual-call)
     start_ = target->getPosition();
     end_ = delta_;
 }

@@ -7,11 +7,11 @@
 
 namespace engine {
 
-RefPtr<Repeat> Repeat::create(FiniteTimeAction* action, unsigned times) {
+RefPtr<Repeat> Repeat::create(RefPtr<FiniteTimeAction> action, unsigned times) {
     return makeInitialized<Repeat>(action, times);
 }
 
-bool Repeat::init(FiniteTimeAction* action, unsigned times) {
+bool Repeat::init(RefPtr<FiniteTimeAction> action, unsigned times) {
     if (!action) {
         log("Repeat: no action to repeat");
         return false;
@@ -84,11 +84,11 @@ void Repeat::update(float t) {
     }
 }
 
-RefPtr<RepeatForever> RepeatForever::create(FiniteTimeAction* action) {
+RefPtr<RepeatForever> RepeatForever::create(RefPtr<FiniteTimeAction> action) {
     return makeInitialized<RepeatForever>(action);
 }
 
-bool RepeatForever::init(FiniteTimeAction* action) {
+bool RepeatForever::init(RefPtr<FiniteTimeAction> action) {
     if (!action) {
         log("RepeatForever: no action to repeat");
         return false;

@@ -8,8 +8,8 @@ namespace engine {
 
 class Repeat : public ActionInterval {
 public:
-    static RefPtr<Repeat> create(FiniteTimeAction* action, unsigned times);
-    bool init(FiniteTimeAction* action, unsigned times);
+    static RefPtr<Repeat> create(RefPtr<FiniteTimeAction> action, unsigned times);
+    bool init(RefPtr<FiniteTimeAction> action, unsigned times);
 
     RefPtr<Action> clone() const override;
     RefPtr<FiniteTimeAction> reverse() const override;
@@ -34,8 +34,8 @@ private:
 // Never done: runs until stopped, like the node's removal or stopAllActions.
 class RepeatForever : public Action {
 public:
-    static RefPtr<RepeatForever> create(FiniteTimeAction* action);
-    bool init(FiniteTimeAction* action);
+    static RefPtr<RepeatForever> create(RefPtr<FiniteTimeAction> action);
+    bool init(RefPtr<FiniteTimeAction> action);
 
     RefPtr<Action> clone() const override;
     RefPtr<RepeatForever> reverse() const;

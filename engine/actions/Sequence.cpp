@@ -11,11 +11,12 @@ RefPtr<Sequence> Sequence::create(const std::vector<RefPtr<FiniteTimeAction>>& a
     return makeInitialized<Sequence>(actions);
 }
 
-RefPtr<Sequence> Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteTimeAction>> actions) {
     return create(std::vector<RefPtr<FiniteTimeAction>>(actions.begin(), actions.end()));
 }
 
-RefPtr<Sequence> Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
+RefPtr<Sequence> Sequence::createWithTwoActions(RefPtr<FiniteTimeAction> first,
+                                                RefPtr<FiniteTimeAction> second) {
     return create({first, second});
 }
 
@@ -80,7 +81,7 @@ void Sequence::update(float t) {
     const bool finishAll = t >= 1;
     const double now = finishAll ? total_ : t * total_;
     while (next_ < actions_.size()) {
-        FiniteTimeAction* step = actions_[next_];
+        FiniteTimeAction* step = actions_[next_].get();
         if (!nextStarted_) {
             step->startWithTarget(target_);
             nextStarted_ = true;

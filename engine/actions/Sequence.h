@@ -14,11 +14,12 @@ class Sequence : public ActionInterval {
 public:
     // A null entry (say, from a failed create) fails the whole sequence.
     static RefPtr<Sequence> create(const std::vector<RefPtr<FiniteTimeAction>>& actions);
-    static RefPtr<Sequence> create(std::initializer_list<FiniteTimeAction*> actions);
-    static RefPtr<Sequence> createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
-    template <std::convertible_to<FiniteTimeAction*>... Ts>
+    static RefPtr<Sequence> create(std::initializer_list<RefPtr<FiniteTimeAction>> actions);
+    static RefPtr<Sequence> createWithTwoActions(RefPtr<FiniteTimeAction> first,
+                                                 RefPtr<FiniteTimeAction> second);
+    template <std::convertible_to<RefPtr<FiniteTimeAction>>... Ts>
     static RefPtr<Sequence> create(const Ts&... actions) {
-        return create(std::vector<RefPtr<FiniteTimeAction>>{static_cast<FiniteTimeAction*>(actions)...});
+        return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...});
     }
     bool init(const std::vector<RefPtr<FiniteTimeAction>>& actions);
 

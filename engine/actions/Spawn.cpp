@@ -13,11 +13,11 @@ RefPtr<Spawn> Spawn::create(const std::vector<RefPtr<FiniteTimeAction>>& actions
     return makeInitialized<Spawn>(actions);
 }
 
-RefPtr<Spawn> Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+RefPtr<Spawn> Spawn::create(std::initializer_list<RefPtr<FiniteTimeAction>> actions) {
     return create(std::vector<RefPtr<FiniteTimeAction>>(actions.begin(), actions.end()));
 }
 
-RefPtr<Spawn> Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
+RefPtr<Spawn> Spawn::createWithTwoActions(RefPtr<FiniteTimeAction> first, RefPtr<FiniteTimeAction> second) {
     return create({first, second});
 }
 
@@ -96,7 +96,7 @@ void Spawn::update(float t) {
     const double now = finishAll ? total_ : t * total_;
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
-        FiniteTimeAction* a = actions_[i];
+        FiniteTimeAction* a = actions_[i].get();
         const double length = a->getDuration();
         if (finishAll || actiontime::reached(now, length)) {
             a->update(1);

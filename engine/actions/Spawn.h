@@ -13,11 +13,12 @@ class Spawn : public ActionInterval {
 public:
     // A null entry (say, from a failed create) fails the whole spawn.
     static RefPtr<Spawn> create(const std::vector<RefPtr<FiniteTimeAction>>& actions);
-    static RefPtr<Spawn> create(std::initializer_list<FiniteTimeAction*> actions);
-    static RefPtr<Spawn> createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
-    template <std::convertible_to<FiniteTimeAction*>... Ts>
+    static RefPtr<Spawn> create(std::initializer_list<RefPtr<FiniteTimeAction>> actions);
+    static RefPtr<Spawn> createWithTwoActions(RefPtr<FiniteTimeAction> first,
+                                              RefPtr<FiniteTimeAction> second);
+    template <std::convertible_to<RefPtr<FiniteTimeAction>>... Ts>
     static RefPtr<Spawn> create(const Ts&... actions) {
-        return create(std::vector<RefPtr<FiniteTimeAction>>{static_cast<FiniteTimeAction*>(actions)...});
+        return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...});
     }
     bool init(const std::vector<RefPtr<FiniteTimeAction>>& actions);
 

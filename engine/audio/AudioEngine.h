@@ -11,6 +11,8 @@ namespace engine {
 
 class AudioEngine {
 public:
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
     static AudioEngine* getInstance();
     // Closes the backend; the next getInstance starts afresh on a null backend.
     static void destroyInstance();
@@ -50,8 +52,6 @@ public:
 private:
     AudioEngine();
     ~AudioEngine();
-    AudioEngine(const AudioEngine&) = delete;
-    AudioEngine& operator=(const AudioEngine&) = delete;
 
     // The search-path match, or the name as given so the backend can still try it.
     static std::string resolve(const std::string& file);

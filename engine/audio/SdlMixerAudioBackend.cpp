@@ -38,6 +38,8 @@ bool SdlMixerAudioBackend::open(std::string& why) {
 }
 
 void SdlMixerAudioBackend::close() {
+    // Nothing decodes once the device is gone.
+    stopDecoder();
     if (opened_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -80,19 +82,83 @@ Mix_Music* SdlMixerAudioBackend::music(const std::string& path) {
     return m;
 }
 
+Mix_Chunk* SdlMixerAudioBackend::decodeChunk(const std::string& path) {
+    SDL_RWops* stream = ResourceStream::open(path);
+    Mix_Chunk* c = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    // A file that cannot be read has been named by the file layer.
+    if (!c && stream) log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
+    return c;
+}
+
 Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
+    collectDecoded(path);
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
     if (failedEffects_.count(path)) return nullptr;
-    SDL_RWops* stream = ResourceStream::open(path);
-    Mix_Chunk* c = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    Mix_Chunk* c = decodeChunk(path);
     if (!c) {
         failedEffects_.insert(path);
-        if (stream) log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     chunks_[path] = c;
     return c;
+}
+
+void SdlMixerAudioBackend::decodeInBackground(const std::string& path) {
+    std::lock_guard<std::mutex> lock(decodeMutex_);
+    if (!decoding_.insert(path).second) return;
+    toDecode_.push_back(path);
+    if (decoderRunning_) return;
+    // A worker that ran out of work has cleared the flag and is only returning.
+    if (decoder_.joinable()) decoder_.join();
+    decoderRunning_ = true;
+    decoder_ = std::thread([this] { runDecoder(); });
+}
+
+void SdlMixerAudioBackend::runDecoder() {
+    std::unique_lock<std::mutex> lock(decodeMutex_);
+    while (!toDecode_.empty()) {
+        const std::string path = std::move(toDecode_.front());
+        toDecode_.pop_front();
+        lock.unlock();
+        Mix_Chunk* c = decodeChunk(path);
+        lock.lock();
+        decoded_[path] = c;
+        decoding_.erase(path);
+        decodedOne_.notify_all();
+    }
+    decoderRunning_ = false;
+    lock.unlock();
+    // SDL keeps this thread's error text; a thread SDL did not make must free it.
+    SDL_TLSCleanup();
+}
+
+void SdlMixerAudioBackend::collectDecoded(const std::string& path) {
+    std::unique_lock<std::mutex> lock(decodeMutex_);
+    decodedOne_.wait(lock, [&] { return !decoding_.count(path); });
+    auto it = decoded_.find(path);
+    if (it == decoded_.end()) return;
+    if (it->second) {
+        chunks_[path] = it->second;
+    } else {
+        failedEffects_.insert(path);
+    }
+    decoded_.erase(it);
+}
+
+void SdlMixerAudioBackend::stopDecoder() {
+    {
+        std::lock_guard<std::mutex> lock(decodeMutex_);
+        for (const std::string& path : toDecode_) decoding_.erase(path);
+        toDecode_.clear();
+    }
+    if (decoder_.joinable()) decoder_.join();
+    for (auto& [path, c] : decoded_) {
+        if (c) Mix_FreeChunk(c);
+    }
+    decoded_.clear();
+    decoding_.clear();
+    decoderRunning_ = false;
 }
 
 bool SdlMixerAudioBackend::preloadMusic(const std::string& path) { return opened_ && music(path); }
@@ -139,7 +205,14 @@ void SdlMixerAudioBackend::setMusicVolume(float volume) {
     if (opened_) Mix_VolumeMusic(mixVolume(volume));
 }
 
-bool SdlMixerAudioBackend::preloadEffect(const std::string& path) { return opened_ && chunk(path); }
+bool SdlMixerAudioBackend::preloadEffect(const std::string& path) {
+    if (!opened_) return false;
+    if (chunks_.count(path)) return true;
+    if (failedEffects_.count(path)) return false;
+    // Whether it loads is known at its first play, which waits for it.
+    decodeInBackground(path);
+    return true;
+}
 
 bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float /*pitch*/,
                                       float pan, float gain) {
@@ -213,6 +286,7 @@ void SdlMixerAudioBackend::stopAllEffects() {
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
     if (!opened_) return;
+    collectDecoded(path);
     auto it = chunks_.find(path);
     if (it == chunks_.end()) return;
     for (int channel = 0; channel < static_cast<int>(channels_.size()); ++channel) {

@@ -1,7 +1,11 @@
 #pragma once
 // The desktop sound device: SDL_mixer with one music stream and a fixed set
 // of mixing channels for effects. Loaded sounds are cached per path.
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -52,7 +56,16 @@ private:
     };
 
     Mix_Music* music(const std::string& path);
+    // The loaded effect; one still decoding on the worker is waited for, so
+    // an effect is always ready for its first play.
     Mix_Chunk* chunk(const std::string& path);
+    static Mix_Chunk* decodeChunk(const std::string& path);
+    // Preloads decode on one worker thread, off the game's start.
+    void decodeInBackground(const std::string& path);
+    void runDecoder();
+    // Moves what the worker made for `path` into chunks_ (or failedEffects_), waiting if needed.
+    void collectDecoded(const std::string& path);
+    void stopDecoder();
     // The channel still sounding (or paused) for this id, or -1 once the
     // effect ended or its channel went to a later play.
     int channelOf(unsigned id) const;
@@ -65,6 +78,13 @@ private:
     std::unordered_map<std::string, Mix_Music*> musics_;
     std::string currentMusic_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::thread decoder_;
+    std::mutex decodeMutex_;
+    std::condition_variable decodedOne_;
+    std::deque<std::string> toDecode_;
+    std::unordered_set<std::string> decoding_;             // queued or being decoded
+    std::unordered_map<std::string, Mix_Chunk*> decoded_;  // null: did not load
+    bool decoderRunning_ = false;
     // Files that did not load: asked again they fail at once, without a new
     // log line (a missing effect is played many times a match).
     std::unordered_set<std::string> failedMusic_;

@@ -33,7 +33,9 @@ struct Color4F {
     constexpr bool operator==(Color4F o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     Color4B toColor4B() const {
         // NaN (from a broken effect file or a 0/0) reads as 0, never as undefined.
-        auto clamp = [](float v) { return static_cast<uint8_t>(!(v > 0) ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
+        auto clamp = [](float v) {
+            return static_cast<uint8_t>(!(v > 0) ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
+        };
         return {clamp(r), clamp(g), clamp(b), clamp(a)};
     }
 };

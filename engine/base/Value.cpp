@@ -1,10 +1,10 @@
 #include "engine/base/Value.h"
 
-#include "engine/base/NumberText.h"
-
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/NumberText.h"
 
 namespace engine {
 
@@ -27,7 +27,11 @@ Value::Value(ValueVector v) : type_(Type::Vector), vec_(std::make_unique<ValueVe
 Value::Value(ValueMap v) : type_(Type::Map), map_(std::make_unique<ValueMap>(std::move(v))) {}
 Value::Value(const Value& o) { copyFrom(o); }
 Value::Value(Value&& o) noexcept
-    : type_(o.type_), num_(o.num_), str_(std::move(o.str_)), vec_(std::move(o.vec_)), map_(std::move(o.map_)) {
+    : type_(o.type_),
+      num_(o.num_),
+      str_(std::move(o.str_)),
+      vec_(std::move(o.vec_)),
+      map_(std::move(o.map_)) {
     o.type_ = Type::Null;
 }
 Value::~Value() = default;
@@ -62,14 +66,19 @@ void Value::copyFrom(const Value& o) {
 
 bool Value::asBool() const {
     switch (type_) {
-        case Type::Bool: return num_.b;
-        case Type::Int: return num_.i != 0;
-        case Type::Float: return num_.f != 0.0f;
-        case Type::Double: return num_.d != 0.0;
+        case Type::Bool:
+            return num_.b;
+        case Type::Int:
+            return num_.i != 0;
+        case Type::Float:
+            return num_.f != 0.0f;
+        case Type::Double:
+            return num_.d != 0.0;
         case Type::String:
             if (str_ == "true" || str_ == "yes") return true;
             return textNumber(str_) != 0.0;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -84,12 +93,18 @@ int truncateToInt(double d) {
 
 int Value::asInt() const {
     switch (type_) {
-        case Type::Bool: return num_.b ? 1 : 0;
-        case Type::Int: return num_.i;
-        case Type::Float: return truncateToInt(num_.f);
-        case Type::Double: return truncateToInt(num_.d);
-        case Type::String: return truncateToInt(textNumber(str_));
-        default: return 0;
+        case Type::Bool:
+            return num_.b ? 1 : 0;
+        case Type::Int:
+            return num_.i;
+        case Type::Float:
+            return truncateToInt(num_.f);
+        case Type::Double:
+            return truncateToInt(num_.d);
+        case Type::String:
+            return truncateToInt(textNumber(str_));
+        default:
+            return 0;
     }
 }
 
@@ -97,23 +112,35 @@ float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 double Value::asDouble() const {
     switch (type_) {
-        case Type::Bool: return num_.b ? 1.0 : 0.0;
-        case Type::Int: return num_.i;
-        case Type::Float: return num_.f;
-        case Type::Double: return num_.d;
-        case Type::String: return textNumber(str_);
-        default: return 0.0;
+        case Type::Bool:
+            return num_.b ? 1.0 : 0.0;
+        case Type::Int:
+            return num_.i;
+        case Type::Float:
+            return num_.f;
+        case Type::Double:
+            return num_.d;
+        case Type::String:
+            return textNumber(str_);
+        default:
+            return 0.0;
     }
 }
 
 std::string Value::asString() const {
     switch (type_) {
-        case Type::Bool: return num_.b ? "true" : "false";
-        case Type::Int: return std::to_string(num_.i);
-        case Type::Float: return numbers::formatDouble(num_.f, 7);
-        case Type::Double: return numbers::formatDouble(num_.d, 17);
-        case Type::String: return str_;
-        default: return "";
+        case Type::Bool:
+            return num_.b ? "true" : "false";
+        case Type::Int:
+            return std::to_string(num_.i);
+        case Type::Float:
+            return numbers::formatDouble(num_.f, 7);
+        case Type::Double:
+            return numbers::formatDouble(num_.d, 17);
+        case Type::String:
+            return str_;
+        default:
+            return "";
     }
 }
 
@@ -140,14 +167,22 @@ ValueMap& Value::asValueMap() {
 bool Value::operator==(const Value& o) const {
     if (type_ != o.type_) return false;
     switch (type_) {
-        case Type::Null: return true;
-        case Type::Bool: return num_.b == o.num_.b;
-        case Type::Int: return num_.i == o.num_.i;
-        case Type::Float: return num_.f == o.num_.f;
-        case Type::Double: return num_.d == o.num_.d;
-        case Type::String: return str_ == o.str_;
-        case Type::Vector: return *vec_ == *o.vec_;
-        case Type::Map: return *map_ == *o.map_;
+        case Type::Null:
+            return true;
+        case Type::Bool:
+            return num_.b == o.num_.b;
+        case Type::Int:
+            return num_.i == o.num_.i;
+        case Type::Float:
+            return num_.f == o.num_.f;
+        case Type::Double:
+            return num_.d == o.num_.d;
+        case Type::String:
+            return str_ == o.str_;
+        case Type::Vector:
+            return *vec_ == *o.vec_;
+        case Type::Map:
+            return *map_ == *o.map_;
     }
     return false;
 }

@@ -7,7 +7,6 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/io/UserDefault.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -18,7 +17,13 @@ namespace engine {
 
 namespace {
 Director* instance = nullptr;
+
+// They outlive any one director: the store registers once per process.
+std::vector<std::function<void()>>& frameCommitHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
 }
+}  // namespace
 
 Director* Director::getInstance() {
     if (!instance) instance = new Director();
@@ -76,7 +81,7 @@ Size Director::getVisibleSize() const { return glView_ ? glView_->getVisibleSize
 
 Vec2 Director::getVisibleOrigin() const { return glView_ ? glView_->getVisibleOrigin() : Vec2::zero(); }
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(RefPtr<Scene> scene) {
     if (!scene) {
         log("Director::runWithScene: null scene");
         return;
@@ -91,7 +96,7 @@ void Director::runWithScene(Scene* scene) {
     scene->onEnterTransitionDidFinish();
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(RefPtr<Scene> scene) {
     if (!scene) {
         log("Director::replaceScene: null scene");
         return;
@@ -149,8 +154,9 @@ void Director::resume() { paused_ = false; }
 
 void Director::mainLoop(float dt) {
     if (!animating_) {
+        // Main-thread tasks (the host's news) may write even in the background.
         runMainThreadTasks();
-        UserDefault::endOfFrame();
+        runFrameCommitHooks();
         return;
     }
     deltaTime_ = paused_ ? 0 : dt;
@@ -168,12 +174,13 @@ void Director::mainLoop(float dt) {
     }
     drawScene();
     ++totalFrames_;
-    for (size_t i = 0; i < frameEndHooks_.size(); ++i) {
+    // By index and by copy: a hook may add another hook.
+    for (size_t i = 0; i < frameEndHooks_.size(); ++i) {  // NOLINT(modernize-loop-convert)
         auto hook = frameEndHooks_[i];
         hook();
     }
-    // What the game wrote this frame reaches the disk before the next one.
-    UserDefault::endOfFrame();
+    // Last, so what the game and the hooks wrote this frame reaches the disk before the next one.
+    runFrameCommitHooks();
 }
 
 void Director::onContextLost() {
@@ -248,6 +255,18 @@ void Director::runMainThreadTasks() {
 
 void Director::addFrameEndHook(std::function<void()> hook) {
     if (hook) frameEndHooks_.push_back(std::move(hook));
+}
+
+void Director::addFrameCommitHook(std::function<void()> hook) {
+    if (hook) frameCommitHooks().push_back(std::move(hook));
+}
+
+void Director::runFrameCommitHooks() {
+    // By index and by copy: a hook may add another while it runs.
+    for (size_t i = 0; i < frameCommitHooks().size(); ++i) {  // NOLINT(modernize-loop-convert)
+        auto hook = frameCommitHooks()[i];
+        hook();
+    }
 }
 
 }  // namespace engine

@@ -44,9 +44,9 @@ public:
 
     // --- scenes -------------------------------------------------------------
     // The first scene: it enters at once (onEnter, onEnterTransitionDidFinish).
-    void runWithScene(Scene* scene);
+    void runWithScene(RefPtr<Scene> scene);
     // Takes effect at the start of the next frame, as the engine's users expect.
-    void replaceScene(Scene* scene);
+    void replaceScene(RefPtr<Scene> scene);
     // A replaceScene waits for the next frame: the running scene is leaving.
     bool isSceneChangePending() const { return nextScene_ != nullptr; }
     Scene* getRunningScene() const { return runningScene_.get(); }
@@ -85,6 +85,10 @@ public:
     void performInMainThread(std::function<void()> fn);
     // Called at the end of every frame, after drawing.
     void addFrameEndHook(std::function<void()> hook);
+    // Called after every frame's hooks, and on every pass of a stopped loop,
+    // by this director and every later one: where what the frame wrote is
+    // made durable before the next frame. Main thread only.
+    static void addFrameCommitHook(std::function<void()> hook);
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -106,6 +110,7 @@ private:
     void setNextScene();
     void drawLetterboxBorder(Renderer& renderer, const Size& drawn, const Vec2& margin);
     void runMainThreadTasks();
+    static void runFrameCommitHooks();
 
     std::unique_ptr<GLView> glView_;
     std::unique_ptr<Scheduler> scheduler_;

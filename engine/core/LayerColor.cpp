@@ -5,12 +5,12 @@
 namespace engine {
 
 RefPtr<LayerColor> LayerColor::create(const Color4B& color) {
-    RefPtr<LayerColor> layer(new LayerColor());
+    RefPtr<LayerColor> layer = retained(new LayerColor());
     return layer->initWithColor(color) ? layer : nullptr;
 }
 
 RefPtr<LayerColor> LayerColor::create(const Color4B& color, float width, float height) {
-    RefPtr<LayerColor> layer(new LayerColor());
+    RefPtr<LayerColor> layer = retained(new LayerColor());
     return layer->initWithColor(color, width, height) ? layer : nullptr;
 }
 
@@ -42,7 +42,7 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
         quad[i].position = transform.apply(corners[i]);
         quad[i].color = c;
     }
-    renderer.addQuad(nullptr, shaderProgram_, blend_, quad);
+    renderer.addQuad(nullptr, shaderProgram_.get(), blend_, quad);
 }
 
 }  // namespace engine

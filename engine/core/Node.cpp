@@ -52,15 +52,15 @@ bool Node::init() { return true; }
 
 // --- children -----------------------------------------------------------------
 
-void Node::addChild(Node* child) {
+void Node::addChild(RefPtr<Node> child) {
     addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : INVALID_TAG);
 }
 
-void Node::addChild(Node* child, int localZOrder) {
+void Node::addChild(RefPtr<Node> child, int localZOrder) {
     addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG);
 }
 
-void Node::addChild(Node* child, int localZOrder, int tag) {
+void Node::addChild(RefPtr<Node> child, int localZOrder, int tag) {
     if (!child) {
         log("Node::addChild: null child");
         return;
@@ -97,7 +97,7 @@ Node* Node::getChildByTag(int tag) const {
     if (tag == INVALID_TAG) return nullptr;
     sortChildrenIfNeeded();
     for (const auto& child : children_) {
-        if (child->tag_ == tag) return child;
+        if (child->tag_ == tag) return child.get();
     }
     return nullptr;
 }
@@ -106,7 +106,7 @@ Node* Node::getChildByName(const std::string& name) const {
     if (name.empty()) return nullptr;
     sortChildrenIfNeeded();
     for (const auto& child : children_) {
-        if (child->name_ == name) return child;
+        if (child->name_ == name) return child.get();
     }
     return nullptr;
 }
@@ -141,7 +141,7 @@ size_t Node::slotOfChild(const Node* child) const {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
     if (slotOfChild(child) == children_.size()) return;
-    RefPtr<Node> keep = child;  // exit call-backs run before the last reference may go
+    RefPtr<Node> keep = retained(child);  // exit call-backs run before the last reference may go
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -170,7 +170,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 
 void Node::removeAllChildren(bool cleanup) {
     std::vector<RefPtr<Node>> old = children_;
-    for (const auto& child : old) removeChild(child, cleanup);
+    for (const auto& child : old) removeChild(child.get(), cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -370,13 +370,13 @@ void Node::cleanup() {
 
 // --- actions ---------------------------------------------------------------------
 
-Action* Node::runAction(Action* action) {
+Action* Node::runAction(RefPtr<Action> action) {
     if (!action) {
         log("Node::runAction: null action");
         return nullptr;
     }
     if (ActionManager* am = actionManager()) am->addAction(action, this, isPaused());
-    return action;
+    return action.get();
 }
 
 void Node::stopAllActions() {
@@ -487,6 +487,6 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Node::draw(Renderer&, const AffineTransform&) {}
 
-void Node::setShaderProgram(ShaderProgram* program) { shaderProgram_ = program; }
+void Node::setShaderProgram(RefPtr<ShaderProgram> program) { shaderProgram_ = program; }
 
 }  // namespace engine

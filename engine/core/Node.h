@@ -25,9 +25,9 @@ public:
     virtual bool init();
 
     // --- children ---------------------------------------------------------
-    virtual void addChild(Node* child);
-    virtual void addChild(Node* child, int localZOrder);
-    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(RefPtr<Node> child);
+    virtual void addChild(RefPtr<Node> child, int localZOrder);
+    virtual void addChild(RefPtr<Node> child, int localZOrder, int tag);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // Sorted: z-order first, then order of arrival.
@@ -124,7 +124,7 @@ public:
     bool isPaused() const { return paused_ || !running_; }
 
     // --- actions ------------------------------------------------------------
-    Action* runAction(Action* action);
+    Action* runAction(RefPtr<Action> action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
@@ -157,7 +157,7 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
     // This node's own content; `transform` maps its local space to the world.
     virtual void draw(Renderer& renderer, const AffineTransform& transform);
-    virtual void setShaderProgram(ShaderProgram* program);
+    virtual void setShaderProgram(RefPtr<ShaderProgram> program);
     ShaderProgram* getShaderProgram() const { return shaderProgram_.get(); }
 
     // Counts every Node alive (soak checks).

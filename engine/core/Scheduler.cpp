@@ -6,8 +6,11 @@
 namespace engine {
 
 namespace {
-// Float frame times summed over many frames land a hair short of an exact
-// interval; without slack a 1 s timer at 60 fps would fire one frame late.
+// Float frame times summed can land a hair short of the interval's own float
+// value: three 0.1 s frames make 0.3000000045 s, 0.3f is 0.3000000119 s, and
+// without slack a 0.3 s timer at 10 fps would fire a frame late. The fixed
+// 1/60 s step rounds up (0.0166666675 s), so its sums overshoot instead; the
+// slack is for the window's measured frame times.
 constexpr double kSlack = 1e-6;
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/core/TransitionScene.h"
 
 #include <climits>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -10,14 +11,14 @@
 
 namespace engine {
 
-RefPtr<TransitionScene> TransitionScene::create(float duration, Scene* scene) {
-    RefPtr<TransitionScene> t(new TransitionScene());
+RefPtr<TransitionScene> TransitionScene::create(float duration, RefPtr<Scene> scene) {
+    RefPtr<TransitionScene> t = retained(new TransitionScene());
     return t->initWithDuration(duration, scene) ? t : nullptr;
 }
 
 TransitionScene::~TransitionScene() = default;
 
-bool TransitionScene::initWithDuration(float duration, Scene* scene) {
+bool TransitionScene::initWithDuration(float duration, RefPtr<Scene> scene) {
     if (!scene) {
         log("TransitionScene: no incoming scene");
         return false;
@@ -25,7 +26,7 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (!Scene::init()) return false;
     duration_ = duration > 0 ? duration : 0;
     inScene_ = scene;
-    outScene_ = Director::getInstance()->getRunningScene();
+    outScene_ = retained(Director::getInstance()->getRunningScene());
     if (!outScene_) outScene_ = Scene::create();
     if (inScene_ == outScene_) {
         log("TransitionScene: incoming and outgoing scene are the same");
@@ -50,7 +51,8 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
-    if (touchBlocker_) Director::getInstance()->getEventDispatcher()->removeEventListener(touchBlocker_);
+    if (touchBlocker_)
+        Director::getInstance()->getEventDispatcher()->removeEventListener(touchBlocker_.get());
     touchBlocker_ = nullptr;
     outScene_->onExit();
     if (finished_) {
@@ -105,16 +107,16 @@ void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentTra
     Scene::visit(renderer, parentTransform);
 }
 
-RefPtr<TransitionFade> TransitionFade::create(float duration, Scene* scene) {
+RefPtr<TransitionFade> TransitionFade::create(float duration, RefPtr<Scene> scene) {
     return create(duration, scene, Color3B::black());
 }
 
-RefPtr<TransitionFade> TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    RefPtr<TransitionFade> t(new TransitionFade());
+RefPtr<TransitionFade> TransitionFade::create(float duration, RefPtr<Scene> scene, const Color3B& color) {
+    RefPtr<TransitionFade> t = retained(new TransitionFade());
     return t->initWithDuration(duration, scene, color) ? t : nullptr;
 }
 
-bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {
+bool TransitionFade::initWithDuration(float duration, RefPtr<Scene> scene, const Color3B& color) {
     if (!TransitionScene::initWithDuration(duration, scene)) return false;
     color_ = color;
     return true;
@@ -129,7 +131,7 @@ void TransitionFade::onEnter() {
 
 void TransitionFade::onExit() {
     TransitionScene::onExit();
-    if (layer_) removeChild(layer_);
+    if (layer_) removeChild(layer_.get());
     layer_ = nullptr;
 }
 
@@ -139,7 +141,7 @@ void TransitionFade::progress(float t) {
     outScene_->setVisible(!secondHalf);
     inScene_->setVisible(secondHalf);
     float cover = secondHalf ? (1.0f - t) * 2.0f : t * 2.0f;
-    if (layer_) layer_->setOpacity(static_cast<uint8_t>(cover * 255.0f + 0.5f));
+    if (layer_) layer_->setOpacity(static_cast<uint8_t>(std::lround(cover * 255.0f)));
 }
 
 }  // namespace engine

@@ -11,8 +11,8 @@ class LayerColor;
 
 class TransitionScene : public Scene {
 public:
-    static RefPtr<TransitionScene> create(float duration, Scene* scene);
-    bool initWithDuration(float duration, Scene* scene);
+    static RefPtr<TransitionScene> create(float duration, RefPtr<Scene> scene);
+    bool initWithDuration(float duration, RefPtr<Scene> scene);
 
     Scene* getInScene() const { return inScene_.get(); }
     Scene* getOutScene() const { return outScene_.get(); }
@@ -48,9 +48,9 @@ protected:
 // Fades the outgoing scene to a colour, then the incoming one in from it.
 class TransitionFade : public TransitionScene {
 public:
-    static RefPtr<TransitionFade> create(float duration, Scene* scene);
-    static RefPtr<TransitionFade> create(float duration, Scene* scene, const Color3B& color);
-    bool initWithDuration(float duration, Scene* scene, const Color3B& color);
+    static RefPtr<TransitionFade> create(float duration, RefPtr<Scene> scene);
+    static RefPtr<TransitionFade> create(float duration, RefPtr<Scene> scene, const Color3B& color);
+    bool initWithDuration(float duration, RefPtr<Scene> scene, const Color3B& color);
 
     void onEnter() override;
     void onExit() override;

@@ -21,9 +21,9 @@ void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& o
     const auto& children = node->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(children[i], order, next);
+        numberInDrawOrder(children[i].get(), order, next);
     order[node] = next++;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), order, next);
 }
 
 const Node* rootOf(const Node* node) {
@@ -44,7 +44,7 @@ EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
-bool EventDispatcher::addListener(EventListener* listener) {
+bool EventDispatcher::addListener(RefPtr<EventListener> listener) {
     if (!listener) {
         log("EventDispatcher: null listener");
         return false;
@@ -63,7 +63,7 @@ bool EventDispatcher::addListener(EventListener* listener) {
     return true;
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(RefPtr<EventListener> listener, Node* node) {
     if (!node) {
         log("EventDispatcher: scene-graph listener without a node");
         return;
@@ -78,7 +78,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     addListener(listener);
 }
 
-void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+void EventDispatcher::addEventListenerWithFixedPriority(RefPtr<EventListener> listener, int fixedPriority) {
     if (!listener || listener->registered_) {
         addListener(listener);
         return;
@@ -116,7 +116,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
         if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
             doomed.push_back(l);
     }
-    for (const auto& l : doomed) removeEventListener(l);
+    for (const auto& l : doomed) removeEventListener(l.get());
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
@@ -124,7 +124,7 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     for (const auto& l : listeners_) {
         if (l->type_ == EventListener::Type::Custom && l->listenerId_ == eventName) doomed.push_back(l);
     }
-    for (const auto& l : doomed) removeEventListener(l);
+    for (const auto& l : doomed) removeEventListener(l.get());
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -223,7 +223,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
             auto* key = static_cast<EventKeyboard*>(event);
             for (const auto& l : orderedListeners(EventListenerKeyboard::LISTENER_ID)) {
                 if (event->isStopped()) break;
-                if (!isActive(l)) continue;
+                if (!isActive(l.get())) continue;
                 auto* kl = static_cast<EventListenerKeyboard*>(l.get());
                 event->setCurrentTarget(kl->getAssociatedNode());
                 auto& fn = key->isPressed() ? kl->onKeyPressed : kl->onKeyReleased;
@@ -239,7 +239,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
             auto* custom = static_cast<EventCustom*>(event);
             for (const auto& l : orderedListeners(custom->getEventName())) {
                 if (event->isStopped()) break;
-                if (l->type_ != EventListener::Type::Custom || !isActive(l)) continue;
+                if (l->type_ != EventListener::Type::Custom || !isActive(l.get())) continue;
                 auto* cl = static_cast<EventListenerCustom*>(l.get());
                 event->setCurrentTarget(cl->getAssociatedNode());
                 auto cb = cl->onCustomEvent;  // the call-back may remove its own listener

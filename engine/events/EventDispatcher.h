@@ -24,8 +24,8 @@ public:
     EventDispatcher();
     ~EventDispatcher();
 
-    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
-    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    void addEventListenerWithSceneGraphPriority(RefPtr<EventListener> listener, Node* node);
+    void addEventListenerWithFixedPriority(RefPtr<EventListener> listener, int fixedPriority);
     // A fixed-priority (1) listener for the named custom event.
     EventListenerCustom* addCustomEventListener(const std::string& eventName,
                                                 const std::function<void(EventCustom*)>& callback);
@@ -51,7 +51,7 @@ public:
     size_t getListenerCount() const { return listeners_.size(); }
 
 private:
-    bool addListener(EventListener* listener);
+    bool addListener(RefPtr<EventListener> listener);
     // Listeners for one id, in the order they are to be asked.
     std::vector<RefPtr<EventListener>> orderedListeners(const std::string& listenerId) const;
     static bool isActive(const EventListener* listener);

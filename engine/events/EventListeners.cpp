@@ -6,18 +6,18 @@
 namespace engine {
 
 RefPtr<EventListenerTouchOneByOne> EventListenerTouchOneByOne::create() {
-    return RefPtr<EventListenerTouchOneByOne>(new EventListenerTouchOneByOne());
+    return retained(new EventListenerTouchOneByOne());
 }
 
 RefPtr<EventListenerCustom> EventListenerCustom::create(const std::string& eventName,
                                                         const std::function<void(EventCustom*)>& callback) {
-    RefPtr<EventListenerCustom> listener(new EventListenerCustom(eventName));
+    RefPtr<EventListenerCustom> listener = retained(new EventListenerCustom(eventName));
     listener->onCustomEvent = callback;
     return listener;
 }
 
 RefPtr<EventListenerKeyboard> EventListenerKeyboard::create() {
-    return RefPtr<EventListenerKeyboard>(new EventListenerKeyboard());
+    return retained(new EventListenerKeyboard());
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 namespace engine {
 
 RefPtr<Touch> Touch::create(int id, const Vec2& location) {
-    RefPtr<Touch> touch(new Touch());
+    RefPtr<Touch> touch = retained(new Touch());
     touch->id_ = id;
     touch->location_ = touch->previous_ = touch->start_ = location;
     return touch;

@@ -143,9 +143,9 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
     // A relative name is looked up under the roots and must stay there.
-    if (!isAbsolute(filename) && (filename == ".." || filename.rfind("../", 0) == 0 ||
-                                  filename.find("/../") != std::string::npos ||
-                                  (filename.size() >= 3 && filename.compare(filename.size() - 3, 3, "/..") == 0))) {
+    if (!isAbsolute(filename) &&
+        (filename == ".." || filename.rfind("../", 0) == 0 || filename.find("/../") != std::string::npos ||
+         (filename.size() >= 3 && filename.compare(filename.size() - 3, 3, "/..") == 0))) {
         return "";
     }
     std::shared_ptr<const ResourceSource> source;
@@ -169,7 +169,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     // stall the other thread.
     std::string found;
     for (const std::string& searchPath : paths) {
-        const std::string candidate = (isAbsolute(searchPath) ? searchPath : root + searchPath) + filename;
+        std::string candidate = isAbsolute(searchPath) ? searchPath : root + searchPath;
+        candidate += filename;
         if (present(candidate)) {
             found = candidate;
             break;
@@ -202,7 +203,9 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
     if (isAbsolute(dirPath)) return isDirectory(dirPath);
     const std::string& root = source->root();
     for (const std::string& searchPath : paths) {
-        if (isDirectory((isAbsolute(searchPath) ? searchPath : root + searchPath) + dirPath)) return true;
+        std::string candidate = isAbsolute(searchPath) ? searchPath : root + searchPath;
+        candidate += dirPath;
+        if (isDirectory(candidate)) return true;
     }
     return isDirectory(root + dirPath);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/MessageBox.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 UserDefault* instance = nullptr;
 std::string configuredPath;
-std::once_flag exitHookOnce;
+std::once_flag processHooksOnce;
 std::function<void(bool)> commitObserver;
 
 // After a failed commit the per-frame commit waits this many frames, so a
@@ -101,7 +102,7 @@ std::string freeName(const std::string& path, const char* tag) {
 // Moves the file (and its journal files) to a name nobody opens, so what it
 // holds can still be looked at but the game starts fresh.
 std::string moveAside(const std::string& path) {
-    const std::string target = freeName(path, ".corrupt-");
+    std::string target = freeName(path, ".corrupt-");
     if (std::rename(path.c_str(), target.c_str()) != 0) return "";
     for (const char* suffix : {"-wal", "-journal"}) {
         const std::string side = path + suffix;
@@ -215,7 +216,7 @@ std::string setStrayWalAside(const std::string& path) {
     if (!alone) return "";
     const std::optional<StoreMark> withWal = storeMarkOfCopy(path, true);
     if (withWal && withWal->id == alone->id && withWal->commits >= alone->commits) return "";
-    const std::string target = freeName(wal, ".stray-");
+    std::string target = freeName(wal, ".stray-");
     if (std::rename(wal.c_str(), target.c_str()) != 0) return "";
     ::unlink((path + "-shm").c_str());
     return target;
@@ -358,7 +359,10 @@ UserDefault* UserDefault::getInstance() {
         const std::string path = getStoreFilePath();
         instance = new UserDefault();
         instance->open(path);
-        std::call_once(exitHookOnce, [] { std::atexit(commitAtExit); });
+        std::call_once(processHooksOnce, [] {
+            std::atexit(commitAtExit);
+            Director::addFrameCommitHook(&UserDefault::endOfFrame);
+        });
     }
     return instance;
 }

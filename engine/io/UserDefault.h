@@ -19,6 +19,9 @@ namespace engine {
 
 class UserDefault {
 public:
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
     // Why a file could not be used: only Damaged (SQLite calls it corrupt or
     // not a database) moves it aside.
     enum class Fault { None, Busy, Damaged, Unwritable };
@@ -31,8 +34,9 @@ public:
     static void setStoreFilePath(const std::string& path);
     // The file in use, or the one the next open will use.
     static std::string getStoreFilePath();
-    // The director calls this after every frame: commits pending writes and
-    // shows a notice the store has for the player.
+    // Runs after every frame, through the director's frame commit hook (set
+    // once the store first opens): commits pending writes and shows a notice
+    // the store has for the player.
     static void endOfFrame();
     // Tests only (crash tests): told just before a commit starts writing
     // (false) and once it is durable (true). Null removes it.
@@ -65,8 +69,6 @@ public:
 private:
     UserDefault() = default;
     ~UserDefault();
-    UserDefault(const UserDefault&) = delete;
-    UserDefault& operator=(const UserDefault&) = delete;
 
     // Retries stay quiet: the failed commit already logged.
     void open(const std::string& path, bool retrying = false);

@@ -118,7 +118,7 @@ void GLView::handleTouchBegin(int id, const Vec2& designPoint) {
     }
     RefPtr<Touch> touch = Touch::create(id, designPoint);
     touches_[id] = touch;
-    dispatchTouch(EventTouch::EventCode::Began, touch);
+    dispatchTouch(EventTouch::EventCode::Began, touch.get());
 }
 
 void GLView::handleTouchMove(int id, const Vec2& designPoint) {
@@ -126,7 +126,7 @@ void GLView::handleTouchMove(int id, const Vec2& designPoint) {
     if (it == touches_.end()) return;
     RefPtr<Touch> touch = it->second;
     touch->moveTo(designPoint);
-    dispatchTouch(EventTouch::EventCode::Moved, touch);
+    dispatchTouch(EventTouch::EventCode::Moved, touch.get());
 }
 
 void GLView::handleTouchEnd(int id, const Vec2& designPoint) { finishTouch(id, designPoint, false); }
@@ -139,7 +139,7 @@ void GLView::finishTouch(int id, const Vec2& designPoint, bool cancelled) {
     RefPtr<Touch> touch = it->second;
     touches_.erase(it);
     touch->moveTo(designPoint);
-    dispatchTouch(cancelled ? EventTouch::EventCode::Cancelled : EventTouch::EventCode::Ended, touch);
+    dispatchTouch(cancelled ? EventTouch::EventCode::Cancelled : EventTouch::EventCode::Ended, touch.get());
 }
 
 void GLView::handleBackKey() {

@@ -56,7 +56,9 @@ void HostSurface::setDataDirectory(const std::string& dir) {
     UserDefault::setStoreFilePath((std::filesystem::path(dir) / "UserDefault.sqlite").string());
 }
 
-bool HostSurface::onEngineThread() const { return hasEngineThread_ && engineThread_ == std::this_thread::get_id(); }
+bool HostSurface::onEngineThread() const {
+    return hasEngineThread_ && engineThread_ == std::this_thread::get_id();
+}
 
 void HostSurface::post(std::function<void()> task) {
     bool runNow;
@@ -135,7 +137,8 @@ void HostSurface::launch() {
         return;
     }
     launched_ = true;
-    if (!app->applicationDidFinishLaunching()) logAt(LogPriority::Error, kTag, "the application did not launch");
+    if (!app->applicationDidFinishLaunching())
+        logAt(LogPriority::Error, kTag, "the application did not launch");
     lastFrameSeconds_ = -1;
 }
 
@@ -157,8 +160,9 @@ void HostSurface::drawFrame() {
         return;
     }
     const double now = nowSeconds();
-    const double dt = lastFrameSeconds_ < 0 ? 0.0 : std::clamp(now - lastFrameSeconds_, 0.0, kMaxFrameTime);
+    double dt = lastFrameSeconds_ < 0 ? 0.0 : std::clamp(now - lastFrameSeconds_, 0.0, kMaxFrameTime);
     lastFrameSeconds_ = now;
+    if (fixedFrameTime_ > 0) dt = fixedFrameTime_;
     Director::getInstance()->mainLoop(float(dt));
 }
 
@@ -169,6 +173,7 @@ void HostSurface::touches(TouchPhase phase, int count, const int* ids, const flo
         Vec2 pixels;
     };
     std::vector<Point> points;
+    points.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) points.push_back({ids[i], Vec2(xs[i], ys[i])});
     post([phase, points = std::move(points)] {
         GLView* view = Director::getInstance()->getOpenGLView();
@@ -176,10 +181,18 @@ void HostSurface::touches(TouchPhase phase, int count, const int* ids, const flo
         for (const Point& p : points) {
             const Vec2 design = view->frameToDesign(p.pixels);
             switch (phase) {
-                case TouchPhase::Began: view->handleTouchBegin(p.id, design); break;
-                case TouchPhase::Moved: view->handleTouchMove(p.id, design); break;
-                case TouchPhase::Ended: view->handleTouchEnd(p.id, design); break;
-                case TouchPhase::Cancelled: view->handleTouchCancel(p.id, design); break;
+                case TouchPhase::Began:
+                    view->handleTouchBegin(p.id, design);
+                    break;
+                case TouchPhase::Moved:
+                    view->handleTouchMove(p.id, design);
+                    break;
+                case TouchPhase::Ended:
+                    view->handleTouchEnd(p.id, design);
+                    break;
+                case TouchPhase::Cancelled:
+                    view->handleTouchCancel(p.id, design);
+                    break;
             }
         }
     });
@@ -195,7 +208,8 @@ void HostSurface::pause() {
     post([this] {
         if (paused_) return;
         paused_ = true;
-        if (Application* app = Application::getInstance(); app && launched_) app->applicationDidEnterBackground();
+        if (Application* app = Application::getInstance(); app && launched_)
+            app->applicationDidEnterBackground();
     });
 }
 
@@ -204,7 +218,8 @@ void HostSurface::resume() {
         if (!paused_) return;
         paused_ = false;
         lastFrameSeconds_ = -1;
-        if (Application* app = Application::getInstance(); app && launched_) app->applicationWillEnterForeground();
+        if (Application* app = Application::getInstance(); app && launched_)
+            app->applicationWillEnterForeground();
     });
 }
 
@@ -213,6 +228,10 @@ void HostSurface::lowMemory() {
         logAt(LogPriority::Warning, kTag, "low memory: dropping unused textures");
         if (TextureCache* cache = Director::getInstance()->getTextureCache()) cache->removeUnusedTextures();
     });
+}
+
+void HostSurface::setFixedFrameTime(double seconds) {
+    post([this, seconds] { fixedFrameTime_ = std::max(seconds, 0.0); });
 }
 
 }  // namespace engine

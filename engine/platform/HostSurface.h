@@ -42,6 +42,11 @@ public:
     void resume();
     void lowMemory();
 
+    // Every frame then moves the game this many seconds, whatever the wall
+    // clock says (0 goes back to the wall clock): a test's automatic player
+    // plays faster than real time with the timing it expects.
+    void setFixedFrameTime(double seconds);
+
 private:
     HostSurface() = default;
     void post(std::function<void()> task);
@@ -62,6 +67,7 @@ private:
     bool launched_ = false;
     bool paused_ = false;
     double lastFrameSeconds_ = -1;
+    double fixedFrameTime_ = 0;  // on the engine's thread
 };
 
 }  // namespace engine

@@ -58,7 +58,7 @@ RefPtr<Texture2D> roundedRectTexture(Size points, float radius, Color4B color) {
     }
     RefPtr<Image> image = Image::create();
     if (!image->initWithRawData(std::move(rgba), w, h, true)) return nullptr;
-    return Texture2D::createWithImage(image);
+    return Texture2D::createWithImage(image.get());
 }
 
 RefPtr<Label> textLabel(const std::string& text, float fontSize, float width) {
@@ -71,7 +71,7 @@ RefPtr<Label> textLabel(const std::string& text, float fontSize, float width) {
 }  // namespace
 
 RefPtr<ModalMessageBox> ModalMessageBox::create(const std::string& title, const std::string& message) {
-    RefPtr<ModalMessageBox> box(new ModalMessageBox());
+    RefPtr<ModalMessageBox> box = retained(new ModalMessageBox());
     return box->initWithText(title, message) ? box : nullptr;
 }
 
@@ -113,7 +113,7 @@ bool ModalMessageBox::initWithText(const std::string& title, const std::string& 
     button->setPosition(centre.x, bottom + kMargin + kButtonSize.height / 2);
     button->setCascadeColorEnabled(true);
     addChild(button, 2);
-    button_ = button;
+    button_ = button.get();
     RefPtr<Label> ok = Label::createWithTTF("OK", kFontFile, 18);
     if (ok) {
         ok->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
@@ -176,8 +176,8 @@ void ModalMessageBox::onEnter() {
 
 void ModalMessageBox::onExit() {
     if (Director* director = Director::getInstanceIfCreated()) {
-        director->getEventDispatcher()->removeEventListener(listener_);
-        director->getEventDispatcher()->removeEventListener(keys_);
+        director->getEventDispatcher()->removeEventListener(listener_.get());
+        director->getEventDispatcher()->removeEventListener(keys_.get());
     }
     Layer::onExit();
 }
@@ -194,7 +194,7 @@ ModalMessageBox* ModalMessageBox::show(const std::string& title, const std::stri
         return nullptr;
     }
     scene->addChild(box, kZOrder);
-    return box;
+    return box.get();
 }
 
 void ModalMessageBox::install() {
@@ -224,7 +224,7 @@ void ModalMessageBox::close() {
     if (closing_) return;
     closing_ = true;
     // Touch call-backs may be running inside this box: keep it alive until they return.
-    RefPtr<ModalMessageBox> self(this);
+    RefPtr<ModalMessageBox> self = retained(this);
     removeFromParent();
 }
 

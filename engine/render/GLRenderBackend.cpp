@@ -357,13 +357,9 @@ void GLRenderBackend::endFrame() {
             log("GLRenderBackend: reading the frame failed with GL error 0x%x", error);
         }
     }
-    for (size_t i = 0; i < captures.size(); ++i) {
-        if (i + 1 == captures.size()) {
-            captures[i](std::move(rows), w, h);
-        } else {
-            captures[i](rows, w, h);
-        }
-    }
+    // The last one gets the pixels; the others a copy.
+    for (size_t i = 0; i + 1 < captures.size(); ++i) captures[i](rows, w, h);
+    if (!captures.empty()) captures.back()(std::move(rows), w, h);
 }
 
 bool GLRenderBackend::captureNextFrame(FrameCaptureCallback done) {

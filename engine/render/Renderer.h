@@ -58,7 +58,8 @@ public:
     virtual void endFrame() = 0;
     // Hands the pixels of the next frame drawn to `done` at its end; false
     // when this backend has no pixels to give.
-    virtual bool captureNextFrame(FrameCaptureCallback done) {
+    // By value: a backend that captures keeps it until the frame is drawn.
+    virtual bool captureNextFrame(FrameCaptureCallback done) {  // NOLINT(performance-unnecessary-value-param)
         (void)done;
         return false;
     }

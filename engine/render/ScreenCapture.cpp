@@ -11,24 +11,26 @@
 
 namespace engine {
 
-void captureScreen(CaptureCallback afterCaptured, const std::string& filename) {
+void captureScreen(const CaptureCallback& afterCaptured, const std::string& filename) {
     Director* director = Director::getInstance();
-    std::string fullPath =
-        !filename.empty() && filename[0] == '/' ? filename : FileUtils::getInstance()->getWritablePath() + filename;
+    std::string fullPath = !filename.empty() && filename[0] == '/'
+                               ? filename
+                               : FileUtils::getInstance()->getWritablePath() + filename;
     auto report = [director, afterCaptured](bool succeeded, const std::string& path) {
         if (!afterCaptured) return;
         director->performInMainThread([afterCaptured, succeeded, path] { afterCaptured(succeeded, path); });
     };
     RenderBackend* backend = director->getRenderer() ? director->getRenderer()->getBackend() : nullptr;
-    bool accepted = backend && backend->captureNextFrame([report, fullPath](std::vector<uint8_t> rgba, int w, int h) {
-        bool saved = false;
-        RefPtr<Image> image = Image::create();
-        if (!rgba.empty() && image->initWithRawData(std::move(rgba), w, h, true)) {
-            saved = image->saveToFile(fullPath);
-        }
-        if (!saved) log("captureScreen: could not save %s", fullPath.c_str());
-        report(saved, fullPath);
-    });
+    bool accepted =
+        backend && backend->captureNextFrame([report, fullPath](std::vector<uint8_t> rgba, int w, int h) {
+            bool saved = false;
+            RefPtr<Image> image = Image::create();
+            if (!rgba.empty() && image->initWithRawData(std::move(rgba), w, h, true)) {
+                saved = image->saveToFile(fullPath);
+            }
+            if (!saved) log("captureScreen: could not save %s", fullPath.c_str());
+            report(saved, fullPath);
+        });
     if (!accepted) {
         log("captureScreen: this renderer cannot read pixels; %s not written", fullPath.c_str());
         report(false, fullPath);

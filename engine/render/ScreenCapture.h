@@ -10,6 +10,6 @@ namespace engine {
 
 using CaptureCallback = std::function<void(bool succeeded, const std::string& fullPath)>;
 
-void captureScreen(CaptureCallback afterCaptured, const std::string& filename);
+void captureScreen(const CaptureCallback& afterCaptured, const std::string& filename);
 
 }  // namespace engine

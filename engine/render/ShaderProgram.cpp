@@ -84,14 +84,14 @@ const char* ShaderProgram::defaultFragmentSource() { return kDefaultFragment; }
 
 RefPtr<ShaderProgram> ShaderProgram::createWithByteArrays(const std::string& vertexSource,
                                                           const std::string& fragmentSource) {
-    RefPtr<ShaderProgram> program(new ShaderProgram());
+    RefPtr<ShaderProgram> program = retained(new ShaderProgram());
     if (!program->initWithByteArrays(vertexSource, fragmentSource)) return nullptr;
     return program;
 }
 
 RefPtr<ShaderProgram> ShaderProgram::createWithFilenames(const std::string& vertexFile,
                                                          const std::string& fragmentFile) {
-    RefPtr<ShaderProgram> program(new ShaderProgram());
+    RefPtr<ShaderProgram> program = retained(new ShaderProgram());
     if (!program->initWithFilenames(vertexFile, fragmentFile)) return nullptr;
     return program;
 }
@@ -160,7 +160,9 @@ void ShaderProgram::updateUniforms() {
     if (textureLocation_ >= 0) glUniform1i(textureLocation_, 0);
 }
 
-bool ShaderProgram::isLinked() const { return linked_ && contextId_ == currentContextId && currentContextId != 0; }
+bool ShaderProgram::isLinked() const {
+    return linked_ && contextId_ == currentContextId && currentContextId != 0;
+}
 
 bool ShaderProgram::prepareForCurrentContext() {
     if (failed_ || currentContextId == 0) return false;
@@ -195,7 +197,8 @@ bool ShaderProgram::compileForCurrentContext() {
     program_ = glCreateProgram();
     glAttachShader(program_, vertexShader_);
     glAttachShader(program_, fragmentShader_);
-    for (const auto& binding : attribBindings_) glBindAttribLocation(program_, binding.second, binding.first.c_str());
+    for (const auto& binding : attribBindings_)
+        glBindAttribLocation(program_, binding.second, binding.first.c_str());
     return true;
 }
 

@@ -30,7 +30,9 @@ namespace engine {
 
 namespace {
 
-uint32_t bigEndian32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t bigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 
 // The decoder grows its buffer to what a chunk's length claims before it
 // sees whether the bytes are there, so a few damaged bytes can cost
@@ -73,7 +75,8 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
 bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
     char text[128];
     if (!pngChunksFit(data, size)) {
-        snprintf(text, sizeof text, "%zu bytes of PNG with a chunk running past the end or an empty first IDAT", size);
+        snprintf(text, sizeof text,
+                 "%zu bytes of PNG with a chunk running past the end or an empty first IDAT", size);
         why = text;
         return false;
     }
@@ -125,7 +128,8 @@ bool Image::initWithImageFile(const std::string& fullPath) {
     }
     // One line naming the file and the fault, rather than one for each.
     std::string why = "too large";
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !decode(bytes.data(), bytes.size(), why)) {
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !decode(bytes.data(), bytes.size(), why)) {
         log("Image: %s is not a readable image (%s)", fullPath.c_str(), why.c_str());
         return false;
     }

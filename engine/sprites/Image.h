@@ -19,7 +19,7 @@ public:
     // decoding it is what costs the time.
     static constexpr long long kMaxPixels = 4096LL * 4096;
 
-    static RefPtr<Image> create() { return RefPtr<Image>(new Image()); }
+    static RefPtr<Image> create() { return retained(new Image()); }
 
     // Straight-alpha RGBA8, rows top to bottom. Answers false (and logs) on
     // data that does not decode.

@@ -15,45 +15,45 @@ namespace engine {
 Sprite::~Sprite() = default;
 
 RefPtr<Sprite> Sprite::create() {
-    RefPtr<Sprite> sprite(new Sprite());
+    RefPtr<Sprite> sprite = retained(new Sprite());
     if (!sprite->init()) return nullptr;
     return sprite;
 }
 
 RefPtr<Sprite> Sprite::create(const std::string& filename) {
-    RefPtr<Sprite> sprite(new Sprite());
+    RefPtr<Sprite> sprite = retained(new Sprite());
     // A missing file leaves the sprite initialised but empty; the cache has logged it.
     sprite->initWithFile(filename);
     return sprite;
 }
 
-RefPtr<Sprite> Sprite::createWithTexture(Texture2D* texture) {
+RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture2D> texture) {
     if (!texture) return createWithTexture(texture, Rect());
     return createWithTexture(texture, Rect(Vec2(), texture->getContentSize()));
 }
 
-RefPtr<Sprite> Sprite::createWithTexture(Texture2D* texture, const Rect& rectInPoints, bool rotated) {
+RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture2D> texture, const Rect& rectInPoints, bool rotated) {
     if (!texture) {
         log("Sprite: no texture");
         return nullptr;
     }
-    RefPtr<Sprite> sprite(new Sprite());
+    RefPtr<Sprite> sprite = retained(new Sprite());
     if (!sprite->initWithTexture(texture, rectInPoints, rotated)) return nullptr;
     return sprite;
 }
 
-RefPtr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+RefPtr<Sprite> Sprite::createWithSpriteFrame(RefPtr<SpriteFrame> frame) {
     if (!frame) {
         log("Sprite: no sprite frame");
         return nullptr;
     }
-    RefPtr<Sprite> sprite(new Sprite());
+    RefPtr<Sprite> sprite = retained(new Sprite());
     if (!sprite->initWithSpriteFrame(frame)) return nullptr;
     return sprite;
 }
 
 RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
-    RefPtr<Sprite> sprite(new Sprite());
+    RefPtr<Sprite> sprite = retained(new Sprite());
     // A missing name leaves the sprite empty; the frame cache has logged it.
     sprite->initWithSpriteFrameName(name);
     return sprite;
@@ -69,10 +69,10 @@ bool Sprite::initWithFile(const std::string& filename) {
     if (!init()) return false;
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) return false;
-    return initWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
+    return initWithTexture(retained(texture), Rect(Vec2(), texture->getContentSize()), false);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rectInPoints, bool rotated) {
+bool Sprite::initWithTexture(RefPtr<Texture2D> texture, const Rect& rectInPoints, bool rotated) {
     if (!init()) return false;
     texture_ = texture;
     frame_ = nullptr;
@@ -80,7 +80,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rectInPoints, bool 
     return texture != nullptr;
 }
 
-bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+bool Sprite::initWithSpriteFrame(RefPtr<SpriteFrame> frame) {
     if (!init()) return false;
     if (!frame) return false;
     setSpriteFrame(frame);
@@ -88,10 +88,10 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
-    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+    return initWithSpriteFrame(retained(SpriteFrameCache::getInstance()->getSpriteFrameByName(name)));
 }
 
-void Sprite::setTexture(Texture2D* texture) {
+void Sprite::setTexture(RefPtr<Texture2D> texture) {
     if (texture == texture_.get()) return;
     texture_ = texture;
     frame_ = nullptr;
@@ -100,7 +100,9 @@ void Sprite::setTexture(Texture2D* texture) {
     }
 }
 
-void Sprite::setTextureRect(const Rect& rectInPoints) { setTextureRect(rectInPoints, false, rectInPoints.size); }
+void Sprite::setTextureRect(const Rect& rectInPoints) {
+    setTextureRect(rectInPoints, false, rectInPoints.size);
+}
 
 void Sprite::setTextureRect(const Rect& rectInPoints, bool rotated, const Size& untrimmedSize) {
     frame_ = nullptr;
@@ -116,23 +118,23 @@ void Sprite::setFrameGeometry(const Rect& rectInPoints, bool rotated, const Vec2
     setContentSize(untrimmedSize);
 }
 
-void Sprite::setSpriteFrame(SpriteFrame* frame) {
+void Sprite::setSpriteFrame(RefPtr<SpriteFrame> frame) {
     if (!frame) return;
     RefPtr<SpriteFrame> keep(frame);  // the old frame may be the only owner of its texture
-    texture_ = frame->getTexture();
+    texture_ = retained(frame->getTexture());
     setFrameGeometry(frame->getRect(), frame->isRotated(), frame->getOffset(), frame->getOriginalSize());
     frame_ = std::move(keep);
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
-    setSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+    setSpriteFrame(retained(SpriteFrameCache::getInstance()->getSpriteFrameByName(name)));
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
     if (!frame_ && texture_) {
         float scale = Director::getInstance()->getContentScaleFactor();
         if (scale <= 0) scale = 1;
-        frame_ = SpriteFrame::create(texture_.get(), Rect(rect_.origin * scale, rect_.size * scale), rectRotated_,
+        frame_ = SpriteFrame::create(texture_, Rect(rect_.origin * scale, rect_.size * scale), rectRotated_,
                                      frameOffset_ * scale, untrimmedSize_ * scale);
     }
     return frame_.get();
@@ -150,7 +152,7 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 void Sprite::setFlippedX(bool flipped) { flippedX_ = flipped; }
 void Sprite::setFlippedY(bool flipped) { flippedY_ = flipped; }
 
-void Sprite::setShaderProgram(ShaderProgram* program) {
+void Sprite::setShaderProgram(RefPtr<ShaderProgram> program) {
     if (program && program->hasFailed()) {
         log("Sprite: keeping the current shader program; the new one did not build");
         return;
@@ -209,8 +211,8 @@ Quad Sprite::getLocalQuad() const {
     const uint8_t opacity = getDisplayedOpacity();
     Color4B vertexColor(color, opacity);
     if (!texture_ || texture_->hasPremultipliedAlpha()) {
-        vertexColor = Color4B(scaleByte(color.r, opacity), scaleByte(color.g, opacity), scaleByte(color.b, opacity),
-                              opacity);
+        vertexColor = Color4B(scaleByte(color.r, opacity), scaleByte(color.g, opacity),
+                              scaleByte(color.b, opacity), opacity);
     }
     for (Vertex& vertex : quad) vertex.color = vertexColor;
     return quad;

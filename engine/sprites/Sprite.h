@@ -20,19 +20,20 @@ public:
     static RefPtr<Sprite> create();
     static RefPtr<Sprite> create(const std::string& filename);
     // Null for a null texture or frame.
-    static RefPtr<Sprite> createWithTexture(Texture2D* texture);
-    static RefPtr<Sprite> createWithTexture(Texture2D* texture, const Rect& rectInPoints, bool rotated = false);
-    static RefPtr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
+    static RefPtr<Sprite> createWithTexture(RefPtr<Texture2D> texture);
+    static RefPtr<Sprite> createWithTexture(RefPtr<Texture2D> texture, const Rect& rectInPoints,
+                                            bool rotated = false);
+    static RefPtr<Sprite> createWithSpriteFrame(RefPtr<SpriteFrame> frame);
     static RefPtr<Sprite> createWithSpriteFrameName(const std::string& name);
 
     bool init() override;
     bool initWithFile(const std::string& filename);
-    bool initWithTexture(Texture2D* texture, const Rect& rectInPoints, bool rotated);
-    bool initWithSpriteFrame(SpriteFrame* frame);
+    bool initWithTexture(RefPtr<Texture2D> texture, const Rect& rectInPoints, bool rotated);
+    bool initWithSpriteFrame(RefPtr<SpriteFrame> frame);
     bool initWithSpriteFrameName(const std::string& name);
 
     // Keeps the current rectangle, or takes the whole texture when there is none.
-    void setTexture(Texture2D* texture);
+    void setTexture(RefPtr<Texture2D> texture);
     Texture2D* getTexture() const { return texture_.get(); }
     // Untrimmed rectangle in texture points; the content size becomes its size.
     void setTextureRect(const Rect& rectInPoints);
@@ -41,7 +42,7 @@ public:
     bool isTextureRectRotated() const { return rectRotated_; }
 
     // Shows the frame: texture, rectangle, turn and trim. Null is ignored.
-    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(RefPtr<SpriteFrame> frame);
     void setSpriteFrame(const std::string& name);
     // The frame shown (made from texture and rectangle when none was set).
     SpriteFrame* getSpriteFrame() const;
@@ -56,7 +57,7 @@ public:
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     // A program whose build already failed is refused: the sprite keeps the one it has.
-    void setShaderProgram(ShaderProgram* program) override;
+    void setShaderProgram(RefPtr<ShaderProgram> program) override;
 
     // The quad in the sprite's own space, with displayed colour and opacity.
     Quad getLocalQuad() const;
@@ -72,9 +73,9 @@ private:
 
     RefPtr<Texture2D> texture_;
     mutable RefPtr<SpriteFrame> frame_;
-    Rect rect_;              // in texture points, unturned size
+    Rect rect_;  // in texture points, unturned size
     bool rectRotated_ = false;
-    Vec2 frameOffset_;       // trim offset, points, y up
+    Vec2 frameOffset_;  // trim offset, points, y up
     Size untrimmedSize_;
     bool flippedX_ = false;
     bool flippedY_ = false;

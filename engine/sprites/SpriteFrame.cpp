@@ -12,9 +12,9 @@ float contentScale() {
 }
 }  // namespace
 
-RefPtr<SpriteFrame> SpriteFrame::create(Texture2D* texture, const Rect& rectInPixels, bool rotated,
+RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture2D> texture, const Rect& rectInPixels, bool rotated,
                                         const Vec2& offsetInPixels, const Size& originalSizeInPixels) {
-    RefPtr<SpriteFrame> frame(new SpriteFrame());
+    RefPtr<SpriteFrame> frame = retained(new SpriteFrame());
     frame->texture_ = texture;
     frame->rectInPixels_ = rectInPixels;
     frame->rotated_ = rotated;
@@ -23,7 +23,7 @@ RefPtr<SpriteFrame> SpriteFrame::create(Texture2D* texture, const Rect& rectInPi
     return frame;
 }
 
-RefPtr<SpriteFrame> SpriteFrame::create(Texture2D* texture, const Rect& rectInPixels) {
+RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture2D> texture, const Rect& rectInPixels) {
     return create(texture, rectInPixels, false, Vec2(), rectInPixels.size);
 }
 

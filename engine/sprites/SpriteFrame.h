@@ -13,10 +13,10 @@ class SpriteFrame : public Ref {
 public:
     // rect: texture pixels; its size is the picture's own (unturned) size.
     // offset: centre of the trimmed rectangle minus centre of the original, y up.
-    static RefPtr<SpriteFrame> create(Texture2D* texture, const Rect& rectInPixels, bool rotated,
+    static RefPtr<SpriteFrame> create(RefPtr<Texture2D> texture, const Rect& rectInPixels, bool rotated,
                                       const Vec2& offsetInPixels, const Size& originalSizeInPixels);
     // The whole rectangle, untrimmed and unturned.
-    static RefPtr<SpriteFrame> create(Texture2D* texture, const Rect& rectInPixels);
+    static RefPtr<SpriteFrame> create(RefPtr<Texture2D> texture, const Rect& rectInPixels);
 
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRectInPixels() const { return rectInPixels_; }

@@ -43,7 +43,8 @@ const Value* find(const ValueMap& map, const char* key) {
 std::string textureFileOf(const ValueMap& dictionary, const std::string& fullPath) {
     std::string textureFile;
     if (const Value* metadata = find(dictionary, "metadata")) {
-        if (const Value* name = find(metadata->asValueMap(), "textureFileName")) textureFile = name->asString();
+        if (const Value* name = find(metadata->asValueMap(), "textureFileName"))
+            textureFile = name->asString();
     }
     if (textureFile.empty()) {
         // No name given: the picture beside the list with the same base name.
@@ -149,15 +150,15 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
             source[0] = rect[2];
             source[1] = rect[3];
         }
-        RefPtr<SpriteFrame> spriteFrame = SpriteFrame::create(texture, Rect(rect[0], rect[1], rect[2], rect[3]),
-                                                              rotated, Vec2(offset[0], offset[1]),
-                                                              Size(source[0], source[1]));
+        RefPtr<SpriteFrame> spriteFrame =
+            SpriteFrame::create(retained(texture), Rect(rect[0], rect[1], rect[2], rect[3]), rotated,
+                                Vec2(offset[0], offset[1]), Size(source[0], source[1]));
         addSpriteFrame(spriteFrame, name);
         added.emplace_back(name, spriteFrame.get());
     }
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name) {
     if (!frame) return;
     frames_[name] = frame;
     reportedMissing_.erase(name);

@@ -35,8 +35,9 @@ public:
     void addSpriteFramesWithFiles(const std::vector<std::string>& plists);
     // Uses `texture` instead of the list's texture file.
     void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
-    void addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture, const std::string& key = {});
-    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture,
+                                       const std::string& key = {});
+    void addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
     void removeSpriteFramesFromFile(const std::string& plist);

@@ -23,7 +23,7 @@ Texture2D::~Texture2D() {
 int64_t Texture2D::liveTextureCount() { return liveTextures.load(); }
 
 RefPtr<Texture2D> Texture2D::createWithImage(Image* image) {
-    RefPtr<Texture2D> texture(new Texture2D());
+    RefPtr<Texture2D> texture = retained(new Texture2D());
     if (!texture->initWithImage(image)) return nullptr;
     return texture;
 }

@@ -196,7 +196,9 @@ bool TextureCache::waitForDecodes(int timeoutMs) {
                           [this] { return quit_ || (jobs_.empty() && !busy_); });
 }
 
-void TextureCache::finishAsync(uint64_t id, RefPtr<Image> image) {
+// By value: the loader hands its reference over.
+void TextureCache::finishAsync(uint64_t id,
+                               RefPtr<Image> image) {  // NOLINT(performance-unnecessary-value-param)
     auto it = pending_.begin();
     while (it != pending_.end() && it->id != id) ++it;
     if (it == pending_.end()) return;  // unbound meanwhile
@@ -242,7 +244,7 @@ void TextureCache::waitForQuit() {
 
 void TextureCache::queueUpload(Texture2D* texture) {
     if (!texture || texture->getPixels().empty()) return;
-    uploads_.push_back(Upload{texture, 0});
+    uploads_.push_back(Upload{retained(texture), 0});
     // The first strip goes in the frame the texture arrives.
     uploadQueued();
 }

@@ -38,7 +38,7 @@ Director* Harness::director() const { return Director::getInstance(); }
 
 GLView* Harness::view() const { return director()->getOpenGLView(); }
 
-void Harness::runScene(Scene* scene) {
+void Harness::runScene(RefPtr<Scene> scene) {
     if (director()->getRunningScene()) {
         director()->replaceScene(scene);
     } else {

@@ -40,7 +40,7 @@ public:
     Director* director() const;
     GLView* view() const;
     // runWithScene, or replaceScene when one runs (then takes effect next frame).
-    void runScene(Scene* scene);
+    void runScene(RefPtr<Scene> scene);
 
     void step(int frames = 1);
     // As many whole frames as the time takes, rounded up.

@@ -59,7 +59,8 @@ int intOf(const std::unordered_map<std::string, std::string>& attrs, const char*
     if (it == attrs.end()) return 0;
     double v = 0;
     if (numbers::parseLeadingDouble(it->second, v) == 0 || std::isnan(v)) return 0;
-    return int(std::clamp<double>(std::trunc(v), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<double>(std::trunc(v), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

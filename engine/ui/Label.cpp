@@ -137,7 +137,7 @@ float alignedOffset(float room, TextHAlignment alignment) {
 Label::~Label() = default;
 
 RefPtr<Label> Label::create() {
-    RefPtr<Label> label(new Label());
+    RefPtr<Label> label = retained(new Label());
     if (!label->init()) return nullptr;
     return label;
 }
@@ -198,7 +198,7 @@ bool Label::setBMFontFilePath(const std::string& fntFile, const Vec2& imageOffse
     TextureCache* textures = TextureCache::getInstance();
     for (const std::string& page : bmConfig_->pageFiles) {
         // A missing page is logged by the cache; its glyphs take room but draw nothing.
-        pages_.emplace_back(page.empty() ? nullptr : textures->addImage(page));
+        pages_.push_back(page.empty() ? nullptr : retained(textures->addImage(page)));
     }
     updateContent();
     return true;
@@ -394,7 +394,7 @@ void Label::renderTTF() {
         RefPtr<Image> image = renderText(fullPath, pixelSize, text, wrap, alignment);
         if (image) {
             const int w = image->getWidth(), h = image->getHeight();
-            ttfTexture_ = Texture2D::createWithImage(image);
+            ttfTexture_ = Texture2D::createWithImage(image.get());
             // A new GL context draws the same text again instead of keeping the pixels meanwhile.
             if (ttfTexture_)
                 ttfTexture_->setPixelSource([fullPath, pixelSize, text, wrap, alignment] {

@@ -11,18 +11,18 @@ Menu::~Menu() = default;
 
 RefPtr<Menu> Menu::create() { return createWithArray({}); }
 
-RefPtr<Menu> Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    RefPtr<Menu> menu(new Menu());
+RefPtr<Menu> Menu::createWithArray(const std::vector<RefPtr<MenuItem>>& items) {
+    RefPtr<Menu> menu = retained(new Menu());
     if (!menu->initWithArray(items)) return nullptr;
     return menu;
 }
 
-bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
+bool Menu::initWithArray(const std::vector<RefPtr<MenuItem>>& items) {
     if (!Layer::init()) return false;
     const Size winSize = Director::getInstance()->getWinSize();
     setPosition(Vec2(winSize.width / 2, winSize.height / 2));
     int z = 0;
-    for (MenuItem* item : items) {
+    for (const auto& item : items) {
         if (item) addChild(item, z++);
     }
     enabled_ = true;
@@ -47,7 +47,7 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
     }
     MenuItem* item = getItemForTouch(touch);
     if (!item) return false;
-    selectedItem_ = item;
+    selectedItem_ = retained(item);
     tracking_ = true;
     item->selected();
     return true;
@@ -58,7 +58,7 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
     MenuItem* current = getItemForTouch(touch);
     if (current == selectedItem_.get()) return;
     RefPtr<MenuItem> previous = std::move(selectedItem_);
-    selectedItem_ = current;
+    selectedItem_ = retained(current);
     if (previous) previous->unselected();
     if (selectedItem_) selectedItem_->selected();
 }
@@ -67,7 +67,7 @@ void Menu::onTouchEnded(Touch*, Event*) {
     if (!tracking_) return;
     tracking_ = false;
     // The item's call-back may take this menu, and the item, out of the tree.
-    RefPtr<Menu> keepMenu(this);
+    RefPtr<Menu> keepMenu = retained(this);
     RefPtr<MenuItem> item = std::move(selectedItem_);
     if (!item) return;
     item->unselected();

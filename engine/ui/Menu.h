@@ -20,13 +20,13 @@ public:
     static constexpr float kDefaultPadding = 5.0f;
 
     static RefPtr<Menu> create();
-    static RefPtr<Menu> createWithArray(const std::vector<MenuItem*>& items);
+    static RefPtr<Menu> createWithArray(const std::vector<RefPtr<MenuItem>>& items);
     template <typename... Items>
-    requires(sizeof...(Items) > 0 &&
-             (std::convertible_to<Items, MenuItem*> && ...)) static RefPtr<Menu> create(Items&&... items) {
-        return createWithArray(std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
+    requires(sizeof...(Items) > 0 && (std::convertible_to<Items, RefPtr<MenuItem>> &&
+                                      ...)) static RefPtr<Menu> create(Items&&... items) {
+        return createWithArray(std::vector<RefPtr<MenuItem>>{RefPtr<MenuItem>(items)...});
     }
-    bool initWithArray(const std::vector<MenuItem*>& items);
+    bool initWithArray(const std::vector<RefPtr<MenuItem>>& items);
 
     // A disabled menu ignores touches; a press in progress still ends normally.
     void setEnabled(bool enabled) { enabled_ = enabled; }

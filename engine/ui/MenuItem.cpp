@@ -7,7 +7,7 @@ MenuItem::~MenuItem() = default;
 RefPtr<MenuItem> MenuItem::create() { return create(Callback()); }
 
 RefPtr<MenuItem> MenuItem::create(const Callback& callback) {
-    RefPtr<MenuItem> item(new MenuItem());
+    RefPtr<MenuItem> item = retained(new MenuItem());
     if (!item->initWithCallback(callback)) return nullptr;
     return item;
 }
@@ -24,7 +24,7 @@ bool MenuItem::initWithCallback(const Callback& callback) {
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
     // The call-back may drop the last reference to this item or replace itself.
-    RefPtr<MenuItem> keep(this);
+    RefPtr<MenuItem> keep = retained(this);
     Callback callback = callback_;
     callback(this);
 }

@@ -6,24 +6,25 @@ namespace engine {
 
 MenuItemSprite::~MenuItemSprite() = default;
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage) {
+RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                                              RefPtr<Node> disabledImage) {
     return create(normalImage, selectedImage, disabledImage, Callback());
 }
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normalImage, Node* selectedImage,
+RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
                                               const Callback& callback) {
     return create(normalImage, selectedImage, nullptr, callback);
 }
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage,
-                                              const Callback& callback) {
-    RefPtr<MenuItemSprite> item(new MenuItemSprite());
+RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                                              RefPtr<Node> disabledImage, const Callback& callback) {
+    RefPtr<MenuItemSprite> item = retained(new MenuItemSprite());
     if (!item->initWithNormalSprite(normalImage, selectedImage, disabledImage, callback)) return nullptr;
     return item;
 }
 
-bool MenuItemSprite::initWithNormalSprite(Node* normalImage, Node* selectedImage, Node* disabledImage,
-                                          const Callback& callback) {
+bool MenuItemSprite::initWithNormalSprite(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                                          RefPtr<Node> disabledImage, const Callback& callback) {
     if (!initWithCallback(callback)) return false;
     setNormalImage(normalImage);
     setSelectedImage(selectedImage);
@@ -33,7 +34,7 @@ bool MenuItemSprite::initWithNormalSprite(Node* normalImage, Node* selectedImage
     return true;
 }
 
-void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
+void MenuItemSprite::replaceImage(Node*& slot, RefPtr<Node> image) {
     if (image == slot) return;
     if (image && image->getParent()) {
         log("MenuItemSprite: an image that already has a parent is not taken");
@@ -46,21 +47,21 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
         image->setPosition(Vec2(0, 0));
     }
     if (slot) removeChild(slot, true);
-    slot = image;
+    slot = image.get();
 }
 
-void MenuItemSprite::setNormalImage(Node* image) {
+void MenuItemSprite::setNormalImage(RefPtr<Node> image) {
     replaceImage(normalImage_, image);
     if (normalImage_) setContentSize(normalImage_->getContentSize());
     updateImagesVisibility();
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) {
+void MenuItemSprite::setSelectedImage(RefPtr<Node> image) {
     replaceImage(selectedImage_, image);
     updateImagesVisibility();
 }
 
-void MenuItemSprite::setDisabledImage(Node* image) {
+void MenuItemSprite::setDisabledImage(RefPtr<Node> image) {
     replaceImage(disabledImage_, image);
     updateImagesVisibility();
 }

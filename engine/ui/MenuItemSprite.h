@@ -9,19 +9,20 @@ namespace engine {
 class MenuItemSprite : public MenuItem {
 public:
     // Any image may be null; the content size follows the normal image.
-    static RefPtr<MenuItemSprite> create(Node* normalImage, Node* selectedImage,
-                                         Node* disabledImage = nullptr);
-    static RefPtr<MenuItemSprite> create(Node* normalImage, Node* selectedImage, const Callback& callback);
-    static RefPtr<MenuItemSprite> create(Node* normalImage, Node* selectedImage, Node* disabledImage,
+    static RefPtr<MenuItemSprite> create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                                         RefPtr<Node> disabledImage = nullptr);
+    static RefPtr<MenuItemSprite> create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
                                          const Callback& callback);
-    bool initWithNormalSprite(Node* normalImage, Node* selectedImage, Node* disabledImage,
-                              const Callback& callback);
+    static RefPtr<MenuItemSprite> create(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                                         RefPtr<Node> disabledImage, const Callback& callback);
+    bool initWithNormalSprite(RefPtr<Node> normalImage, RefPtr<Node> selectedImage,
+                              RefPtr<Node> disabledImage, const Callback& callback);
 
-    void setNormalImage(Node* image);
+    void setNormalImage(RefPtr<Node> image);
     Node* getNormalImage() const { return normalImage_; }
-    void setSelectedImage(Node* image);
+    void setSelectedImage(RefPtr<Node> image);
     Node* getSelectedImage() const { return selectedImage_; }
-    void setDisabledImage(Node* image);
+    void setDisabledImage(RefPtr<Node> image);
     Node* getDisabledImage() const { return disabledImage_; }
 
     void selected() override;
@@ -37,7 +38,7 @@ protected:
 
 private:
     // Swaps one image slot; the old image leaves the tree.
-    void replaceImage(Node*& slot, Node* image);
+    void replaceImage(Node*& slot, RefPtr<Node> image);
 
     // Children of this item; the tree owns them.
     Node* normalImage_ = nullptr;

@@ -8,23 +8,23 @@ MenuItemToggle::~MenuItemToggle() = default;
 
 RefPtr<MenuItemToggle> MenuItemToggle::create() { return createWithItems(Callback(), {}); }
 
-RefPtr<MenuItemToggle> MenuItemToggle::create(MenuItem* item) {
+RefPtr<MenuItemToggle> MenuItemToggle::create(RefPtr<MenuItem> item) {
     if (!item) return createWithItems(Callback(), {});
     return createWithItems(Callback(), {item});
 }
 
 RefPtr<MenuItemToggle> MenuItemToggle::createWithItems(const Callback& callback,
-                                                       const std::vector<MenuItem*>& items) {
-    RefPtr<MenuItemToggle> toggle(new MenuItemToggle());
+                                                       const std::vector<RefPtr<MenuItem>>& items) {
+    RefPtr<MenuItemToggle> toggle = retained(new MenuItemToggle());
     if (!toggle->initWithCallback(callback, items)) return nullptr;
     return toggle;
 }
 
-bool MenuItemToggle::initWithCallback(const Callback& callback, const std::vector<MenuItem*>& items) {
+bool MenuItemToggle::initWithCallback(const Callback& callback, const std::vector<RefPtr<MenuItem>>& items) {
     if (!MenuItem::initWithCallback(callback)) return false;
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
-    for (MenuItem* item : items) {
+    for (const auto& item : items) {
         if (item) subItems_.emplace_back(item);
     }
     selectedIndex_ = 0;
@@ -33,7 +33,7 @@ bool MenuItemToggle::initWithCallback(const Callback& callback, const std::vecto
     return true;
 }
 
-void MenuItemToggle::addSubItem(MenuItem* item) {
+void MenuItemToggle::addSubItem(RefPtr<MenuItem> item) {
     if (!item) return;
     subItems_.emplace_back(item);
     if (!shown_) setSelectedIndex(0);
@@ -49,7 +49,7 @@ void MenuItemToggle::setSelectedIndex(unsigned index) {
     if (shown_) removeChild(shown_, false);
     shown_ = subItems_[index].get();
     if (shown_->getParent()) shown_->removeFromParentAndCleanup(false);
-    addChild(shown_, 0);
+    addChild(subItems_[index], 0);
     const Size size = shown_->getContentSize();
     setContentSize(size);
     shown_->setPosition(Vec2(size.width / 2, size.height / 2));

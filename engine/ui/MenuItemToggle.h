@@ -12,19 +12,19 @@ namespace engine {
 class MenuItemToggle : public MenuItem {
 public:
     static RefPtr<MenuItemToggle> create();
-    static RefPtr<MenuItemToggle> create(MenuItem* item);
+    static RefPtr<MenuItemToggle> create(RefPtr<MenuItem> item);
     static RefPtr<MenuItemToggle> createWithItems(const Callback& callback,
-                                                  const std::vector<MenuItem*>& items);
+                                                  const std::vector<RefPtr<MenuItem>>& items);
     template <typename... Items>
     requires(sizeof...(Items) > 0 &&
-             (std::convertible_to<Items, MenuItem*> &&
+             (std::convertible_to<Items, RefPtr<MenuItem>> &&
               ...)) static RefPtr<MenuItemToggle> createWithCallback(const Callback& callback,
                                                                      Items&&... items) {
-        return createWithItems(callback, std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
+        return createWithItems(callback, std::vector<RefPtr<MenuItem>>{RefPtr<MenuItem>(items)...});
     }
-    bool initWithCallback(const Callback& callback, const std::vector<MenuItem*>& items);
+    bool initWithCallback(const Callback& callback, const std::vector<RefPtr<MenuItem>>& items);
 
-    void addSubItem(MenuItem* item);
+    void addSubItem(RefPtr<MenuItem> item);
     const std::vector<RefPtr<MenuItem>>& getSubItems() const { return subItems_; }
 
     // Out-of-range indices are ignored.

@@ -59,13 +59,13 @@ ParticleSystem::~ParticleSystem() = default;
 ParticleSystemQuad::~ParticleSystemQuad() = default;
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
-    RefPtr<ParticleSystem> system(new ParticleSystem());
+    RefPtr<ParticleSystem> system = retained(new ParticleSystem());
     if (!system->initWithFile(plistFile)) return nullptr;
     return system;
 }
 
 RefPtr<ParticleSystemQuad> ParticleSystemQuad::create(const std::string& plistFile) {
-    RefPtr<ParticleSystemQuad> system(new ParticleSystemQuad());
+    RefPtr<ParticleSystemQuad> system = retained(new ParticleSystemQuad());
     if (!system->initWithFile(plistFile)) return nullptr;
     return system;
 }
@@ -143,13 +143,13 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& te
         FileUtils* files = FileUtils::getInstance();
         std::string path = textureDir + textureName;
         if (textureDir.empty() || !files->isFileExist(path)) path = textureName;
-        setTexture(TextureCache::getInstance()->addImage(path));
+        setTexture(retained(TextureCache::getInstance()->addImage(path)));
     }
     scheduleUpdate();
     return true;
 }
 
-void ParticleSystem::setTexture(Texture2D* texture) { texture_ = texture; }
+void ParticleSystem::setTexture(RefPtr<Texture2D> texture) { texture_ = texture; }
 
 void ParticleSystem::resetSystem() {
     active_ = true;
@@ -247,7 +247,7 @@ void ParticleSystem::update(float dt) {
     if (!active_ && particles_.empty() && autoRemoveOnFinish_) {
         unscheduleUpdate();
         if (Node* parent = getParent()) {
-            RefPtr<ParticleSystem> keep(this);
+            RefPtr<ParticleSystem> keep = retained(this);
             parent->removeChild(this, true);
         }
     }

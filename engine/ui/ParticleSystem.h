@@ -57,7 +57,7 @@ public:
     // The blend as written in the file (for straight-alpha pictures).
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
-    void setTexture(Texture2D* texture);
+    void setTexture(RefPtr<Texture2D> texture);
     Texture2D* getTexture() const { return texture_.get(); }
 
     // Quads of the live particles in this node's space (what draw hands on).

@@ -30,17 +30,17 @@ Vertex lerpQuad(const Quad& q, float s, float t) {
 
 ProgressTimer::~ProgressTimer() = default;
 
-RefPtr<ProgressTimer> ProgressTimer::create(Sprite* sprite) {
+RefPtr<ProgressTimer> ProgressTimer::create(RefPtr<Sprite> sprite) {
     if (!sprite) {
         log("ProgressTimer: no sprite");
         return nullptr;
     }
-    RefPtr<ProgressTimer> timer(new ProgressTimer());
+    RefPtr<ProgressTimer> timer = retained(new ProgressTimer());
     if (!timer->initWithSprite(sprite)) return nullptr;
     return timer;
 }
 
-bool ProgressTimer::initWithSprite(Sprite* sprite) {
+bool ProgressTimer::initWithSprite(RefPtr<Sprite> sprite) {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     percentage_ = 0;
@@ -51,7 +51,7 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
     return true;
 }
 
-void ProgressTimer::setSprite(Sprite* sprite) {
+void ProgressTimer::setSprite(RefPtr<Sprite> sprite) {
     sprite_ = sprite;
     setContentSize(sprite ? sprite->getContentSize() : Size());
 }

@@ -14,8 +14,8 @@ public:
     enum class Type { RADIAL, BAR };
 
     // Null for a null sprite.
-    static RefPtr<ProgressTimer> create(Sprite* sprite);
-    bool initWithSprite(Sprite* sprite);
+    static RefPtr<ProgressTimer> create(RefPtr<Sprite> sprite);
+    bool initWithSprite(RefPtr<Sprite> sprite);
 
     // Only the bar is drawn; a radial timer draws the whole sprite.
     void setType(Type type) { type_ = type; }
@@ -30,7 +30,7 @@ public:
     void setReverseDirection(bool reverse) { reverse_ = reverse; }
     bool isReverseDirection() const { return reverse_; }
 
-    void setSprite(Sprite* sprite);
+    void setSprite(RefPtr<Sprite> sprite);
     Sprite* getSprite() const { return sprite_.get(); }
 
     // The shown part in this node's space, with colour; false when nothing shows.

@@ -27,7 +27,8 @@ bool DemoApplication::applicationDidFinishLaunching() {
 
     // Proves a run's settings reach the store and outlive the process.
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    store->setIntegerForKey("demo_launch_count", store->getIntegerForKey("demo_launch_count") + 1);
+    constexpr const char* kLaunchCount = "demo_launch_count";
+    store->setIntegerForKey(kLaunchCount, store->getIntegerForKey(kLaunchCount) + 1);
 
     engine::RefPtr<engine::Scene> scene = DemoScene::create();
     if (!scene) {

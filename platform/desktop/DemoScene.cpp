@@ -12,6 +12,7 @@
 #include "engine/core/LayerColor.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
@@ -64,12 +65,12 @@ void DemoScene::addSprites() {
         auto batter = engine::Sprite::createWithSpriteFrameName("main_player_stay_1.png");
         batter->setPosition(size_.width * 0.35f, size_.height * kFieldShare + 40);
         addChild(batter, 6);
-        std::vector<engine::SpriteFrame*> swing;
+        std::vector<engine::RefPtr<engine::SpriteFrame>> swing;
         for (int k = 1; k <= 4; ++k) {
             if (auto* frame = frames->getSpriteFrameByName("main_player_swing_" + std::to_string(k) + ".png"))
-                swing.push_back(frame);
+                swing.push_back(engine::retained(frame));
         }
-        swing.push_back(frames->getSpriteFrameByName("main_player_stay_1.png"));
+        swing.push_back(engine::retained(frames->getSpriteFrameByName("main_player_stay_1.png")));
         auto animation = engine::Animation::createWithSpriteFrames(swing, 0.06f);
         batter->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::DelayTime::create(1.2f), engine::Animate::create(animation))));
@@ -143,7 +144,7 @@ void DemoScene::addMenu() {
             engine::messageBox("デモ", "ボタンが押されました。\nOKで閉じます。");
         });
     if (!item) return;
-    auto menu = engine::Menu::create(item.get());
+    auto menu = engine::Menu::create(item);
     // Low on the field, clear of the batter and above the still bottom band.
     menu->setPosition(size_.width / 2, size_.height * kFieldShare * 0.2f);
     addChild(menu, 20);

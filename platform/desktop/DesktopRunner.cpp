@@ -14,7 +14,7 @@
 #include "DemoApplication.h"
 #include "DesktopWindow.h"
 #include "bridge/AppEntry.h"
-#include "bridge/DesktopJvm.h"
+#include "bridge/DesktopJvmStart.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -116,6 +116,7 @@ int DesktopRunner::run() {
         if (!runFixedFrames(*options_.frames)) return 1;
     } else {
         runRealTime();
+        if (hostFailed_) return 1;
     }
     shutDown();
     return 0;
@@ -159,10 +160,27 @@ bool DesktopRunner::startHost() {
 #endif
     std::error_code ec;
     const bool jarFound = !jar.empty() && fs::exists(jar, ec);
-    if (jarFound && bridge::startDesktopJvm(jar, false)) return true;
+    if (jarFound) {
+        hostStart_ = std::make_unique<bridge::DesktopJvmStart>(jar, false);
+        // Started beside the window, the JVM's start-up and EGL's loading on
+        // the main thread have hung the runner now and then (both inside
+        // dlopen): wait for it here until that is understood.
+        hostStart_->join();
+        return true;
+    }
     if (options_.host == HostChoice::Jvm) {
-        printError(jarFound ? "the Java host does not start (see the log above); run with --host none"
-                            : "the Java desktop host jar is not built; run with --host none");
+        printError("the Java desktop host jar is not built; run with --host none");
+        return false;
+    }
+    engine::log("runner: running without a Java host; host calls answer neutral values");
+    return true;
+}
+
+bool DesktopRunner::settleHost() {
+    if (!hostStart_ || hostStart_->join()) return true;
+    if (options_.host == HostChoice::Jvm) {
+        printError("the Java host does not start (see the log above); run with --host none");
+        hostFailed_ = true;
         return false;
     }
     engine::log("runner: running without a Java host; host calls answer neutral values");
@@ -244,6 +262,7 @@ void DesktopRunner::runRealTime() {
         applyScriptedTaps(++frame);
         director->mainLoop(float(std::min(elapsed, kMaxFrameTime)));
         window_->swap();
+        if (frame == 1 && !settleHost()) quit_ = true;
     }
 }
 
@@ -286,6 +305,7 @@ bool DesktopRunner::runFixedFrames(int frames) {
         }
         director->mainLoop(kFixedFrameTime);
         window_->swap();
+        if (frame == 1 && !settleHost()) return false;
     }
     if (shots->empty()) return true;
     // The capture reports at the start of a later frame; run just that part.

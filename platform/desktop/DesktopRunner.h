@@ -13,6 +13,10 @@
 #include "WindowLifecycle.h"
 #include "engine/base/Geometry.h"
 
+namespace bridge {
+class DesktopJvmStart;
+}
+
 namespace engine {
 class Application;
 }
@@ -35,6 +39,9 @@ public:
 private:
     bool setUpFolders();
     bool startHost();
+    // Waits for the host's start, after the first frame is drawn; false when
+    // the Java host was asked for and did not start.
+    bool settleHost();
     bool openWindow();
     void installEngine();
     bool launchApplication();
@@ -68,6 +75,8 @@ private:
     // The built-in demo when the game registered no application.
     std::unique_ptr<engine::Application> demo_;
     engine::Application* app_ = nullptr;
+    std::unique_ptr<bridge::DesktopJvmStart> hostStart_;
+    bool hostFailed_ = false;
     bool quit_ = false;
 
     WindowLifecycle lifecycle_;

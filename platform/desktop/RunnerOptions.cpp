@@ -200,7 +200,7 @@ std::string firstExtra(const CLI::App& app) {
     const std::vector<std::string> extras = app.remaining();
     if (extras.empty()) return "";
     const std::string& extra = extras.front();
-    return extra.rfind("-", 0) == 0 ? "unknown option '" + extra + "'"
+    return extra.rfind('-', 0) == 0 ? "unknown option '" + extra + "'"
                                     : "unexpected argument '" + extra + "'";
 }
 
@@ -352,7 +352,7 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
             const CLI::Option* option = app.get_option_no_throw(name);
             const bool valueFollows = eq != std::string::npos
                                           ? eq + 1 < args[i].size()
-                                          : i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0;
+                                          : i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0;
             if (option && option->get_items_expected_min() > 0 && !valueFollows) {
                 result.error = missingValueMessage(name);
                 return result;

@@ -162,8 +162,8 @@ TEST_F(BridgeAbuseTest, HostClassesThatFailToInitialiseOrHaveTheWrongShapeAreNeu
         EXPECT_FALSE(getIsConnected());
         onSceneEnter(1);
         launchTwitterWithImage("\xF0\x9F\x8E\x89", "\xFF");
-        EXPECT_FALSE(showVideoAdStir());           // an instance method
-        EXPECT_FALSE(isEnableShowVideoAdStir());   // answers an int
+        EXPECT_FALSE(showVideoAdStir());              // an instance method
+        EXPECT_FALSE(isEnableShowVideoAdStir());      // answers an int
         EXPECT_STREQ(getIncentiveVideoAdType(), "");  // answers bytes
     }
     EXPECT_FALSE(testhost::env()->ExceptionCheck());

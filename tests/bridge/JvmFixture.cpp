@@ -105,7 +105,8 @@ void throwOnNextCall(const char* method) {
 void throwKindOnNextCall(const char* method, const char* kind) {
     Frame f;
     jclass cls;
-    if (jmethodID m = recorderMethod(f, cls, "throwKindOnNextCall", "(Ljava/lang/String;Ljava/lang/String;)V"))
+    if (jmethodID m =
+            recorderMethod(f, cls, "throwKindOnNextCall", "(Ljava/lang/String;Ljava/lang/String;)V"))
         f->CallStaticVoidMethod(cls, m, ascii(f, method), ascii(f, kind));
 }
 
@@ -189,6 +190,7 @@ bool BridgeTest::logged(const std::string& line) {
     return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
 
+#ifndef STROVELLE_TEST_STARTS_ITS_JVM
 namespace {
 // One JVM per process, so it starts once for every test; gtest does not run
 // environments when it only lists the tests.
@@ -206,3 +208,4 @@ int main(int argc, char** argv) {
     ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
     return RUN_ALL_TESTS();
 }
+#endif

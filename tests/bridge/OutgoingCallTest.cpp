@@ -37,8 +37,8 @@ const std::vector<VoidCase>& voidCases() {
          "launchTwitterWithImage(\"\\u6253\\ud83c\\udf89\", \"/tmp/ending_cutin_1.png\")"},
         {"invalid bytes arrive as U+FFFD", [] { oauthLaunchTwitterWithMessage("a\xFF b\xE3\x81"); },
          "oauthLaunchTwitterWithMessage(\"a\\ufffd b\\ufffd\")"},
-        {"a C string ends at its NUL, and null is empty", [] { oauthLaunchTwitterWithImage("a\0b", nullptr); },
-         "oauthLaunchTwitterWithImage(\"a\", \"\")"},
+        {"a C string ends at its NUL, and null is empty",
+         [] { oauthLaunchTwitterWithImage("a\0b", nullptr); }, "oauthLaunchTwitterWithImage(\"a\", \"\")"},
         {"review popup", [] { showReviewPopup(); }, "showReviewPopup()"},
         {"game count", [] { reportFlurryWithGameCount(12); }, "reportFlurryWithGameCount(12)"},
         {"analytics event", [] { reportFlurryWithEvent("T_GAME_START"); },
@@ -105,8 +105,8 @@ TEST_F(OutgoingCallTest, StringQueryComesBackAsUtf8) {
     // "動画" + U+1F3AC, then a lone surrogate that has no UTF-8 form.
     testhost::setStringAnswer("getIncentiveVideoAdType", u"\u52D5\u753B\xD83C\xDFACNet");
     EXPECT_STREQ(getIncentiveVideoAdType(),
-              "\xE5\x8B\x95\xE7\x94\xBB\xF0\x9F\x8E\xAC"
-              "Net");
+                 "\xE5\x8B\x95\xE7\x94\xBB\xF0\x9F\x8E\xAC"
+                 "Net");
     testhost::setStringAnswer("getIncentiveVideoAdType", u"\xD800x");
     EXPECT_STREQ(getIncentiveVideoAdType(), "\xEF\xBF\xBDx");
     EXPECT_THAT(testhost::takeCalls(), ElementsAre("getIncentiveVideoAdType()", "getIncentiveVideoAdType()"));

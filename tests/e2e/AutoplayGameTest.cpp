@@ -63,8 +63,8 @@ int runRunner(const fs::path& dir, const std::string& args, std::string* out = n
 std::vector<Json> parseLog(const fs::path& file) {
     std::vector<Json> events;
     for (const std::string& line : lines(readAll(file))) {
-        auto value = Json::parse(line);
-        EXPECT_TRUE(value && value->kind == Json::Kind::Object) << "not a JSON object: " << line;
+        auto value = parseJsonLine(line);
+        EXPECT_TRUE(value && value->is_object()) << "not a JSON object: " << line;
         if (value) events.push_back(*value);
     }
     return events;
@@ -89,7 +89,7 @@ protected:
     static std::vector<Json> named(const std::string& event) {
         std::vector<Json> out;
         for (const Json& e : *events_)
-            if (e.at("event").text == event) out.push_back(e);
+            if (e.at("event").get<std::string>() == event) out.push_back(e);
         return out;
     }
     static fs::path* dir_;
@@ -106,64 +106,66 @@ TEST_F(AutoplayRunTest, PerfectPlayerWinsTheFirstMatchOfAFreshInstallTutorialInc
     const auto results = named("result");
     ASSERT_EQ(starts.size(), 6u);
     ASSERT_EQ(results.size(), 6u);
-    EXPECT_EQ(starts[0].at("stage").number, 0);
-    EXPECT_EQ(starts[0].at("match").number, 0);
-    EXPECT_TRUE(starts[0].at("tutorial").boolean);
-    EXPECT_EQ(starts[0].at("gems").number, 0);
-    EXPECT_TRUE(results[0].at("win").boolean);
+    EXPECT_EQ(starts[0].at("stage").get<double>(), 0);
+    EXPECT_EQ(starts[0].at("match").get<double>(), 0);
+    EXPECT_TRUE(starts[0].at("tutorial").get<bool>());
+    EXPECT_EQ(starts[0].at("gems").get<double>(), 0);
+    EXPECT_TRUE(results[0].at("win").get<bool>());
     // The first win's count-up, the diamond tutorial's 20 and the gem chance's 20.
-    EXPECT_EQ(results[0].at("gemsAfter").number, results[0].at("reward").number);
+    EXPECT_EQ(results[0].at("gemsAfter").get<double>(), results[0].at("reward").get<double>());
     // Five wins clear the first stage; the sixth match is the second stage's first.
-    for (const Json& r : results) EXPECT_TRUE(r.at("win").boolean);
-    EXPECT_EQ(starts[5].at("stage").number, 1);
-    EXPECT_EQ(starts[5].at("match").number, 0);
+    for (const Json& r : results) EXPECT_TRUE(r.at("win").get<bool>());
+    EXPECT_EQ(starts[5].at("stage").get<double>(), 1);
+    EXPECT_EQ(starts[5].at("match").get<double>(), 0);
     const auto progress = named("progress");
     ASSERT_EQ(progress.size(), 6u);
-    EXPECT_EQ(progress[4].at("unlocked").number, 1);
-    EXPECT_EQ(progress[4].at("stages").items[0].at("reached").number, 5);
+    EXPECT_EQ(progress[4].at("unlocked").get<double>(), 1);
+    EXPECT_EQ(progress[4].at("stages").front().at("reached").get<double>(), 5);
 }
 
 TEST_F(AutoplayRunTest, EveryLogLineIsAnEventWithItsFields) {
     ASSERT_EQ(status_, 0) << readAll(*dir_ / "stderr.txt");
-    using K = Json::Kind;
+    // The type a field must have, by the nlohmann check for it.
+    using K = bool (Json::*)() const noexcept;
+    const K Number = &Json::is_number, Array = &Json::is_array, Bool = &Json::is_boolean,
+            String = &Json::is_string;
     const std::map<std::string, std::map<std::string, K>> fields = {
         {"match_start",
-         {{"stage", K::Number},
-          {"match", K::Number},
-          {"pitcher", K::Number},
-          {"hitPoints", K::Number},
-          {"items", K::Array},
-          {"gems", K::Number}}},
-        {"pitch", {{"path", K::Number}, {"flightTime", K::Number}}},
-        {"tap", {{"frame", K::Number}, {"height", K::Number}, {"zone", K::Number}}},
+         {{"stage", Number},
+          {"match", Number},
+          {"pitcher", Number},
+          {"hitPoints", Number},
+          {"items", Array},
+          {"gems", Number}}},
+        {"pitch", {{"path", Number}, {"flightTime", Number}}},
+        {"tap", {{"frame", Number}, {"height", Number}, {"zone", Number}}},
         {"hit",
-         {{"distance", K::Number},
-          {"readout", K::Number},
-          {"damage", K::Number},
-          {"direction", K::Number},
-          {"perfect", K::Bool}}},
-        {"result",
-         {{"win", K::Bool}, {"gemsBefore", K::Number}, {"gemsAfter", K::Number}, {"reward", K::Number}}},
-        {"progress", {{"stages", K::Array}, {"unlocked", K::Number}}},
-        {"gem_chance", {{"gems", K::Number}}},
-        {"item_award", {{"item", K::String}, {"power", K::Number}, {"slow", K::Number}}},
+         {{"distance", Number},
+          {"readout", Number},
+          {"damage", Number},
+          {"direction", Number},
+          {"perfect", Bool}}},
+        {"result", {{"win", Bool}, {"gemsBefore", Number}, {"gemsAfter", Number}, {"reward", Number}}},
+        {"progress", {{"stages", Array}, {"unlocked", Number}}},
+        {"gem_chance", {{"gems", Number}}},
+        {"item_award", {{"item", String}, {"power", Number}, {"slow", Number}}},
     };
     std::set<std::string> seen;
     for (const Json& e : *events_) {
-        const std::string name = e.at("event").text;
+        const std::string name = e.at("event").get<std::string>();
         seen.insert(name);
         auto it = fields.find(name);
         if (it == fields.end()) continue;
         for (const auto& [key, kind] : it->second)
-            EXPECT_TRUE(e.has(key) && e.at(key).kind == kind) << name << " lacks " << key;
+            EXPECT_TRUE(e.contains(key) && (e.at(key).*kind)()) << name << " lacks " << key;
     }
     for (const auto& [name, _] : fields) EXPECT_TRUE(seen.count(name)) << "no " << name << " event";
     // Every hit follows its tap, with the hit table's numbers.
     for (const Json& h : named("hit")) {
-        EXPECT_GE(h.at("damage").number, 1);
-        EXPECT_GE(h.at("distance").number, 115);
+        EXPECT_GE(h.at("damage").get<double>(), 1);
+        EXPECT_GE(h.at("distance").get<double>(), 115);
     }
-    for (const Json& p : named("progress")) EXPECT_EQ(p.at("stages").items.size(), 6u);
+    for (const Json& p : named("progress")) EXPECT_EQ(p.at("stages").size(), 6u);
 }
 
 TEST(AutoplayCommandTest, SameSeedReplaysTheSameGame) {
@@ -268,9 +270,9 @@ TEST(AutoplayTapsTest, TapHeightsCentreOnTheAimAndSpreadWithSigma) {
         for (int t = 0; t < 40; ++t) BalanceReport::playTrial(game, 0, preset, 100 + t, &log);
         std::vector<double> heights;
         for (const std::string& line : lines(text.str())) {
-            auto e = Json::parse(line);
+            auto e = parseJsonLine(line);
             ASSERT_TRUE(e);
-            if (e->at("event").text == "tap") heights.push_back(e->at("height").number);
+            if (e->at("event").get<std::string>() == "tap") heights.push_back(e->at("height").get<double>());
         }
         ASSERT_GE(heights.size(), 40u) << preset.name;
         double sum = 0, sq = 0;

@@ -66,7 +66,7 @@ TEST_F(LeaveAnyMomentTest, MessageBoxesOnEveryScreenAreSeenAndClosed) {
                 engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
             data()->setMatchByStage(1, 0);
             data()->setEnemyId(data()->getEnemyIdBy(0, 1));
-            harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal).get());
+            harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal));
             ASSERT_TRUE(harness->stepUntil(
                 [&] { return runningAs<GameScene>() && runningAs<GameScene>()->getIsGameStart(); }, 60 * 5));
         } else {
@@ -291,7 +291,7 @@ TEST_F(LeaveAnyMomentTest, HostNewsWaitsAsASceneActionAndStopsWithIt) {
         int heard = 0;
         auto listener =
             engine::EventListenerCustom::create("Video_Completed", [&](engine::EventCustom*) { ++heard; });
-        harness->director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener.get(), 1);
+        harness->director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
         ASSERT_TRUE(bridge::HostEventPoster::postAfter("Video_Completed", 0.1f, true));
         harness->step();
         if (c.stopActions) running()->stopAllActions();

@@ -21,7 +21,6 @@
 #include "engine/sprites/Image.h"
 #include "platform/desktop/RunnerOptions.h"
 
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -140,8 +139,9 @@ protected:
     void seedStore(const std::vector<std::pair<std::string, int>>& ints) {
         sqlite3* db = openStore();
         ASSERT_NE(db, nullptr);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-                               nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(
+                      db, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+                      nullptr, nullptr, nullptr),
                   SQLITE_OK);
         for (const auto& [key, value] : ints) {
             const std::string sql =
@@ -156,8 +156,8 @@ protected:
         sqlite3* db = openStore();
         std::optional<int> value;
         sqlite3_stmt* stmt = nullptr;
-        if (db && sqlite3_prepare_v2(db, "SELECT CAST(value AS INTEGER) FROM settings WHERE key = ?", -1, &stmt,
-                                     nullptr) == SQLITE_OK) {
+        if (db && sqlite3_prepare_v2(db, "SELECT CAST(value AS INTEGER) FROM settings WHERE key = ?", -1,
+                                     &stmt, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
         }
@@ -183,7 +183,8 @@ TEST_F(RunnerScriptTest, ScriptedTapPressesTheButtonUnderItOnly) {
 }
 
 TEST_F(RunnerScriptTest, ScreenshotsAtListedFramesShowTheSceneMoving) {
-    RunResult r = run({"--demo", "--host", "none", "--screenshot-at", "40,4", "--screenshot", "shots/f-%03d.png"});
+    RunResult r =
+        run({"--demo", "--host", "none", "--screenshot-at", "40,4", "--screenshot", "shots/f-%03d.png"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<engine::RefPtr<engine::Image>> images;
     for (const char* name : {"shots/f-004.png", "shots/f-040.png"}) {
@@ -234,7 +235,7 @@ TEST_F(RunnerScriptTest, WithoutAHostTheSaveFailsAndNothingIsStored) {
 // bonus, which buys the item chance (the first box always gives power).
 TEST_F(RunnerScriptTest, FreshInstallWinsTheFirstMatchThroughTaps) {
     const std::string taps =
-        "90:160,219;250:31,304;320:160,171;400:160,345;"  // title to the match
+        "90:160,219;250:31,304;320:160,171;400:160,345;"     // title to the match
         "490:160,200;550:160,200;780:160,200;1200:160,200;"  // tutorial taps, the two swings
         "1600:160,200;1700:160,200;2160:160,313";            // diamond tutorial, a box
     RunResult r = run({"--host", "none", "--seed", "1", "--frames", "2320", "--taps", taps});

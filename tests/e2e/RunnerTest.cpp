@@ -28,7 +28,6 @@
 #error "the e2e tests need the runner's path (platform/desktop/CMakeLists.txt defines it)"
 #endif
 
-
 namespace fs = std::filesystem;
 
 namespace {

@@ -92,7 +92,8 @@ TEST_F(ScreensFlowTest, AStageButtonOpensTheLoadingOverlayAndPlaySlidesToTheDeta
     EXPECT_EQ(select()->getChildByTag(SelectLayer::kTagLoading), nullptr);
     EXPECT_FLOAT_EQ(select()->getDetail()->getPositionX(), 0);
     EXPECT_FLOAT_EQ(select()->getStageList()->getPositionX(), -harness->director()->getWinSize().width);
-    EXPECT_TRUE(shows(dynamic_cast<engine::Sprite*>(select()->getDetail()->getChildByTag(0)), "main_select2_frame_1.png"));
+    EXPECT_TRUE(shows(dynamic_cast<engine::Sprite*>(select()->getDetail()->getChildByTag(0)),
+                      "main_select2_frame_1.png"));
 }
 
 TEST_F(ScreensFlowTest, BackFromTheStageListReturnsToTheTitle) {

@@ -80,16 +80,16 @@ TEST_P(WholeGameLossTest, ALossAtTheThirdMatchFallsBackToCheckpointOne) {
         std::vector<Json> starts, results;
         std::istringstream in(text.str());
         for (std::string line; std::getline(in, line);) {
-            auto e = Json::parse(line);
+            auto e = parseJsonLine(line);
             ASSERT_TRUE(e) << line;
-            if (e->at("event").text == "match_start") starts.push_back(*e);
-            if (e->at("event").text == "result") results.push_back(*e);
+            if (e->at("event").get<std::string>() == "match_start") starts.push_back(*e);
+            if (e->at("event").get<std::string>() == "result") results.push_back(*e);
         }
         ASSERT_EQ(starts.size(), 1u);
         ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(starts[0].at("stage").number, stage);
-        EXPECT_EQ(starts[0].at("match").number, 2);
-        EXPECT_FALSE(results[0].at("win").boolean);
+        EXPECT_EQ(starts[0].at("stage").get<double>(), stage);
+        EXPECT_EQ(starts[0].at("match").get<double>(), 2);
+        EXPECT_FALSE(results[0].at("win").get<bool>());
 
         engine::UserDefault* store = engine::UserDefault::getInstance();
         EXPECT_EQ(data->getMatchByStage(stage), 1);
@@ -98,7 +98,7 @@ TEST_P(WholeGameLossTest, ALossAtTheThirdMatchFallsBackToCheckpointOne) {
 
         // Close the popup: back to the title, opened at this stage's detail.
         engine::Harness& harness = game.harness();
-        ScreenBot screens(harness);
+        ScreenBot screens(tapsInto(harness));
         TitleLayer* title = nullptr;
         for (int frame = 0; frame < 60 * 20 && !title; ++frame) {
             harness.step();

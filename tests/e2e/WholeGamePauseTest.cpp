@@ -27,7 +27,7 @@ protected:
         for (const char* sheet :
              {"main_gameimage_1.plist", "main_gameimage_2.plist", "main_gameimage_3.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal).get());
+        harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal));
         float lastY = -1;
         bool flying = false;
         for (int frame = 0; frame < 60 * 15 && !flying; ++frame) {

@@ -104,7 +104,7 @@ std::vector<Json> parse(const std::string& text) {
     std::vector<Json> events;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-        auto e = Json::parse(line);
+        auto e = parseJsonLine(line);
         EXPECT_TRUE(e) << line;
         if (e) events.push_back(*e);
     }
@@ -124,7 +124,7 @@ TEST_F(WholeGameTest, PerfectPlayerClearsEveryStageAndTheStoreKeepsItAfterReopen
                                                 [&] { watchScreens(director, log); }));
 
         // The last popup is still open: close it and see the last clear screen.
-        ScreenBot screens(game.harness());
+        ScreenBot screens(tapsInto(game.harness()));
         for (int frame = 0; frame < 60 * 20 && clears_.size() < DataHelper::kStageCount; ++frame) {
             game.harness().step();
             watchScreens(director, log);
@@ -149,13 +149,13 @@ TEST_F(WholeGameTest, PerfectPlayerClearsEveryStageAndTheStoreKeepsItAfterReopen
     for (const Json& e : events) {
         resultsBefore.push_back(static_cast<int>(results.size()));
         startsBefore.push_back(static_cast<int>(starts.size()));
-        const std::string name = e.at("event").text;
+        const std::string name = e.at("event").get<std::string>();
         const int current = static_cast<int>(starts.size()) - 1;
         if (name == "match_start") {
             starts.push_back(e);
-            for (const Json& item : e.at("items").items) {
-                powerUsed += item.text == "power";
-                slowUsed += item.text == "slow";
+            for (const Json& item : e.at("items")) {
+                powerUsed += item.get<std::string>() == "power";
+                slowUsed += item.get<std::string>() == "slow";
             }
         } else if (name == "result") {
             results.push_back(e);
@@ -165,9 +165,9 @@ TEST_F(WholeGameTest, PerfectPlayerClearsEveryStageAndTheStoreKeepsItAfterReopen
             ++chances;
             if (current >= 0) ++chancesIn[current];
         } else if (name == "item_award") {
-            if (firstAward.empty()) firstAward = e.at("item").text;
-            powerAwards += e.at("item").text == "power";
-            slowAwards += e.at("item").text == "slow";
+            if (firstAward.empty()) firstAward = e.at("item").get<std::string>();
+            powerAwards += e.at("item").get<std::string>() == "power";
+            slowAwards += e.at("item").get<std::string>() == "slow";
             if (current >= 0) ++awardsIn[current];
         }
     }
@@ -181,32 +181,33 @@ TEST_F(WholeGameTest, PerfectPlayerClearsEveryStageAndTheStoreKeepsItAfterReopen
         SCOPED_TRACE(testing::Message() << "match number " << n + 1);
         const int stage = n / DataHelper::kMatchesPerStage, match = n % DataHelper::kMatchesPerStage;
         // Every stage in order, each match once: every unlock opened the next.
-        EXPECT_EQ(starts[n].at("stage").number, stage);
-        EXPECT_EQ(starts[n].at("match").number, match);
-        EXPECT_EQ(starts[n].at("tutorial").boolean, n == 0);
-        EXPECT_TRUE(results[n].at("win").boolean);
+        EXPECT_EQ(starts[n].at("stage").get<double>(), stage);
+        EXPECT_EQ(starts[n].at("match").get<double>(), match);
+        EXPECT_EQ(starts[n].at("tutorial").get<bool>(), n == 0);
+        EXPECT_TRUE(results[n].at("win").get<bool>());
         const Json& after = progress[n];
         const bool cleared = match == DataHelper::kMatchesPerStage - 1;
-        EXPECT_EQ(after.at("unlocked").number, cleared ? std::min(stage + 1, 5) : stage);
-        EXPECT_EQ(after.at("gameWon").boolean, n == kMatches - 1);
-        EXPECT_EQ(after.at("stages").items[stage].at("reached").number, cleared ? 5 : match + 1);
+        EXPECT_EQ(after.at("unlocked").get<double>(), cleared ? std::min(stage + 1, 5) : stage);
+        EXPECT_EQ(after.at("gameWon").get<bool>(), n == kMatches - 1);
+        EXPECT_EQ(after.at("stages")[static_cast<size_t>(stage)].at("reached").get<double>(),
+                  cleared ? 5 : match + 1);
 
         // The gems: the reward, the first win's tutorial bonus, 20 per chance,
         // and one item per chance.
-        const int reward = static_cast<int>(results[n].at("reward").number);
+        const int reward = static_cast<int>(results[n].at("reward").get<double>());
         EXPECT_TRUE(reward == 3 || reward == 5) << reward;
         const int tutorialBonus = n == 0 ? 20 : 0;
-        EXPECT_EQ(results[n].at("gemsAfter").number,
-                  results[n].at("gemsBefore").number + reward + tutorialBonus - 20 * chancesIn[n]);
+        EXPECT_EQ(results[n].at("gemsAfter").get<double>(),
+                  results[n].at("gemsBefore").get<double>() + reward + tutorialBonus - 20 * chancesIn[n]);
         EXPECT_EQ(awardsIn[n], chancesIn[n]);
-        EXPECT_LT(results[n].at("gemsAfter").number, 20) << "a chance was left unspent";
+        EXPECT_LT(results[n].at("gemsAfter").get<double>(), 20) << "a chance was left unspent";
         if (n > 0) {
-            EXPECT_EQ(starts[n].at("gems").number, results[n - 1].at("gemsAfter").number);
+            EXPECT_EQ(starts[n].at("gems").get<double>(), results[n - 1].at("gemsAfter").get<double>());
         }
     }
     // The first win: a count-up to its reward, the tutorial's 20, the chance's 20.
     EXPECT_EQ(chancesIn[0], 1);
-    EXPECT_EQ(results[0].at("gemsAfter").number, results[0].at("reward").number);
+    EXPECT_EQ(results[0].at("gemsAfter").get<double>(), results[0].at("reward").get<double>());
     EXPECT_EQ(firstAward, "power");
 
     // The clear screen after every stage, before the next stage's first match.
@@ -244,7 +245,7 @@ TEST_F(WholeGameTest, PerfectPlayerClearsEveryStageAndTheStoreKeepsItAfterReopen
         EXPECT_EQ(store->getIntegerForKey(key(GameKeys::kTempSavedStage, s).c_str(), -1), 5) << s;
         EXPECT_EQ(store->getIntegerForKey(key(GameKeys::kIndexSavedStage, s).c_str(), 0), 0) << s;
     }
-    EXPECT_EQ(PrivateUserDefault::getNumberGem(), results.back().at("gemsAfter").number);
+    EXPECT_EQ(PrivateUserDefault::getNumberGem(), results.back().at("gemsAfter").get<double>());
     EXPECT_EQ(PrivateUserDefault::getNumberPower(), powerAwards - powerUsed);
     EXPECT_EQ(PrivateUserDefault::getNumberSlow(), slowAwards - slowUsed);
     EXPECT_EQ(powerAwards + slowAwards, chances);

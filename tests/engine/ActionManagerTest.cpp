@@ -71,7 +71,7 @@ TEST_F(ActionTimingTest, IntervalProgressReachesExactlyOneOnTheLastStep) {
         RefPtr<Action> clone() const override { return nullptr; }
         void update(float t) override { ts.push_back(t); }
     };
-    RefPtr<Recorder> r(new Recorder());
+    RefPtr<Recorder> r = retained(new Recorder());
     r->initWithDuration(0.1f);
     node->runAction(r);
     stepCounting(10);
@@ -143,7 +143,76 @@ TEST_F(ActionTimingTest, TaggedActionsAreFoundAndStopped) {
     node->stopAllActionsByTag(3);
     EXPECT_EQ(node->getActionByTag(3), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    node->stopAction(c);
+    node->stopAction(c.get());
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(c->getTarget(), nullptr);
+}
+
+namespace {
+
+// Runs a call-back from its onEnter, as a screen that starts its animations there.
+class RunsOnEnter : public Node {
+public:
+    std::function<void(Node*)> onEntered;
+    void onEnter() override {
+        Node::onEnter();
+        if (onEntered) onEntered(this);
+    }
+};
+
+}  // namespace
+
+TEST_F(ActionTimingTest, FirstStepComesInTheFrameAfterTheOneThatRanIt) {
+    // Run from `where`; the frame (1-based) of its first step. Tasks and a new
+    // scene's onEnter come before the frame's action update: an action they
+    // start must still wait for the next frame, as one from a schedule does.
+    using Start = std::function<void(Node*)>;
+    struct Case {
+        const char* where;
+        std::function<void(const Start&)> from;
+        int firstStep;
+    };
+    const Case cases[] = {
+        {"between frames", [this](const Start& start) { start(node.get()); }, 1},
+        {"a main-thread task",
+         [this](const Start& start) {
+             h.director()->performInMainThread([this, start] { start(node.get()); });
+         },
+         2},
+        {"a schedule",
+         [this](const Start& start) {
+             node->scheduleOnce([this, start](float) { start(node.get()); }, 0, "start");
+         },
+         2},
+        {"another action's step",
+         [this](const Start& start) {
+             node->runAction(WaitThenCall::create(0, [this, start] { start(node.get()); }));
+         },
+         2},
+        // Last: it replaces the running scene.
+        {"a new scene's onEnter",
+         [this](const Start& start) {
+             auto next = Scene::create();
+             RefPtr<RunsOnEnter> entering = engine::retained(new RunsOnEnter());
+             entering->init();
+             entering->onEntered = start;
+             next->addChild(entering);
+             h.runScene(next);  // takes effect at the start of the next frame
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        node = Node::create();
+        scene->addChild(node);
+        frame = 0;
+        std::vector<int> steps;
+        RefPtr<Action> probe = EveryStep::create([&](float) { steps.push_back(frame); });
+        c.from([&](Node* target) { target->runAction(probe); });
+        stepCounting(3);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.front(), c.firstStep);
+        EXPECT_EQ(steps.size(), static_cast<size_t>(4 - c.firstStep)) << "then one step a frame";
+        h.director()->getActionManager()->removeAllActions();
+    }
 }

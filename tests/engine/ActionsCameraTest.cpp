@@ -72,7 +72,7 @@ TEST_F(ActionsCamera, MatchLayerViewFollowsTheBattedBallEveryFrame) {
             if (!following) return;
             Vec2 p = ball->getPosition();
             if (p.y < win.height / 2 || p.y - win.height / 2 > win.height) return;
-            lookAt(camera, p);
+            lookAt(camera.get(), p);
             movedThisFrame = true;
         },
         0, "follow");
@@ -105,7 +105,7 @@ TEST_F(ActionsCamera, MatchLayerViewFollowsTheBattedBallEveryFrame) {
     // The next pitch stops everything on the layer, then puts the view back at rest.
     following = false;
     layer->stopAllActions();
-    lookAt(camera, Vec2(win.width / 2, win.height / 2));
+    lookAt(camera.get(), Vec2(win.width / 2, win.height / 2));
     ball->setPosition(win.width / 2, 455);
     harness.step();
     EXPECT_EQ(layer->getCameraCenter(), Vec2::zero());
@@ -118,13 +118,13 @@ TEST_F(ActionsCamera, TitlePansUpToTheSelectStoreyAndBack) {
     scene->addChild(select, 1, 1);
 
     RefPtr<ActionCamera> camera = ActionCamera::create();
-    camera->startWithTarget(scene);
+    camera->startWithTarget(scene.get());
     scene->runAction(camera);
     harness.step(2);
     EXPECT_EQ(scene->getNumberOfRunningActions(), 0u) << "a camera is done after its single step";
     EXPECT_EQ(camera->getViewNode(), scene.get());
 
-    lookAt(camera, Vec2(win.width / 2, win.height * 1.5f));
+    lookAt(camera.get(), Vec2(win.width / 2, win.height * 1.5f));
     EXPECT_EQ(camera->getCenter(), Vec3(0, win.height, 0));
     EXPECT_EQ(camera->getEye(), Vec3(0, win.height, 1));
     harness.step();
@@ -132,7 +132,7 @@ TEST_F(ActionsCamera, TitlePansUpToTheSelectStoreyAndBack) {
     // A tap near the bottom of the screen lands near the bottom of the select layer.
     EXPECT_TRUE(select->convertToNodeSpace(Vec2(10, 10)).equals(Vec2(10, 10.5f)));
 
-    lookAt(camera, Vec2(win.width / 2, win.height / 2));
+    lookAt(camera.get(), Vec2(win.width / 2, win.height / 2));
     harness.step();
     EXPECT_TRUE(drawnAt(kSelectColor)->equals(Vec2(0, win.height - 0.5f)));
 }
@@ -157,7 +157,7 @@ TEST_F(ActionsCamera, CentreSetBeforeStartingAppliesWhenStartedAndClonesAreUnbou
 
     RefPtr<Layer> other = Layer::create();
     scene->addChild(other);
-    other->runAction(twin);
+    other->runAction(retained(twin));
     EXPECT_EQ(other->getCameraCenter(), Vec2(-5, -6));
     EXPECT_EQ(layer->getCameraCenter(), Vec2(12, 34));
 }

@@ -114,19 +114,19 @@ TEST_F(ActionsInterpolation, IntervalActionsReachTheirMiddleAndEndStates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        defaults(node);
-        c.setup(node);
-        const std::vector<float> before = snapshot(node);
+        defaults(node.get());
+        c.setup(node.get());
+        const std::vector<float> before = snapshot(node.get());
         RefPtr<FiniteTimeAction> action = c.make();
         ASSERT_TRUE(action);
-        action->startWithTarget(node);
+        action->startWithTarget(node.get());
         action->update(0);
-        EXPECT_EQ(snapshot(node), before) << "t = 0 must leave the node as it was";
+        EXPECT_EQ(snapshot(node.get()), before) << "t = 0 must leave the node as it was";
         action->update(0.5f);
-        std::vector<float> mid = snapshot(node);
+        std::vector<float> mid = snapshot(node.get());
         for (size_t i = 0; i < mid.size(); ++i) EXPECT_NEAR(mid[i], c.mid[i], 1e-4) << "field " << i;
         action->update(1);
-        EXPECT_EQ(snapshot(node), c.end) << "t = 1 must land exactly";
+        EXPECT_EQ(snapshot(node.get()), c.end) << "t = 1 must land exactly";
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(ActionsInterpolation, JumpPeaksAtItsHeightAndLandsExactly) {
         node->setPosition(c.start);
         RefPtr<JumpTo> jump = JumpTo::create(0.175f, c.target, c.height, c.jumps);
         ASSERT_TRUE(jump);
-        jump->startWithTarget(node);
+        jump->startWithTarget(node.get());
         // Sample densely: the furthest excursion from the straight line is the height.
         float extreme = 0;
         const int samples = 3000 * c.jumps;
@@ -172,7 +172,7 @@ TEST_F(ActionsInterpolation, JumpPeaksAtItsHeightAndLandsExactly) {
 TEST_F(ActionsInterpolation, JumpByIsRelativeToWhereTheNodeStarts) {
     node->setPosition(100, 50);
     RefPtr<JumpBy> jump = JumpBy::create(1, Vec2(-30, 10), 50, 2);
-    jump->startWithTarget(node);
+    jump->startWithTarget(node.get());
     jump->update(0.25f);
     EXPECT_TRUE(node->getPosition().equals(Vec2(92.5f, 102.5f)))
         << node->getPositionX() << "," << node->getPositionY();
@@ -190,7 +190,7 @@ TEST_F(ActionsInterpolation, BezierStartsAtTheNodeAndPassesThroughItsEnd) {
 
     node->setPosition(start);
     RefPtr<BezierTo> to = BezierTo::create(1.25f, absolute);
-    to->startWithTarget(node);
+    to->startWithTarget(node.get());
     to->update(0);
     EXPECT_EQ(node->getPosition(), start);
     to->update(0.5f);
@@ -204,7 +204,7 @@ TEST_F(ActionsInterpolation, BezierStartsAtTheNodeAndPassesThroughItsEnd) {
     node->setPosition(other);
     BezierConfig relative{Vec2(5, 100), Vec2(200, 100), Vec2(205, 0)};
     RefPtr<BezierBy> by = BezierBy::create(1, relative);
-    by->startWithTarget(node);
+    by->startWithTarget(node.get());
     by->update(0.5f);
     EXPECT_TRUE(
         node->getPosition().equals(cubicMid(other, other + relative.controlPoint_1,
@@ -227,7 +227,7 @@ TEST_F(ActionsInterpolation, RotateToTurnsTheShortWayAndEndsOnTheAngle) {
         EXPECT_NEAR(RotateTo::shortestTurn(c.from, c.to), c.turn, 1e-4);
         node->setRotation(c.from);
         RefPtr<RotateTo> rotate = RotateTo::create(1, c.to);
-        rotate->startWithTarget(node);
+        rotate->startWithTarget(node.get());
         rotate->update(0.5f);
         EXPECT_NEAR(node->getRotation(), c.to - c.turn / 2, 1e-3);
         rotate->update(1);
@@ -257,21 +257,21 @@ TEST_F(ActionsInterpolation, ReverseUndoesTheAction) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        defaults(node);
+        defaults(node.get());
         node->setPosition(40, 60);
         node->setScale(1.5f);
-        const std::vector<float> before = snapshot(node);
+        const std::vector<float> before = snapshot(node.get());
         RefPtr<FiniteTimeAction> forward = c.make();
-        forward->startWithTarget(node);
+        forward->startWithTarget(node.get());
         forward->update(1);
         forward->stop();
-        EXPECT_NE(snapshot(node), before);
+        EXPECT_NE(snapshot(node.get()), before);
         RefPtr<FiniteTimeAction> back = forward->reverse();
         ASSERT_TRUE(back);
         EXPECT_FLOAT_EQ(back->getDuration(), forward->getDuration());
-        back->startWithTarget(node);
+        back->startWithTarget(node.get());
         back->update(1);
-        std::vector<float> after = snapshot(node);
+        std::vector<float> after = snapshot(node.get());
         for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-4) << "field " << i;
     }
 }
@@ -307,7 +307,7 @@ TEST_F(ActionsInterpolation, ClonesRunIndependentlyOfTheOriginal) {
     int calls = 0;
     RefPtr<Sequence> original = Sequence::create(MoveBy::create(0.5f, Vec2(100, 0)), DelayTime::create(0.5f),
                                                  CallFunc::create([&] { ++calls; }));
-    original->startWithTarget(node);
+    original->startWithTarget(node.get());
     original->update(0.25f);  // part-way: the clone must still start from scratch
 
     RefPtr<Action> copy = original->clone();
@@ -318,7 +318,7 @@ TEST_F(ActionsInterpolation, ClonesRunIndependentlyOfTheOriginal) {
     EXPECT_NE(seq->getActions()[0].get(), original->getActions()[0].get());
 
     other->setPosition(0, 10);
-    seq->startWithTarget(other);
+    seq->startWithTarget(other.get());
     seq->update(0.5f);
     EXPECT_TRUE(other->getPosition().equals(Vec2(100, 10))) << "the move is the first half of the sequence";
     EXPECT_TRUE(node->getPosition().equals(Vec2(50, 0)))

@@ -53,13 +53,13 @@ protected:
         }
     }
 
-    CallFunc* note(std::vector<int>& log) {
+    RefPtr<CallFunc> note(std::vector<int>& log) {
         return keep(CallFunc::create([this, &log] { log.push_back(frame); }));
     }
     template <typename T>
-    T* keep(const RefPtr<T>& action) {
+    RefPtr<T> keep(const RefPtr<T>& action) {
         kept.push_back(action);
-        return action.get();
+        return action;
     }
 
     Harness harness;
@@ -332,14 +332,14 @@ TEST_F(ActionsTiming, SchedulesMadeInsideAnActionStartCountingOnTheNextFrame) {
     };
     for (const auto& maker : makers) {
         SCOPED_TRACE(maker.name);
-        RefPtr<Counter> counter(new Counter());
+        RefPtr<Counter> counter = retained(new Counter());
         std::vector<int> updates, fired;
         counter->frames = &updates;
         counter->frame = &frame;
         scene->addChild(counter);
         int madeAt = -1;
         atFrameZero([&] {
-            maker.makeAt30(counter, [&] {
+            maker.makeAt30(counter.get(), [&] {
                 madeAt = frame;
                 counter->scheduleUpdate();
                 counter->scheduleOnce([&](float) { fired.push_back(frame); }, 1.0f, "second");
@@ -358,20 +358,22 @@ TEST_F(ActionsTiming, NodeFreedWithoutCleanupMidStepTakesNoFurtherStep) {
     // Taking a node out without clean-up (to re-parent it) frees it when nothing
     // else holds it; the containers running on it must not step it afterwards.
     // Wraps the call-back that drops the node and a move after it.
-    using Wrap = std::function<RefPtr<FiniteTimeAction>(FiniteTimeAction*, FiniteTimeAction*)>;
+    using Wrap = std::function<RefPtr<FiniteTimeAction>(RefPtr<FiniteTimeAction>, RefPtr<FiniteTimeAction>)>;
     struct ContainerCase {
         const char* name;
         Wrap wrap;
     };
     const ContainerCase cases[] = {
         {"sequence",
-         [](FiniteTimeAction* drop, FiniteTimeAction* move) {
+         [](RefPtr<FiniteTimeAction> drop, RefPtr<FiniteTimeAction> move) {
              return RefPtr<FiniteTimeAction>(Sequence::create(drop, move));
          }},
-        {"spawn", [](FiniteTimeAction* drop,
-                     FiniteTimeAction* move) { return RefPtr<FiniteTimeAction>(Spawn::create(drop, move)); }},
+        {"spawn",
+         [](RefPtr<FiniteTimeAction> drop, RefPtr<FiniteTimeAction> move) {
+             return RefPtr<FiniteTimeAction>(Spawn::create(drop, move));
+         }},
         {"repeat",
-         [](FiniteTimeAction* drop, FiniteTimeAction* move) {
+         [](RefPtr<FiniteTimeAction> drop, RefPtr<FiniteTimeAction> move) {
              return RefPtr<FiniteTimeAction>(Repeat::create(Sequence::create(drop, move), 3));
          }},
     };

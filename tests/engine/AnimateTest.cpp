@@ -22,7 +22,7 @@ protected:
         scene = engine::Node::create();
         scene->onEnter();
         sprite = Sprite::createWithSpriteFrameName("blue.png");
-        scene->addChild(sprite.get());
+        scene->addChild(sprite);
     }
     void TearDown() override {
         scene->onExit();
@@ -31,12 +31,15 @@ protected:
         SpriteTestFixture::TearDown();
     }
 
-    static SpriteFrame* frame(const char* name) { return SpriteFrameCache::getInstance()->getSpriteFrameByName(name); }
+    static RefPtr<SpriteFrame> frame(const char* name) {
+        return retained(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+    }
 
     // Three frames of 0.1 s each.
     static RefPtr<Animation> threeFrames(unsigned loops, bool restore) {
         RefPtr<Animation> animation = Animation::createWithSpriteFrames(
-            std::vector<SpriteFrame*>{frame("red.png"), frame("trimmed.png"), frame("turned.png")}, 0.1f, loops);
+            std::vector<RefPtr<SpriteFrame>>{frame("red.png"), frame("trimmed.png"), frame("turned.png")},
+            0.1f, loops);
         animation->setRestoreOriginalFrame(restore);
         return animation;
     }
@@ -71,9 +74,9 @@ TEST_F(AnimateTest, FramesFollowTheClockThenTheLastStaysOrTheOriginalReturns) {
     for (const Case& c : {Case{false, "turned.png"}, Case{true, "blue.png"}}) {
         SCOPED_TRACE(c.restore ? "restore" : "keep last");
         sprite->setSpriteFrame(frame("blue.png"));
-        RefPtr<Animate> animate = Animate::create(threeFrames(1, c.restore).get());
+        RefPtr<Animate> animate = Animate::create(threeFrames(1, c.restore));
         EXPECT_FLOAT_EQ(animate->getDuration(), 0.3f);
-        sprite->runAction(animate.get());
+        sprite->runAction(animate);
         std::vector<std::string> shown = framesShown(30);
         // Sampled well inside each 6-frame slot, so a one-frame start offset does not matter.
         EXPECT_EQ(shown[2], "red.png");
@@ -85,18 +88,19 @@ TEST_F(AnimateTest, FramesFollowTheClockThenTheLastStaysOrTheOriginalReturns) {
 }
 
 TEST_F(AnimateTest, LoopsReplayTheFramesInOrder) {
-    sprite->runAction(Animate::create(threeFrames(2, false).get()).get());
+    sprite->runAction(Animate::create(threeFrames(2, false)));
     std::vector<std::string> shown = framesShown(45);
-    std::vector<std::string> sampled = {shown[2], shown[9], shown[15], shown[20], shown[27], shown[33], shown[44]};
-    EXPECT_EQ(sampled, (std::vector<std::string>{"red.png", "trimmed.png", "turned.png", "red.png", "trimmed.png",
-                                                 "turned.png", "turned.png"}));
+    std::vector<std::string> sampled = {shown[2],  shown[9],  shown[15], shown[20],
+                                        shown[27], shown[33], shown[44]};
+    EXPECT_EQ(sampled, (std::vector<std::string>{"red.png", "trimmed.png", "turned.png", "red.png",
+                                                 "trimmed.png", "turned.png", "turned.png"}));
 }
 
 TEST_F(AnimateTest, StoppingEarlyRestoresOnlyWhenAsked) {
     for (bool restore : {true, false}) {
         SCOPED_TRACE(restore ? "restore" : "keep");
         sprite->setSpriteFrame(frame("blue.png"));
-        engine::Action* running = sprite->runAction(Animate::create(threeFrames(1, restore).get()).get());
+        engine::Action* running = sprite->runAction(Animate::create(threeFrames(1, restore)));
         framesShown(9);
         ASSERT_EQ(nameOf(sprite->getSpriteFrame()), "trimmed.png");
         sprite->stopAction(running);
@@ -107,9 +111,9 @@ TEST_F(AnimateTest, StoppingEarlyRestoresOnlyWhenAsked) {
 TEST_F(AnimateTest, AMissingFrameKeepsItsTimeButChangesNothing) {
     // A name the sheet lacks leaves a gap: the frame before stays up for its slot.
     RefPtr<Animation> animation = Animation::createWithSpriteFrames(
-        std::vector<SpriteFrame*>{frame("red.png"), frame("missing.png"), frame("turned.png")}, 0.1f);
+        std::vector<RefPtr<SpriteFrame>>{frame("red.png"), frame("missing.png"), frame("turned.png")}, 0.1f);
     EXPECT_FLOAT_EQ(animation->getDuration(), 0.3f);
-    sprite->runAction(Animate::create(animation.get()).get());
+    sprite->runAction(Animate::create(animation));
     std::vector<std::string> shown = framesShown(20);
     EXPECT_EQ(shown[9], "red.png");
     EXPECT_EQ(shown[15], "turned.png");

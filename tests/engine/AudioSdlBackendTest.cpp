@@ -141,6 +141,41 @@ TEST_F(AudioSdlBackendTest, UnloadingAnEffectStopsItsPlaysAndItCanBePlayedAgain)
     EXPECT_TRUE(audio()->isEffectPlaying(again));
 }
 
+// Preloads decode on a worker; a play that comes before its decode is done
+// waits for it, so every effect plays from its first call.
+TEST_F(AudioSdlBackendTest, AnEffectPlayedBeforeItsPreloadFinishedPlays) {
+    scratch.write("garbage.wav", "this is not a sound");
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("tone" + std::to_string(i) + ".wav");
+        writeTone(scratch / names.back(), 2.0);
+    }
+    logs.lines.clear();
+    for (const std::string& name : names) audio()->preloadEffect(name);
+    audio()->preloadEffect("garbage.wav");
+    // Played in reverse: the last queued is the one least likely to be ready.
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        const unsigned id = audio()->playEffect(*it);
+        ASSERT_NE(id, 0u) << *it << logs.joined();
+        EXPECT_TRUE(audio()->isEffectPlaying(id)) << *it;
+    }
+    EXPECT_EQ(audio()->playEffect("garbage.wav"), 0u);
+    EXPECT_EQ(audio()->playEffect("garbage.wav"), 0u);
+    EXPECT_EQ(logs.lines.size(), 1u) << logs.joined();
+}
+
+TEST_F(AudioSdlBackendTest, ClosingWhilePreloadsAreQueuedFreesThemAndOpensAgain) {
+    for (int i = 0; i < 8; ++i) {
+        writeTone(scratch / ("t" + std::to_string(i) + ".wav"), 1.0);
+        audio()->preloadEffect("t" + std::to_string(i) + ".wav");
+    }
+    AudioEngine::destroyInstance();
+    AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
+    ASSERT_TRUE(audio()->isAvailable());
+    audio()->preloadEffect("t7.wav");
+    EXPECT_TRUE(audio()->isEffectPlaying(audio()->playEffect("t7.wav")));
+}
+
 TEST_F(AudioSdlBackendTest, PlaysMusicWithPauseResumeAndStop) {
     audio()->preloadBackgroundMusic("long.wav");
     audio()->playBackgroundMusic("long.wav", true);

@@ -50,11 +50,11 @@ TEST_F(CaptureTest, TheNextFrameIsWrittenAsAPngInTheWritableFolder) {
     layer->setTextureRect(engine::Rect(0, 0, kDesignW, kDesignH / 2));  // green lower half
     layer->setAnchorPoint({0, 0});
     layer->setColor(engine::Color3B(0, 200, 0));
-    root->addChild(layer.get());
+    root->addChild(layer);
     RefPtr<Sprite> red = Sprite::createWithSpriteFrameName("red.png");
     red->setPosition(30, 45);
     red->setScale(5);  // 10x10 points
-    root->addChild(red.get());
+    root->addChild(red);
 
     Captured captured;
     engine::captureScreen(recordInto(captured), "result.png");

@@ -5,7 +5,6 @@
 // the screens of that moment name, with no name twice.
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,8 +26,8 @@ namespace {
 const fs::path kImages = fs::path(STROVELLE_RESOURCES_DIR) / "images";
 
 const std::vector<std::string> kStartupSheets = {
-    "main_gameimage_12",     "main_gameimage_enemy", "main_gameimage_select_1", "main_gameimage_select_2",
-    "title_gameimage",       "ending_gameimage",     "ending_gameimage_cutin",
+    "main_gameimage_12", "main_gameimage_enemy", "main_gameimage_select_1", "main_gameimage_select_2",
+    "title_gameimage",   "ending_gameimage",     "ending_gameimage_cutin",
 };
 const std::map<char, std::vector<std::string>> kGroups = {
     {'A', {"main_gameimage_1", "main_gameimage_2", "main_gameimage_3"}},
@@ -105,7 +105,8 @@ Sheet loadSheet(const fs::path& plist, const std::string& name) {
                     sheet.problems.push_back(frameName + ": offset is not {0,0}");
                 if (std::string(fields["rotated"].name()) != "false")
                     sheet.problems.push_back(frameName + ": rotated frames are not expected");
-                if (!sheet.frames.emplace(frameName, r).second) sheet.problems.push_back(frameName + ": listed twice");
+                if (!sheet.frames.emplace(frameName, r).second)
+                    sheet.problems.push_back(frameName + ": listed twice");
             });
         } else if (key == "metadata") {
             eachPair(value, [&](const std::string& k, pugi::xml_node v) {
@@ -208,14 +209,36 @@ void addRange(std::set<std::string>& out, const std::string& pattern, int from, 
 // figures, the ball, the popup and its overlays.
 std::set<std::string> matchFrames(int stage) {
     std::set<std::string> f = {
-        "main_frame_gauge_empty.png", "main_frame_gauge_percent.png", "main_frame_gauge_tutorial.png",
-        "main_frame_pause.png", "main_tutorial_back.png", "main_tutorial_finger.png", "main_ball.png",
-        "main_ball_shadow.png", "main_effect_hit.png", "main_ef_perfect.png", "main_ef_nice.png",
-        "main_ef_fast.png", "main_ef_slow.png", "main_player_win.png", "main_player_lose.png",
-        "main_popup_frame.png", "main_popup_logo_win.png", "main_popup_logo_lose.png", "main_popup_5get.png",
-        "main_popup_3get.png", "main_popup_1get.png", "main_popup_icon_diamond.png", "main_popup_btn_close.png",
-        "main_popup_sc_chance.png", "movie_popup_back.png", "movie_popup_btn_yes.png", "movie_popup_btn_no.png",
-        "main_sc_frame.png", "main_sc_back.png", "main_select2_frame_item_icon_1.png",
+        "main_frame_gauge_empty.png",
+        "main_frame_gauge_percent.png",
+        "main_frame_gauge_tutorial.png",
+        "main_frame_pause.png",
+        "main_tutorial_back.png",
+        "main_tutorial_finger.png",
+        "main_ball.png",
+        "main_ball_shadow.png",
+        "main_effect_hit.png",
+        "main_ef_perfect.png",
+        "main_ef_nice.png",
+        "main_ef_fast.png",
+        "main_ef_slow.png",
+        "main_player_win.png",
+        "main_player_lose.png",
+        "main_popup_frame.png",
+        "main_popup_logo_win.png",
+        "main_popup_logo_lose.png",
+        "main_popup_5get.png",
+        "main_popup_3get.png",
+        "main_popup_1get.png",
+        "main_popup_icon_diamond.png",
+        "main_popup_btn_close.png",
+        "main_popup_sc_chance.png",
+        "movie_popup_back.png",
+        "movie_popup_btn_yes.png",
+        "movie_popup_btn_no.png",
+        "main_sc_frame.png",
+        "main_sc_back.png",
+        "main_select2_frame_item_icon_1.png",
         "main_select2_frame_item_icon_2.png",
     };
     f.insert(fmt("main_league_name_%d.png", stage + 1));
@@ -257,22 +280,56 @@ std::set<std::string> matchFrames(int stage) {
 std::set<std::string> startupScreenFrames() {
     std::set<std::string> f = {
         // title and help
-        "title_back.png", "title_title.png", "title_btn_start.png", "title_btn_abc.png", "title_btn_twitter.png",
-        "title_btn_sound_on.png", "title_btn_sound_off.png", "title_btn_help.png", "title_btn_ranking.png",
-        "title_new.png", "main_ball.png", "main_effect_hit.png", "main_enemy_1_stay.png", "help_back.png",
-        "help_help.png", "help_btn_left.png", "help_btn_right.png", "help_point.png",
+        "title_back.png",
+        "title_title.png",
+        "title_btn_start.png",
+        "title_btn_abc.png",
+        "title_btn_twitter.png",
+        "title_btn_sound_on.png",
+        "title_btn_sound_off.png",
+        "title_btn_help.png",
+        "title_btn_ranking.png",
+        "title_new.png",
+        "main_ball.png",
+        "main_effect_hit.png",
+        "main_enemy_1_stay.png",
+        "help_back.png",
+        "help_help.png",
+        "help_btn_left.png",
+        "help_btn_right.png",
+        "help_point.png",
         // stage select and its hints
-        "select_back.png", "main_select_frame.png", "main_select_btn_stage_lock.png",
-        "main_select_stage_unclear.png", "main_select_btn_back.png", "main_select2_save.png",
-        "main_select2_enemy_choice.png", "main_select2_blank.png", "main_select2_player.png",
-        "main_select2_frame_item.png", "main_select2_frame_item_icon_1.png", "main_select2_frame_item_icon_2.png",
-        "main_select2_frame_item_use.png", "main_select2_btn_back.png", "main_select2_btn_play.png",
-        "main_select2_btn_save.png", "main_select2_popup_frame.png", "main_select2_popup_text.png",
-        "main_select2_popup_btn_yes.png", "main_select2_popup_btn_no.png", "main_tutorial_back.png",
-        "main_tutorial_text_4.png", "main_tutorial_text_7.png", "main_tutorial_finger.png",
+        "select_back.png",
+        "main_select_frame.png",
+        "main_select_btn_stage_lock.png",
+        "main_select_stage_unclear.png",
+        "main_select_btn_back.png",
+        "main_select2_save.png",
+        "main_select2_enemy_choice.png",
+        "main_select2_blank.png",
+        "main_select2_player.png",
+        "main_select2_frame_item.png",
+        "main_select2_frame_item_icon_1.png",
+        "main_select2_frame_item_icon_2.png",
+        "main_select2_frame_item_use.png",
+        "main_select2_btn_back.png",
+        "main_select2_btn_play.png",
+        "main_select2_btn_save.png",
+        "main_select2_popup_frame.png",
+        "main_select2_popup_text.png",
+        "main_select2_popup_btn_yes.png",
+        "main_select2_popup_btn_no.png",
+        "main_tutorial_back.png",
+        "main_tutorial_text_4.png",
+        "main_tutorial_text_7.png",
+        "main_tutorial_finger.png",
         // stage clear
-        "ending_back.png", "ending_btn_title.png", "ending_btn_nextstage.png", "ending_btn_twitter.png",
-        "ending_btn_stageselect.png", "ending_rogo_congratu.png",
+        "ending_back.png",
+        "ending_btn_title.png",
+        "ending_btn_nextstage.png",
+        "ending_btn_twitter.png",
+        "ending_btn_stageselect.png",
+        "ending_rogo_congratu.png",
     };
     addRange(f, "main_player_stay_%d.png", 1, 2);
     addRange(f, "main_player_swing_%d.png", 1, 4);
@@ -323,15 +380,16 @@ TEST(ContentAtlas, AtlasCheckFlagsFramesOutsideOrTooCloseAndABadHeader) {
         auto frame = [&](const char* name, const char* rect, const char* size) {
             plist << "<key>" << name << "</key><dict><key>frame</key><string>" << rect
                   << "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-                  << "<key>sourceColorRect</key><string>{{0,0}," << size << "}</string><key>sourceSize</key><string>"
-                  << size << "</string></dict>";
+                  << "<key>sourceColorRect</key><string>{{0,0}," << size
+                  << "}</string><key>sourceSize</key><string>" << size << "</string></dict>";
         };
         plist << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";
         frame("edge.png", "{{40,40},{32,8}}", "{32,8}");
         frame("left.png", "{{0,0},{10,10}}", "{10,10}");
         frame("right.png", "{{11,0},{10,10}}", "{10,10}");
         plist << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>size</key>"
-                 "<string>{64,64}</string><key>textureFileName</key><string>other.png</string></dict></dict></plist>";
+                 "<string>{64,64}</string><key>textureFileName</key><string>other.png</string></dict></"
+                 "dict></plist>";
     }
     Sheet sheet = loadSheet(dir / "bad.plist", "bad");
     EXPECT_EQ(sheet.frames.size(), 3u);
@@ -342,7 +400,8 @@ TEST(ContentAtlas, AtlasCheckFlagsFramesOutsideOrTooCloseAndABadHeader) {
     sheet.pngSize = pngSize(dir / "bad.png");
     problems = atlasProblems(sheet);
     EXPECT_NE(join(problems).find("edge.png lies outside the texture"), std::string::npos) << join(problems);
-    EXPECT_NE(join(problems).find("left.png is closer than 2 px to right.png"), std::string::npos) << join(problems);
+    EXPECT_NE(join(problems).find("left.png is closer than 2 px to right.png"), std::string::npos)
+        << join(problems);
     fs::remove_all(dir);
 }
 
@@ -378,8 +437,8 @@ TEST(ContentAtlas, NoFrameNameIsInTwoSheetsThatAreLoadedTogether) {
         for (const auto& sheetName : together)
             for (const auto& [frame, rect] : sheets()[sheetName].frames) {
                 auto [it, fresh] = owner.emplace(frame, sheetName);
-                EXPECT_TRUE(fresh) << frame << " is in both " << it->second << " and " << sheetName << " (group "
-                                   << group << ")";
+                EXPECT_TRUE(fresh) << frame << " is in both " << it->second << " and " << sheetName
+                                   << " (group " << group << ")";
             }
     }
 }
@@ -398,7 +457,8 @@ TEST(ContentAtlas, EachStageGroupWithTheStartupSheetsHoldsEveryFrameItsMatchesUs
         std::set<std::string> withLoading = have;
         const std::set<std::string> loading = framesOf({kLoadingSheet});
         withLoading.insert(loading.begin(), loading.end());
-        EXPECT_EQ(join(missing({"main_btn_backgame.png", "main_btn_backtitle.png", "main_btn_abc.png"}, withLoading)),
+        EXPECT_EQ(join(missing({"main_btn_backgame.png", "main_btn_backtitle.png", "main_btn_abc.png"},
+                               withLoading)),
                   "")
             << "stage " << c.stage;
     }
@@ -412,10 +472,11 @@ TEST(ContentAtlas, LoadingSheetHoldsItsButtonsAndNothingOtherScreensNeed) {
     const std::set<std::string> loading = framesOf({kLoadingSheet});
     EXPECT_EQ(join(missing({"loading_btn_1.png", "loading_btn_2.png", "loading_gage.png"}, loading)), "");
     // The sheet leaves the cache with its overlay, so only overlay frames may live there.
-    const std::set<std::string> overlayOnly = {"loading_btn_1.png",     "loading_btn_2.png",
-                                               "loading_gage.png",      "main_btn_backgame.png",
+    const std::set<std::string> overlayOnly = {"loading_btn_1.png",      "loading_btn_2.png",
+                                               "loading_gage.png",       "main_btn_backgame.png",
                                                "main_btn_backtitle.png", "main_btn_abc.png"};
-    EXPECT_EQ(join(missing(loading, overlayOnly)), "") << "frames other screens need sit in the loading sheet";
+    EXPECT_EQ(join(missing(loading, overlayOnly)), "")
+        << "frames other screens need sit in the loading sheet";
 }
 
 TEST(ContentAtlas, SharePictureExistsForEveryStage) {

@@ -1,11 +1,9 @@
 // The generated fonts, sounds, particle file, shaders and level tables are
 // complete and readable by the libraries the engine uses to load them.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#include <pugixml.hpp>
+#include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include <initializer_list>
 #include <map>
 #include <numeric>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -43,11 +42,14 @@ pugi::xml_node dictValue(pugi::xml_node dict, const std::string& key) {
     return {};
 }
 
-bool isNumber(pugi::xml_node n) { return std::string(n.name()) == "integer" || std::string(n.name()) == "real"; }
+bool isNumber(pugi::xml_node n) {
+    return std::string(n.name()) == "integer" || std::string(n.name()) == "real";
+}
 
 // Integer entries prefix1..prefixN of a dict, in key-number order; a missing
 // or non-integer entry fails the test.
-std::vector<int> intList(pugi::xml_node dict, const std::string& prefix, int count, const std::string& where) {
+std::vector<int> intList(pugi::xml_node dict, const std::string& prefix, int count,
+                         const std::string& where) {
     std::vector<int> out;
     for (int i = 1; i <= count; ++i) {
         const pugi::xml_node v = dictValue(dict, prefix + std::to_string(i));
@@ -72,14 +74,27 @@ struct Effect {
     const char* name;
     bool swells;
 };
-const Effect kEffects[] = {
-    {"SE_Button2.mp3", false},        {"SE_Enter.mp3", false},          {"SE_Jump.mp3", false},
-    {"SE_Coin.mp3", false},           {"SE_Bat_Metal.mp3", false},      {"SE_Hit.mp3", false},
-    {"SE_Swing.mp3", false},          {"SE_Throw.mp3", false},          {"SE_Crowds1.mp3", true},
-    {"SE_Crowds2.mp3", true},         {"SE_PlayBall1.mp3", false},      {"SE_StrikeGameSet1.mp3", false},
-    {"SE_StrikeGameSet2.mp3", false}, {"SE_StrikeGameSet3.mp3", false}, {"SE_countup.mp3", false},
-    {"SE_ITEMef.mp3", false},         {"SE_ITEMget.mp3", false},        {"SE_popup.mp3", false},
-    {"SE_sc_chance.mp3", false},      {"SE_sc1.mp3", false},            {"SE_sc2.mp3", false}};
+const Effect kEffects[] = {{"SE_Button2.mp3", false},
+                           {"SE_Enter.mp3", false},
+                           {"SE_Jump.mp3", false},
+                           {"SE_Coin.mp3", false},
+                           {"SE_Bat_Metal.mp3", false},
+                           {"SE_Hit.mp3", false},
+                           {"SE_Swing.mp3", false},
+                           {"SE_Throw.mp3", false},
+                           {"SE_Crowds1.mp3", true},
+                           {"SE_Crowds2.mp3", true},
+                           {"SE_PlayBall1.mp3", false},
+                           {"SE_StrikeGameSet1.mp3", false},
+                           {"SE_StrikeGameSet2.mp3", false},
+                           {"SE_StrikeGameSet3.mp3", false},
+                           {"SE_countup.mp3", false},
+                           {"SE_ITEMef.mp3", false},
+                           {"SE_ITEMget.mp3", false},
+                           {"SE_popup.mp3", false},
+                           {"SE_sc_chance.mp3", false},
+                           {"SE_sc1.mp3", false},
+                           {"SE_sc2.mp3", false}};
 
 class ContentSounds : public ::testing::Test {
 protected:
@@ -108,7 +123,9 @@ protected:
         Mix_FreeChunk(chunk);
         return out;
     }
-    static double seconds(const std::vector<float>& samples) { return double(samples.size()) / channels_ / rate_; }
+    static double seconds(const std::vector<float>& samples) {
+        return double(samples.size()) / channels_ / rate_;
+    }
 
     static int rate_;
     static Uint16 format_;
@@ -141,9 +158,10 @@ TEST_F(ContentSounds, EffectsDecodeShortAndNormalised) {
         // Normalised: loud enough to hear in the mix, never clipped flat.
         EXPECT_GT(peak(s), 0.35f) << name;
         EXPECT_LT(peak(s), 0.999f) << name;
-        const size_t firstLoud =
-            size_t(std::find_if(s.begin(), s.end(), [](float v) { return std::fabs(v) > 0.01f; }) - s.begin());
-        EXPECT_LT(double(firstLoud) / channels_ / rate_, effect.swells ? 0.3 : 0.03) << name << " starts late";
+        const size_t firstLoud = size_t(
+            std::find_if(s.begin(), s.end(), [](float v) { return std::fabs(v) > 0.01f; }) - s.begin());
+        EXPECT_LT(double(firstLoud) / channels_ / rate_, effect.swells ? 0.3 : 0.03)
+            << name << " starts late";
     }
 }
 
@@ -194,10 +212,10 @@ int fntField(const std::string& line, const std::string& key, bool& found) {
 }
 
 TEST(ContentFonts, BitmapFontsParseAndHoldEveryGlyphTheGameShows) {
-    const char* const fonts[] = {"time_font_white", "main_font_score-export2x", "main_font_score_new-export2x",
-                                 "main_select2_frame_item_font-export2x", "main_font_plus-export"};
-    const std::string required =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz m-+:./%x!";
+    const char* const fonts[] = {"time_font_white", "main_font_score-export2x",
+                                 "main_font_score_new-export2x", "main_select2_frame_item_font-export2x",
+                                 "main_font_plus-export"};
+    const std::string required = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz m-+:./%x!";
     for (const char* name : fonts) {
         SCOPED_TRACE(name);
         std::ifstream in(kResources + "/fonts/" + name + ".fnt");
@@ -224,10 +242,15 @@ TEST(ContentFonts, BitmapFontsParseAndHoldEveryGlyphTheGameShows) {
             } else if (line.rfind("char ", 0) == 0) {
                 bool all = true;
                 FntChar c{};
-                for (auto [key, out] : std::initializer_list<std::pair<const char*, int*>>{
-                         {"x", &c.x}, {"y", &c.y}, {"width", &c.width}, {"height", &c.height},
-                         {"xoffset", &c.xoffset}, {"yoffset", &c.yoffset}, {"xadvance", &c.xadvance},
-                         {"page", &c.page}}) {
+                for (auto [key, out] :
+                     std::initializer_list<std::pair<const char*, int*>>{{"x", &c.x},
+                                                                         {"y", &c.y},
+                                                                         {"width", &c.width},
+                                                                         {"height", &c.height},
+                                                                         {"xoffset", &c.xoffset},
+                                                                         {"yoffset", &c.yoffset},
+                                                                         {"xadvance", &c.xadvance},
+                                                                         {"page", &c.page}}) {
                     *out = fntField(line, key, f);
                     all = all && f;
                 }
@@ -339,7 +362,8 @@ TEST(ContentTables, LevelTableHoldsOrderedSpeedsAndThirtyWeightedLevels) {
         const Level& l = levels[i];
         EXPECT_GT(l.hp, 0) << "level " << i;
         for (const auto* list : {&l.markers, &l.paths, &l.speeds}) {
-            EXPECT_TRUE(std::all_of(list->begin(), list->end(), [](int w) { return w >= 0; })) << "level " << i;
+            EXPECT_TRUE(std::all_of(list->begin(), list->end(), [](int w) { return w >= 0; }))
+                << "level " << i;
             const int sum = std::accumulate(list->begin(), list->end(), 0);
             // The draw is 1..99, so 99 or 100 covers every draw exactly.
             EXPECT_TRUE(sum == 99 || sum == 100) << "level " << i << " sums to " << sum;
@@ -380,13 +404,33 @@ TEST(ContentParticle, EndingParticleIsAGravityEmitterWithItsTexture) {
     pugi::xml_document doc;
     const pugi::xml_node root = loadPlistRoot(doc, kResources + "/particle/ending_particle.plist");
     ASSERT_STREQ(root.name(), "dict");
-    for (const char* key :
-         {"maxParticles", "duration", "emitterType", "angle", "angleVariance", "speed", "speedVariance", "gravityx",
-          "gravityy", "particleLifespan", "particleLifespanVariance", "startParticleSize",
-          "startParticleSizeVariance", "finishParticleSize", "startColorRed", "startColorGreen", "startColorBlue",
-          "startColorAlpha", "startColorVarianceRed", "finishColorRed", "finishColorAlpha",
-          "sourcePositionVariancex", "sourcePositionVariancey", "blendFuncSource", "blendFuncDestination",
-          "radialAcceleration", "tangentialAcceleration"})
+    for (const char* key : {"maxParticles",
+                            "duration",
+                            "emitterType",
+                            "angle",
+                            "angleVariance",
+                            "speed",
+                            "speedVariance",
+                            "gravityx",
+                            "gravityy",
+                            "particleLifespan",
+                            "particleLifespanVariance",
+                            "startParticleSize",
+                            "startParticleSizeVariance",
+                            "finishParticleSize",
+                            "startColorRed",
+                            "startColorGreen",
+                            "startColorBlue",
+                            "startColorAlpha",
+                            "startColorVarianceRed",
+                            "finishColorRed",
+                            "finishColorAlpha",
+                            "sourcePositionVariancex",
+                            "sourcePositionVariancey",
+                            "blendFuncSource",
+                            "blendFuncDestination",
+                            "radialAcceleration",
+                            "tangentialAcceleration"})
         EXPECT_TRUE(isNumber(dictValue(root, key))) << key;
     EXPECT_EQ(dictValue(root, "emitterType").text().as_int(), 0);
     EXPECT_GT(dictValue(root, "maxParticles").text().as_int(), 0);
@@ -446,18 +490,33 @@ struct Gl {
             fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
             ok = ok && fn;
         };
-        get(CreateShader, "glCreateShader"); get(ShaderSource, "glShaderSource");
-        get(CompileShader, "glCompileShader"); get(GetShaderiv, "glGetShaderiv");
-        get(GetShaderInfoLog, "glGetShaderInfoLog"); get(CreateProgram, "glCreateProgram");
-        get(AttachShader, "glAttachShader"); get(BindAttribLocation, "glBindAttribLocation");
-        get(LinkProgram, "glLinkProgram"); get(GetProgramiv, "glGetProgramiv");
-        get(GetProgramInfoLog, "glGetProgramInfoLog"); get(UseProgram, "glUseProgram");
-        get(GetUniformLocation, "glGetUniformLocation"); get(UniformMatrix4fv, "glUniformMatrix4fv");
-        get(Uniform1i, "glUniform1i"); get(GenTextures, "glGenTextures"); get(BindTexture, "glBindTexture");
-        get(TexParameteri, "glTexParameteri"); get(TexImage2D, "glTexImage2D");
-        get(VertexAttribPointer, "glVertexAttribPointer"); get(EnableVertexAttribArray, "glEnableVertexAttribArray");
-        get(Viewport, "glViewport"); get(ClearColor, "glClearColor"); get(Clear, "glClear");
-        get(Disable, "glDisable"); get(DrawArrays, "glDrawArrays"); get(ReadPixels, "glReadPixels");
+        get(CreateShader, "glCreateShader");
+        get(ShaderSource, "glShaderSource");
+        get(CompileShader, "glCompileShader");
+        get(GetShaderiv, "glGetShaderiv");
+        get(GetShaderInfoLog, "glGetShaderInfoLog");
+        get(CreateProgram, "glCreateProgram");
+        get(AttachShader, "glAttachShader");
+        get(BindAttribLocation, "glBindAttribLocation");
+        get(LinkProgram, "glLinkProgram");
+        get(GetProgramiv, "glGetProgramiv");
+        get(GetProgramInfoLog, "glGetProgramInfoLog");
+        get(UseProgram, "glUseProgram");
+        get(GetUniformLocation, "glGetUniformLocation");
+        get(UniformMatrix4fv, "glUniformMatrix4fv");
+        get(Uniform1i, "glUniform1i");
+        get(GenTextures, "glGenTextures");
+        get(BindTexture, "glBindTexture");
+        get(TexParameteri, "glTexParameteri");
+        get(TexImage2D, "glTexImage2D");
+        get(VertexAttribPointer, "glVertexAttribPointer");
+        get(EnableVertexAttribArray, "glEnableVertexAttribArray");
+        get(Viewport, "glViewport");
+        get(ClearColor, "glClearColor");
+        get(Clear, "glClear");
+        get(Disable, "glDisable");
+        get(DrawArrays, "glDrawArrays");
+        get(ReadPixels, "glReadPixels");
         get(GetIntegerv, "glGetIntegerv");
         return ok;
     }

@@ -45,17 +45,17 @@ protected:
         grey->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_TEX_COORD,
                                  ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
         ASSERT_TRUE(grey->link());
-        red->setShaderProgram(grey.get());
-        root->addChild(red.get());
+        red->setShaderProgram(grey);
+        root->addChild(red);
         bitmapLabel = Label::createWithBMFont("tiny.fnt", "AB");
         bitmapLabel->setPosition(10, 30);
-        root->addChild(bitmapLabel.get());
+        root->addChild(bitmapLabel);
 
         // Right column: text through TrueType, and a gradient made in code.
         ttfLabel = Label::createWithTTF("あA", "Basic.ttf", 10);
         ASSERT_TRUE(ttfLabel->hasFont());
         ttfLabel->setPosition(30, 50);
-        root->addChild(ttfLabel.get());
+        root->addChild(ttfLabel);
         std::vector<uint8_t> gradient(16 * 16 * 4);
         for (size_t i = 0; i < gradient.size(); i += 4) {
             gradient[i] = uint8_t(i / 4 * 16);
@@ -66,9 +66,9 @@ protected:
         RefPtr<Image> image = Image::create();
         ASSERT_TRUE(image->initWithRawData(std::move(gradient), 16, 16, true));
         madeInCode = Texture2D::createWithImage(image.get());
-        RefPtr<Sprite> patch = Sprite::createWithTexture(madeInCode.get());
+        RefPtr<Sprite> patch = Sprite::createWithTexture(madeInCode);
         patch->setPosition(30, 20);
-        root->addChild(patch.get());
+        root->addChild(patch);
     }
 
     void TearDown() override {
@@ -145,11 +145,11 @@ TEST_F(ContextRebuildTest, APictureWhoseFileWentAwayDrawsWhiteAndIsNamedOnce) {
     std::filesystem::copy_file(dataPath("second.png"), copy);
     Texture2D* texture = engine::TextureCache::getInstance()->addImage(copy);
     ASSERT_NE(texture, nullptr);
-    RefPtr<Sprite> sprite = Sprite::createWithTexture(texture);
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(retained(texture));
     sprite->setPosition(20, 30);
     sprite->setScale(40.0f / texture->getContentSize().width);
     RefPtr<Node> alone = Node::create();
-    alone->addChild(sprite.get());
+    alone->addChild(sprite);
     drawFrame(alone.get());
     std::filesystem::remove(copy);
 

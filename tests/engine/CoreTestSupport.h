@@ -16,7 +16,7 @@ template <typename Base>
 class Journaled : public Base {
 public:
     static engine::RefPtr<Journaled> create(std::string name, std::vector<std::string>* journal) {
-        engine::RefPtr<Journaled> n(new Journaled());
+        engine::RefPtr<Journaled> n = retained(new Journaled());
         n->name_ = std::move(name);
         n->journal_ = journal;
         return n->init() ? n : nullptr;
@@ -51,7 +51,7 @@ private:
 class WaitThenCall : public engine::ActionInterval {
 public:
     static engine::RefPtr<WaitThenCall> create(float duration, std::function<void()> fn) {
-        engine::RefPtr<WaitThenCall> a(new WaitThenCall());
+        engine::RefPtr<WaitThenCall> a = retained(new WaitThenCall());
         a->initWithDuration(duration);
         a->fn_ = std::move(fn);
         return a;
@@ -73,7 +73,7 @@ private:
 class EveryStep : public engine::Action {
 public:
     static engine::RefPtr<EveryStep> create(std::function<void(float)> fn) {
-        engine::RefPtr<EveryStep> a(new EveryStep());
+        engine::RefPtr<EveryStep> a = retained(new EveryStep());
         a->fn_ = std::move(fn);
         return a;
     }

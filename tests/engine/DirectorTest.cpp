@@ -35,7 +35,7 @@ TEST(Director, PausedDirectorFreezesPendingStepsButTouchStillDispatches) {
     int fired = 0, actionFired = 0, touches = 0;
     scene->scheduleOnce([&](float) { ++fired; }, 0.5f, "pending");
     scene->runAction(WaitThenCall::create(0.5f, [&] { ++actionFired; }));
-    countingTouch(scene, &touches);
+    countingTouch(scene.get(), &touches);
     h.step(20);
 
     h.director()->pause();
@@ -126,7 +126,7 @@ TEST(Director, FadeTransitionHandsOverAfterItsDurationAndHoldsTouchesMeanwhile) 
     h.runScene(first);
     auto second = Journaled<Scene>::create("second", &journal);
     int touches = 0;
-    countingTouch(second, &touches);
+    countingTouch(second.get(), &touches);
     journal.clear();
 
     h.director()->replaceScene(TransitionFade::create(0.3f, second));

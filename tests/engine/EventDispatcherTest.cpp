@@ -52,11 +52,11 @@ protected:
 }  // namespace
 
 TEST_F(EventDispatcherTest, SwallowingTopLayerBlocksTheLayerUnderIt) {
-    auto bottom = addLayer(scene, 1);
-    auto top = addLayer(scene, 2);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("bottom", true, false), bottom);
+    auto bottom = addLayer(scene.get(), 1);
+    auto top = addLayer(scene.get(), 2);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("bottom", true, false), bottom.get());
     auto topListener = touchListener("top", true, true);
-    dispatcher->addEventListenerWithSceneGraphPriority(topListener, top);
+    dispatcher->addEventListenerWithSceneGraphPriority(topListener, top.get());
 
     h.tap(Vec2(10, 10));
     EXPECT_EQ(journal, (std::vector<std::string>{"top:began", "top:ended"}));
@@ -68,10 +68,10 @@ TEST_F(EventDispatcherTest, SwallowingTopLayerBlocksTheLayerUnderIt) {
 }
 
 TEST_F(EventDispatcherTest, OnlyTheClaimerGetsMovesAndTheEnd) {
-    auto bottom = addLayer(scene, 1);
-    auto top = addLayer(scene, 2);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("claimer", true, true), bottom);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("decliner", false, true), top);
+    auto bottom = addLayer(scene.get(), 1);
+    auto top = addLayer(scene.get(), 2);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("claimer", true, true), bottom.get());
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("decliner", false, true), top.get());
 
     Vec2 seen;
     auto probe = EventListenerTouchOneByOne::create();
@@ -97,17 +97,17 @@ TEST_F(EventDispatcherTest, OnlyTheClaimerGetsMovesAndTheEnd) {
 }
 
 TEST_F(EventDispatcherTest, FixedPrioritiesWrapTheSceneGraphInDrawingOrder) {
-    auto low = addLayer(scene, 1);
-    auto high = addLayer(scene, 5);
-    auto inner = addLayer(low, 100);  // z 100 inside a layer drawn below `high`
-    auto under = addLayer(high, -1);  // drawn before its parent
+    auto low = addLayer(scene.get(), 1);
+    auto high = addLayer(scene.get(), 5);
+    auto inner = addLayer(low.get(), 100);  // z 100 inside a layer drawn below `high`
+    auto under = addLayer(high.get(), -1);  // drawn before its parent
     dispatcher->addEventListenerWithFixedPriority(touchListener("fixed+2", false, false), 2);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("low", false, false), low);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("low", false, false), low.get());
     dispatcher->addEventListenerWithFixedPriority(touchListener("fixed-1", false, false), -1);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("high", false, false), high);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("inner", false, false), inner);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("high", false, false), high.get());
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("inner", false, false), inner.get());
     dispatcher->addEventListenerWithFixedPriority(touchListener("fixed-9", false, false), -9);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("under", false, false), under);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("under", false, false), under.get());
     dispatcher->addEventListenerWithFixedPriority(touchListener("fixed+1", false, false), 1);
 
     h.touchDown(Vec2(1, 1));
@@ -126,7 +126,7 @@ TEST_F(EventDispatcherTest, FixedPrioritiesWrapTheSceneGraphInDrawingOrder) {
 
 TEST_F(EventDispatcherTest, NodeListenersAreInactiveWhileTheNodeIsOffStageOrPaused) {
     auto layer = Layer::create();
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("layer", true, true), layer);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("layer", true, true), layer.get());
     h.tap(Vec2(1, 1));
     EXPECT_TRUE(journal.empty()) << "not on stage yet";
 
@@ -156,10 +156,10 @@ TEST_F(EventDispatcherTest, CustomEventDeliversItsUserDataToEveryListenerOfThatN
         EXPECT_EQ(e->getEventName(), "Video_Completed");
         received.push_back(e->getUserData());
     });
-    auto layer = addLayer(scene, 1);
+    auto layer = addLayer(scene.get(), 1);
     auto owned = EventListenerCustom::create("Video_Completed",
                                              [&](EventCustom* e) { received.push_back(e->getUserData()); });
-    dispatcher->addEventListenerWithSceneGraphPriority(owned, layer);
+    dispatcher->addEventListenerWithSceneGraphPriority(owned, layer.get());
     dispatcher->addCustomEventListener("Other", [&](EventCustom*) { received.push_back(nullptr); });
 
     dispatcher->dispatchCustomEvent("Video_Completed", &flag);
@@ -206,12 +206,12 @@ TEST_F(EventDispatcherTest, ListenersRemovedDuringDispatchAreNotCalledAndAddedOn
 }
 
 TEST_F(EventDispatcherTest, ListenerRemovedMidTouchHearsNoMoreOfIt) {
-    auto layer = addLayer(scene, 1);
+    auto layer = addLayer(scene.get(), 1);
     auto listener = touchListener("layer", true, true);
-    dispatcher->addEventListenerWithSceneGraphPriority(listener, layer);
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, layer.get());
     listener->onTouchMoved = [&](Touch*, Event*) {
         journal.push_back("layer:moved");
-        dispatcher->removeEventListener(listener);
+        dispatcher->removeEventListener(listener.get());
     };
     h.touchDown(Vec2(1, 1));
     h.touchMove(Vec2(2, 2));
@@ -235,7 +235,7 @@ TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNothing) {
 }
 
 TEST_F(EventDispatcherTest, BackKeyArrivesAsPressThenRelease) {
-    auto layer = addLayer(scene, 1);
+    auto layer = addLayer(scene.get(), 1);
     auto keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [&](EventKeyboard::KeyCode k, Event*) {
         journal.push_back(k == EventKeyboard::KeyCode::KEY_BACK ? "pressed back" : "pressed other");
@@ -243,7 +243,7 @@ TEST_F(EventDispatcherTest, BackKeyArrivesAsPressThenRelease) {
     keys->onKeyReleased = [&](EventKeyboard::KeyCode k, Event*) {
         journal.push_back(k == EventKeyboard::KeyCode::KEY_BACK ? "released back" : "released other");
     };
-    dispatcher->addEventListenerWithSceneGraphPriority(keys, layer);
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, layer.get());
     h.view()->handleBackKey();
     EXPECT_EQ(journal, (std::vector<std::string>{"pressed back", "released back"}));
 }

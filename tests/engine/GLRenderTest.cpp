@@ -33,10 +33,10 @@ TEST_F(GLRenderTest, TheFrameShowsEachSpriteWhereAndAsTheSceneSays) {
     background->setTextureRect(engine::Rect(0, 0, kDesignW, kDesignH));
     background->setAnchorPoint({0, 0});
     background->setColor(Color3B(64, 64, 64));
-    root->addChild(background.get());
-    root->addChild(atlasSprite("red.png", 10, 10, 4).get());    // 8x8 points
-    root->addChild(atlasSprite("half.png", 30, 10, 4).get());   // 4x4, half-transparent white
-    root->addChild(atlasSprite("turned.png", 20, 40, 6).get()); // 6x12, blue over yellow
+    root->addChild(background);
+    root->addChild(atlasSprite("red.png", 10, 10, 4));     // 8x8 points
+    root->addChild(atlasSprite("half.png", 30, 10, 4));    // 4x4, half-transparent white
+    root->addChild(atlasSprite("turned.png", 20, 40, 6));  // 6x12, blue over yellow
 
     RefPtr<engine::Image> frame = drawAndRead(root.get());
     ASSERT_EQ(frame->getWidth(), kFrameW);
@@ -59,8 +59,8 @@ TEST_F(GLRenderTest, OpacityAndTintReachThePixels) {
     tinted->setColor(Color3B(128, 255, 255));
     RefPtr<Sprite> faded = atlasSprite("red.png", 30, 30, 4);
     faded->setOpacity(64);
-    root->addChild(tinted.get());
-    root->addChild(faded.get());
+    root->addChild(tinted);
+    root->addChild(faded);
     RefPtr<engine::Image> frame = drawAndRead(root.get());
     EXPECT_TRUE(near(pixelAtPoint(frame.get(), 10, 30), 0x800000FF));
     EXPECT_TRUE(near(pixelAtPoint(frame.get(), 30, 30), 0x400000FF));
@@ -71,7 +71,7 @@ TEST_F(GLRenderTest, TexturesUploadOnFirstUseAndDropTheirPixels) {
     engine::Texture2D* texture = sprite->getTexture();
     EXPECT_FALSE(texture->getPixels().empty());
     RefPtr<Node> root = Node::create();
-    root->addChild(sprite.get());
+    root->addChild(sprite);
     drawFrame(root.get());
     EXPECT_TRUE(texture->getPixels().empty());
     // Later frames draw from the GL copy.

@@ -39,7 +39,7 @@ TEST(Harness, TapIsADownAndAnUpOneFrameApart) {
         return t->getLocation() == Vec2(12, 34);
     };
     l->onTouchEnded = [&](Touch*, Event*) { frames.push_back(h.director()->getTotalFrames()); };
-    h.director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
+    h.director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene.get());
     h.tap(Vec2(12, 34));
     EXPECT_EQ(frames, (std::vector<uint64_t>{0, 1}));
 }

@@ -38,7 +38,7 @@ using Events = std::vector<std::string>;
 class RecordingItem : public MenuItemSprite {
 public:
     static RefPtr<RecordingItem> create(const std::string& name, Events* events, Size size = Size(40, 20)) {
-        RefPtr<RecordingItem> item(new RecordingItem());
+        RefPtr<RecordingItem> item = retained(new RecordingItem());
         RefPtr<Sprite> normal = Sprite::create();
         normal->setTextureRect(engine::Rect(Vec2(), size));
         RefPtr<Sprite> pressed = Sprite::create();
@@ -99,7 +99,7 @@ protected:
             return true;
         };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            listener, under);
+            listener, under.get());
         scene->addChild(under, 0);
     }
 
@@ -247,7 +247,7 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenuAndItsItem) {
 TEST_F(MenuTest, ItemRemovedWhilePressedDoesNotFire) {
     harness.touchDown(onA());
     harness.step();
-    menu->removeChild(a);
+    menu->removeChild(a.get());
     harness.touchUp(onA());
     EXPECT_EQ(events, Events{"A.selected"});
 }

@@ -38,7 +38,7 @@ std::vector<std::string> labelTexts(engine::Node* node) {
     std::vector<std::string> texts;
     for (const auto& child : node->getChildren()) {
         if (auto* label = dynamic_cast<engine::Label*>(child.get())) texts.push_back(label->getString());
-        for (auto& t : labelTexts(child)) texts.push_back(t);
+        for (auto& t : labelTexts(child.get())) texts.push_back(t);
     }
     return texts;
 }
@@ -58,7 +58,7 @@ protected:
         auto fixed = engine::EventListenerTouchOneByOne::create();
         fixed->onTouchBegan = [this](engine::Touch*, engine::Event*) { return ++gameTouches_, false; };
         auto* dispatcher = harness_.director()->getEventDispatcher();
-        dispatcher->addEventListenerWithSceneGraphPriority(graph, layer);
+        dispatcher->addEventListenerWithSceneGraphPriority(graph, layer.get());
         dispatcher->addEventListenerWithFixedPriority(fixed, -1);
         harness_.runScene(scene_);
         ModalMessageBox::install();
@@ -81,7 +81,7 @@ protected:
 TEST_F(ModalMessageBoxTest, MessageBoxShowsOnTopWithItsTextsAndBlocksTheGame) {
     engine::messageBox("お知らせ", "ネットワークに接続できません");
     harness_.step();
-    ModalMessageBox* box = topBox(scene_);
+    ModalMessageBox* box = topBox(scene_.get());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(scene_->getChildren().back().get(), box);
     const auto texts = labelTexts(box);
@@ -94,11 +94,11 @@ TEST_F(ModalMessageBoxTest, MessageBoxShowsOnTopWithItsTextsAndBlocksTheGame) {
         harness_.step();
     }
     EXPECT_EQ(gameTouches_, 0);
-    EXPECT_EQ(boxCount(scene_), 1);
+    EXPECT_EQ(boxCount(scene_.get()), 1);
 
     harness_.tap(okCentre(box));
     harness_.step();
-    EXPECT_EQ(boxCount(scene_), 0);
+    EXPECT_EQ(boxCount(scene_.get()), 0);
     // Closed means gone from the dispatcher too: the game gets touches again.
     harness_.tap(Vec2(5, 5));
     EXPECT_EQ(gameTouches_, 2);
@@ -113,20 +113,20 @@ TEST_F(ModalMessageBoxTest, OnlyAPressThatStartsAndEndsOnOkCloses) {
     harness_.touchDown(ok);
     harness_.touchMove(off);
     harness_.touchUp(off);
-    EXPECT_EQ(boxCount(scene_), 1) << "dragged off before release";
+    EXPECT_EQ(boxCount(scene_.get()), 1) << "dragged off before release";
 
     harness_.touchDown(off);
     harness_.touchMove(ok);
     harness_.touchUp(ok);
-    EXPECT_EQ(boxCount(scene_), 1) << "started outside the button";
+    EXPECT_EQ(boxCount(scene_.get()), 1) << "started outside the button";
 
     harness_.touchDown(ok);
     harness_.touchCancel(ok);
-    EXPECT_EQ(boxCount(scene_), 1) << "cancelled";
+    EXPECT_EQ(boxCount(scene_.get()), 1) << "cancelled";
 
     harness_.touchDown(ok);
     harness_.touchUp(ok);
-    EXPECT_EQ(boxCount(scene_), 0);
+    EXPECT_EQ(boxCount(scene_.get()), 0);
     EXPECT_EQ(gameTouches_, 0);
 }
 
@@ -134,13 +134,13 @@ TEST_F(ModalMessageBoxTest, StackedBoxesCloseNewestFirst) {
     ModalMessageBox* first = ModalMessageBox::show("一", "first");
     ModalMessageBox* second = ModalMessageBox::show("二", "second");
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(topBox(scene_), second);
+    EXPECT_EQ(topBox(scene_.get()), second);
     // Both buttons sit in the same place; the newer box takes the tap.
     harness_.tap(okCentre(second));
-    ASSERT_EQ(boxCount(scene_), 1);
-    EXPECT_EQ(topBox(scene_), first);
+    ASSERT_EQ(boxCount(scene_.get()), 1);
+    EXPECT_EQ(topBox(scene_.get()), first);
     harness_.tap(okCentre(first));
-    EXPECT_EQ(boxCount(scene_), 0);
+    EXPECT_EQ(boxCount(scene_.get()), 0);
 }
 
 TEST_F(ModalMessageBoxTest, WorksWhileTheDirectorIsPaused) {
@@ -148,7 +148,7 @@ TEST_F(ModalMessageBoxTest, WorksWhileTheDirectorIsPaused) {
     ModalMessageBox* box = ModalMessageBox::show("停止中", "paused");
     ASSERT_NE(box, nullptr);
     harness_.tap(okCentre(box));
-    EXPECT_EQ(boxCount(scene_), 0);
+    EXPECT_EQ(boxCount(scene_.get()), 0);
 }
 
 TEST(ModalMessageBoxNoSceneTest, WithoutARunningSceneItOnlyLogs) {

@@ -42,13 +42,13 @@ TEST(NodeChildren, SortedByZThenArrivalAndReorderMovesBehindEqualZ) {
     parent->addChild(nodeWithTag(3), 5);
     parent->addChild(nodeWithTag(4), 0);
     parent->addChild(nodeWithTag(5), 5);
-    EXPECT_EQ(tagsInOrder(parent), (std::vector<int>{2, 4, 1, 3, 5}));
+    EXPECT_EQ(tagsInOrder(parent.get()), (std::vector<int>{2, 4, 1, 3, 5}));
 
     // Reordering counts as a new arrival: the child goes after its equals.
     parent->reorderChild(parent->getChildByTag(1), 5);
-    EXPECT_EQ(tagsInOrder(parent), (std::vector<int>{2, 4, 3, 5, 1}));
+    EXPECT_EQ(tagsInOrder(parent.get()), (std::vector<int>{2, 4, 3, 5, 1}));
     parent->getChildByTag(2)->setLocalZOrder(6);
-    EXPECT_EQ(tagsInOrder(parent), (std::vector<int>{4, 3, 5, 1, 2}));
+    EXPECT_EQ(tagsInOrder(parent.get()), (std::vector<int>{4, 3, 5, 1, 2}));
 }
 
 TEST(NodeChildren, TagLookupFindsFirstInDrawOrderAndForgetsRemovedChildren) {
@@ -65,7 +65,7 @@ TEST(NodeChildren, TagLookupFindsFirstInDrawOrderAndForgetsRemovedChildren) {
     parent->removeChildByTag(12);
     EXPECT_EQ(parent->getChildByTag(12), late.get());
     EXPECT_EQ(early->getParent(), nullptr);
-    parent->removeChild(late);
+    parent->removeChild(late.get());
     EXPECT_EQ(parent->getChildByTag(12), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
@@ -208,7 +208,7 @@ TEST(NodeColor, OpacityAndColourCascadeOnlyWhereEnabled) {
     auto late = Node::create();
     child->addChild(late);
     EXPECT_EQ(late->getDisplayedOpacity(), 0);
-    child->removeChild(late);
+    child->removeChild(late.get());
     EXPECT_EQ(late->getDisplayedOpacity(), 255) << "a removed child is no longer dimmed";
 
     parent->setCascadeOpacityEnabled(false);

@@ -191,9 +191,10 @@ TEST_F(PlistTest, BadInputsGiveEmptyResultAndOneLogLineNamingTheFile) {
 
 TEST_F(PlistTest, ReferencesAndTrailingMarkupThatXmlAllowsAreRead) {
     iotest::LogCapture logs;
-    const std::string text = wrap(
-        "<array><string>&#x6295;&#25163; &lt;&amp;&gt; &apos;&quot;&#10;</string><real>+2.5</real>"
-        "<real>-1e-3</real><integer>+12</integer><string><![CDATA[&#0; stays text]]></string></array>") +
+    const std::string text =
+        wrap(
+            "<array><string>&#x6295;&#25163; &lt;&amp;&gt; &apos;&quot;&#10;</string><real>+2.5</real>"
+            "<real>-1e-3</real><integer>+12</integer><string><![CDATA[&#0; stays text]]></string></array>") +
         "\n<!-- saved by the tool -->\n";
     const ValueVector vector = FileUtils::getInstance()->getValueVectorFromData(text.data(), text.size());
     ASSERT_EQ(vector.size(), 5u) << logs.joined();

@@ -22,7 +22,7 @@ namespace {
 RefPtr<engine::Texture2D> makeTexture() {
     RefPtr<engine::Image> image = engine::Image::create();
     image->initWithRawData(std::vector<uint8_t>(16 * 8 * 4, 255), 16, 8, false);
-    return engine::Texture2D::createWithImage(image);
+    return engine::Texture2D::createWithImage(image.get());
 }
 
 struct Corner {

@@ -36,14 +36,14 @@ struct ButtonScene {
             RefPtr<engine::Scene> next = engine::Scene::create();
             auto* director = engine::Director::getInstance();
             if (fade > 0)
-                director->replaceScene(engine::TransitionFade::create(fade, next).get());
+                director->replaceScene(engine::TransitionFade::create(fade, next));
             else
-                director->replaceScene(next.get());
+                director->replaceScene(next);
         });
         item->setPosition(160, 240);
-        auto menu = engine::Menu::create(item.get());
+        auto menu = engine::Menu::create(item);
         menu->setPosition(0, 0);
-        scene->addChild(menu.get());
+        scene->addChild(menu);
     }
 };
 
@@ -62,7 +62,7 @@ TEST_P(PressAcrossSceneChange, OnlyTheFirstPressFires) {
     Harness harness;
     ButtonScene screen;
     screen.fade = c.fade;
-    harness.runScene(screen.scene.get());
+    harness.runScene(screen.scene);
     harness.step();
     const Vec2 at(160, 240);
     harness.touchDown(at, 0);
@@ -88,16 +88,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, PressAcrossSceneChange,
 TEST(PressAcrossSceneChange, AListenerHoldingATouchHearsItCancelled) {
     Harness harness;
     auto scene = engine::Scene::create();
-    harness.runScene(scene.get());
+    harness.runScene(scene);
     harness.step();
     int ended = 0, cancelled = 0;
     auto listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     listener->onTouchEnded = [&](engine::Touch*, engine::Event*) { ++ended; };
     listener->onTouchCancelled = [&](engine::Touch*, engine::Event*) { ++cancelled; };
-    harness.director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener.get(), 1);
+    harness.director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
     harness.touchDown({10, 10});
-    harness.runScene(engine::Scene::create().get());
+    harness.runScene(engine::Scene::create());
     harness.step();
     harness.touchUp({10, 10});
     EXPECT_EQ(ended, 0);
@@ -129,8 +129,8 @@ void addListener(engine::Node* node, int* fired) {
         ++*fired;
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener.get(), node);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  node);
 }
 
 class PausedNode : public ::testing::TestWithParam<PauseCase> {};
@@ -140,8 +140,8 @@ TEST_P(PausedNode, HoldsBackWhatIsAddedAfterThePauseUntilResumed) {
     Harness harness;
     auto scene = engine::Scene::create();
     auto node = engine::Layer::create();
-    scene->addChild(node.get());
-    harness.runScene(scene.get());
+    scene->addChild(node);
+    harness.runScene(scene);
     harness.step();
     node->pause();
     int fired = 0;

@@ -70,7 +70,7 @@ TEST_F(SchedulerTest, IntervalsRepeatsAndDelaysFireOnTheExpectedFrames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto n = addNode();
-        EXPECT_EQ(firingFrames(n, c.interval, c.repeat, c.delay, c.frames), c.expected);
+        EXPECT_EQ(firingFrames(n.get(), c.interval, c.repeat, c.delay, c.frames), c.expected);
         bool finite = c.repeat != Node::REPEAT_FOREVER;
         EXPECT_EQ(stillScheduled, !finite) << "finished timers are removed";
     }
@@ -175,7 +175,7 @@ TEST_F(SchedulerTest, NodeUpdateRunsEveryFrameWithTheFrameTime) {
             total += dt;
         }
     };
-    RefPtr<Counter> c(new Counter());
+    RefPtr<Counter> c = retained(new Counter());
     c->scheduleUpdate();
     h.step(2);
     EXPECT_EQ(c->calls, 0) << "not running yet";
@@ -186,4 +186,37 @@ TEST_F(SchedulerTest, NodeUpdateRunsEveryFrameWithTheFrameTime) {
     c->unscheduleUpdate();
     h.step(2);
     EXPECT_EQ(c->calls, 30);
+}
+
+TEST_F(SchedulerTest, TimersOfWholeFramesFireOnTimeAtOtherFrameRates) {
+    // The window steps by measured frame time, not always 1/60 s. Summed float
+    // frames can land a hair short of the interval's own float value (three
+    // 0.1 s frames make 0.3000000045 against 0.3000000119); each timer here
+    // must still fire on its frame, not one late.
+    struct Case {
+        const char* name;
+        float frameTime;
+        float interval;
+        unsigned repeat;
+        float delay;
+        int frames;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"0.3 s at 10 fps", 0.1f, 0.3f, Node::REPEAT_FOREVER, 0, 12, {3, 6, 9, 12}},
+        {"0.2 s at 25 fps", 1.0f / 25, 0.2f, Node::REPEAT_FOREVER, 0, 20, {5, 10, 15, 20}},
+        {"1.1 s at 10 fps", 0.1f, 1.1f, Node::REPEAT_FOREVER, 0, 30, {11, 22}},
+        {"a 0.3 s delay at 10 fps", 0.1f, 0, 0, 0.3f, 10, {3}},
+        {"a 0.2 s delay then three repeats at 25 fps", 1.0f / 25, 0.2f, 3, 0.2f, 40, {5, 10, 15, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto n = addNode();
+        std::vector<int> fired;
+        int frame = 0;
+        n->schedule([&](float) { fired.push_back(frame); }, c.interval, c.repeat, c.delay, "probe");
+        for (frame = 1; frame <= c.frames; ++frame) h.director()->mainLoop(c.frameTime);
+        n->unschedule("probe");
+        EXPECT_EQ(fired, c.expected);
+    }
 }

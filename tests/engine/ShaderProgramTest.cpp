@@ -19,19 +19,21 @@ protected:
         sprite = Sprite::createWithSpriteFrameName("red.png");
         sprite->setPosition(20, 30);
         sprite->setScale(8);
-        root->addChild(sprite.get());
+        root->addChild(sprite);
     }
 
     // The game's way of greying a sprite: build, bind the three attributes,
     // link, refresh uniforms, and only then hand the program over.
     static bool applyProgram(Sprite* target, RefPtr<ShaderProgram> program) {
         if (!program) return false;
-        program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_POSITION, ShaderProgram::VERTEX_ATTRIB_POSITION);
+        program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_POSITION,
+                                    ShaderProgram::VERTEX_ATTRIB_POSITION);
         program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_COLOR, ShaderProgram::VERTEX_ATTRIB_COLOR);
-        program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_TEX_COORD, ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
+        program->bindAttribLocation(ShaderProgram::ATTRIBUTE_NAME_TEX_COORD,
+                                    ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
         if (!program->link()) return false;
         program->updateUniforms();
-        target->setShaderProgram(program.get());
+        target->setShaderProgram(program);
         return true;
     }
 
@@ -68,7 +70,8 @@ TEST_F(ShaderProgramTest, ABrokenPairFailsWithTheDriverLogAndLeavesTheSpriteAsIt
     };
     const Case cases[] = {
         {"vertex syntax", "void main() { gl_Position = ; }", fragment, "vertex shader does not compile"},
-        {"fragment syntax", vertex, "void main() { gl_FragColor = vec4(1.0) }", "fragment shader does not compile"},
+        {"fragment syntax", vertex, "void main() { gl_FragColor = vec4(1.0) }",
+         "fragment shader does not compile"},
         // Each compiles alone; the fragment reads a varying the vertex never writes.
         {"link", vertex,
          "precision mediump float; varying vec4 v_elsewhere; void main() { gl_FragColor = v_elsewhere; }",
@@ -83,7 +86,7 @@ TEST_F(ShaderProgramTest, ABrokenPairFailsWithTheDriverLogAndLeavesTheSpriteAsIt
         EXPECT_EQ(logLines.size(), 1u) << "one line, with the driver's log folded in";
         if (broken) {
             EXPECT_TRUE(broken->hasFailed());
-            sprite->setShaderProgram(broken.get());  // refused
+            sprite->setShaderProgram(broken);  // refused
         }
         EXPECT_EQ(sprite->getShaderProgram(), grey);
         EXPECT_TRUE(near(centrePixel(), kGreyRed));
@@ -100,8 +103,8 @@ TEST_F(ShaderProgramTest, AProgramMadeWithoutAContextBuildsAtFirstUse) {
     // No backend, no context: sources are kept and nothing is checked yet.
     engine::Director::getInstance()->getRenderer()->setBackend(nullptr);
     RefPtr<ShaderProgram> grey = ShaderProgram::createWithFilenames("gray.vsh", "gray.fsh");
-    RefPtr<ShaderProgram> broken = ShaderProgram::createWithByteArrays(ShaderProgram::defaultVertexSource(),
-                                                                       "void main() { oops }");
+    RefPtr<ShaderProgram> broken =
+        ShaderProgram::createWithByteArrays(ShaderProgram::defaultVertexSource(), "void main() { oops }");
     ASSERT_NE(grey, nullptr);
     ASSERT_NE(broken, nullptr);
     EXPECT_TRUE(grey->link());
@@ -112,17 +115,17 @@ TEST_F(ShaderProgramTest, AProgramMadeWithoutAContextBuildsAtFirstUse) {
     gl = backend.get();
     engine::Director::getInstance()->getRenderer()->setBackend(std::move(backend));
 
-    sprite->setShaderProgram(grey.get());
+    sprite->setShaderProgram(grey);
     EXPECT_TRUE(near(centrePixel(), kGreyRed));
     EXPECT_TRUE(grey->isLinked());
 
     // The broken one fails when first drawn; the quad falls back to the default program.
     RefPtr<Sprite> other = Sprite::createWithSpriteFrameName("red.png");
-    other->setShaderProgram(broken.get());
+    other->setShaderProgram(broken);
     sprite->removeFromParent();
     other->setPosition(20, 30);
     other->setScale(8);
-    root->addChild(other.get());
+    root->addChild(other);
     logLines.clear();
     EXPECT_TRUE(near(centrePixel(), 0xFF0000FF));
     EXPECT_TRUE(broken->hasFailed());

@@ -91,7 +91,8 @@ TEST_F(SpriteFrameCacheTest, SeveralSheetsAtOnceLoadLikeOneAtATime) {
         const char* frame;
         const char* sheet;
     };
-    for (const Case& c : {Case{"red.png", "atlas.png"}, Case{"turned.png", "atlas.png"}, Case{"blue.png", "second.png"}}) {
+    for (const Case& c :
+         {Case{"red.png", "atlas.png"}, Case{"turned.png", "atlas.png"}, Case{"blue.png", "second.png"}}) {
         SCOPED_TRACE(c.frame);
         engine::SpriteFrame* frame = cache->getSpriteFrameByName(c.frame);
         ASSERT_NE(frame, nullptr);
@@ -105,8 +106,8 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetDropsOnlyItsFrames) {
     cache->addSpriteFramesWithFile("second.plist");
     // A name another sheet took over survives removal of the first sheet.
     engine::RefPtr<SpriteFrame> takeover = SpriteFrame::create(
-        TextureCache::getInstance()->getTextureForKey("second.png"), Rect(0, 0, 4, 4));
-    cache->addSpriteFrame(takeover.get(), "half.png");
+        retained(TextureCache::getInstance()->getTextureForKey("second.png")), Rect(0, 0, 4, 4));
+    cache->addSpriteFrame(takeover, "half.png");
 
     cache->removeSpriteFramesFromFile("atlas.plist");
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("atlas.plist"));

@@ -4,6 +4,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/Texture2D.h"
 #include "engine/sprites/TextureCache.h"
 
 using engine::BlendFunc;
@@ -101,12 +102,12 @@ TEST_F(SpriteTest, VertexColourIsDisplayedColourTimesOpacityPremultiplied) {
         {{10, 20, 30}, 0, 255, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.color.r) << "," << int(c.color.g) << "," << int(c.color.b) << " x "
-                                        << int(c.opacity) << " under " << int(c.parentOpacity));
+        SCOPED_TRACE(testing::Message() << int(c.color.r) << "," << int(c.color.g) << "," << int(c.color.b)
+                                        << " x " << int(c.opacity) << " under " << int(c.parentOpacity));
         RefPtr<Node> parent = Node::create();
         parent->setCascadeOpacityEnabled(true);
         RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("red.png");
-        parent->addChild(sprite.get());
+        parent->addChild(sprite);
         parent->setOpacity(c.parentOpacity);
         sprite->setColor(c.color);
         sprite->setOpacity(c.opacity);
@@ -137,13 +138,14 @@ TEST_F(SpriteTest, SpritesOfOneAtlasShareOneDrawCall) {
             RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(c.frames[i]);
             sprite->setPosition(float(10 * i), 20);
             if (int(i) == c.additiveIndex) sprite->setBlendFunc(BlendFunc::additive());
-            root->addChild(sprite.get());
+            root->addChild(sprite);
         }
         drawFrame(root.get());
         const auto& batches = nullBackend()->lastFrame();
         ASSERT_EQ(batches.size(), c.batchSizes.size());
         for (size_t b = 0; b < batches.size(); ++b) EXPECT_EQ(batches[b].quads.size(), c.batchSizes[b]) << b;
-        EXPECT_EQ(engine::Director::getInstance()->getRenderer()->getDrawCallsLastFrame(), int(c.batchSizes.size()));
+        EXPECT_EQ(engine::Director::getInstance()->getRenderer()->getDrawCallsLastFrame(),
+                  int(c.batchSizes.size()));
     }
 }
 
@@ -153,7 +155,7 @@ TEST_F(SpriteTest, QuadsLandWhereTheNodeIs) {
     sprite->setPosition(100, 50);
     sprite->setScale(3);
     sprite->setRotation(90);
-    root->addChild(sprite.get());
+    root->addChild(sprite);
     drawFrame(root.get());
     const Quad& quad = nullBackend()->lastFrame().at(0).quads.at(0);
     // Turned clockwise a quarter: the bottom-left corner goes to the top-left.
@@ -172,8 +174,8 @@ TEST_F(SpriteTest, AMissingFrameGivesAnEmptySpriteThatDrawsNothing) {
     EXPECT_EQ(fromFile->getTexture(), nullptr);
 
     RefPtr<Node> root = Node::create();
-    root->addChild(sprite.get());
-    root->addChild(fromFile.get());
+    root->addChild(sprite);
+    root->addChild(fromFile);
     drawFrame(root.get());
     EXPECT_TRUE(nullBackend()->lastFrame().empty());
 
@@ -187,7 +189,7 @@ TEST_F(SpriteTest, AMissingFrameGivesAnEmptySpriteThatDrawsNothing) {
 TEST_F(SpriteTest, SwitchingFramesSwitchesTextureAndSize) {
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("red.png");
     engine::SpriteFrame* blue = SpriteFrameCache::getInstance()->getSpriteFrameByName("blue.png");
-    sprite->setSpriteFrame(blue);
+    sprite->setSpriteFrame(retained(blue));
     EXPECT_EQ(sprite->getTexture(), blue->getTexture());
     EXPECT_EQ(sprite->getSpriteFrame(), blue);
     EXPECT_TRUE(sprite->isFrameDisplayed(blue));
@@ -197,10 +199,10 @@ TEST_F(SpriteTest, SwitchingFramesSwitchesTextureAndSize) {
     EXPECT_FALSE(sprite->isFrameDisplayed(blue));
 
     // A sprite made from a bare texture still answers a frame that shows the same.
-    RefPtr<Sprite> plain = Sprite::createWithTexture(blue->getTexture());
+    RefPtr<Sprite> plain = Sprite::createWithTexture(retained(blue->getTexture()));
     engine::SpriteFrame* made = plain->getSpriteFrame();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getRectInPixels(), engine::Rect(0, 0, 4, 4));
-    sprite->setSpriteFrame(made);
+    sprite->setSpriteFrame(retained(made));
     EXPECT_TRUE(sprite->isFrameDisplayed(made));
 }

@@ -46,7 +46,8 @@ protected:
     }
 
     static engine::NullRenderBackend* nullBackend() {
-        return dynamic_cast<engine::NullRenderBackend*>(engine::Director::getInstance()->getRenderer()->getBackend());
+        return dynamic_cast<engine::NullRenderBackend*>(
+            engine::Director::getInstance()->getRenderer()->getBackend());
     }
 
     size_t linesContaining(const std::string& text) const {

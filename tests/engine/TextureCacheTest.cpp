@@ -145,7 +145,8 @@ TEST_F(TextureCacheTest, UnbindingDropsTheCallBacksOfUnfinishedRequests) {
 TEST_F(TextureCacheTest, TearingDownWithLoadsInFlightIsClean) {
     const int64_t before = Texture2D::liveTextureCount();
     int calls = 0;
-    for (int i = 0; i < 4; ++i) TextureCache::getInstance()->addImageAsync("large.png", [&](Texture2D*) { ++calls; });
+    for (int i = 0; i < 4; ++i)
+        TextureCache::getInstance()->addImageAsync("large.png", [&](Texture2D*) { ++calls; });
     runFrame();
     Director::destroyInstance();
     EXPECT_EQ(calls, 0);
@@ -177,7 +178,8 @@ TEST_F(TextureCacheTest, LoadingSeveralAtOnceGivesWhatOneByOneGives) {
     Texture2D* cached = cache->addImage("second.png");
     ASSERT_NE(cached, nullptr);
     logLines.clear();
-    cache->addImages({"large.png", "atlas.png", "second.png", "atlas.png", "broken.png", "no_such_picture.png"});
+    cache->addImages(
+        {"large.png", "atlas.png", "second.png", "atlas.png", "broken.png", "no_such_picture.png"});
 
     // Each picture once, the one already there untouched, the bad ones only logged.
     EXPECT_EQ(cache->getTextureCount(), 3u);

@@ -2,7 +2,6 @@
 // so no frame stalls on a whole sheet; whoever waits for them hears only
 // when the last row is there.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -143,8 +142,8 @@ TEST_F(TextureStripGLTest, StripsThenADrawShowTheWholePictureAndDropThePixels) {
     RefPtr<engine::Image> image = engine::Image::create();
     ASSERT_TRUE(image->initWithRawData(std::move(rgba), kFrameW, kFrameH, true));
     // From a file, so the texture can make its pixels again and lets them go.
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("strovelle-strips-" + std::to_string(::getpid()) + ".png");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("strovelle-strips-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(image->saveToFile(file.string()));
     RefPtr<Texture2D> texture = Texture2D::createWithImage(image.get());
     ASSERT_NE(texture, nullptr);
@@ -153,13 +152,13 @@ TEST_F(TextureStripGLTest, StripsThenADrawShowTheWholePictureAndDropThePixels) {
     gl->uploadTextureRows(texture.get(), 40, 40);
     EXPECT_FALSE(texture->getPixels().empty());  // rows 80 to 119 are still to come
 
-    RefPtr<engine::Sprite> sprite = engine::Sprite::createWithTexture(texture.get());
+    RefPtr<engine::Sprite> sprite = engine::Sprite::createWithTexture(texture);
     ASSERT_NE(sprite, nullptr);
     // The fixture draws 40 x 60 points into 80 x 120 pixels.
     sprite->setScale(kDesignW / sprite->getContentSize().width);
     sprite->setPosition(engine::Vec2(kDesignW / 2, kDesignH / 2));
     RefPtr<engine::Node> root = engine::Node::create();
-    root->addChild(sprite.get());
+    root->addChild(sprite);
     RefPtr<engine::Image> frame = drawAndRead(root.get());
     EXPECT_TRUE(near(pixelAtPoint(frame.get(), 20, 55), 0xFF0000FF));  // first strip
     EXPECT_TRUE(near(pixelAtPoint(frame.get(), 20, 22), 0x0000FFFF));  // second strip

@@ -417,3 +417,17 @@ TEST_F(UserDefaultTest, TheDirectorsFrameCommitsWhatTheFrameWrote) {
     harness.step();
     EXPECT_EQ(raw.text("gems"), "8");
 }
+
+TEST_F(UserDefaultTest, TheCommitComesAfterTheFramesHooksForEveryDirector) {
+    UserDefault::getInstance();  // opens the file
+    iotest::RawStore raw(storePath);
+    for (int director = 1; director <= 2; ++director) {
+        // A fresh director each time; the store stays open across them.
+        engine::Harness harness;
+        harness.runScene(engine::Scene::create());
+        harness.director()->addFrameEndHook(
+            [director] { UserDefault::getInstance()->setIntegerForKey("hook", director); });
+        harness.step();  // the hook writes, then the frame's commit runs
+        EXPECT_EQ(raw.text("hook"), std::to_string(director)) << "director " << director;
+    }
+}

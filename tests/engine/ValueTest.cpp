@@ -5,9 +5,13 @@
 using engine::Value;
 
 TEST(Value, NumericConversionsTruncateTowardZero) {
-    struct Case { Value value; int asInt; bool asBool; };
+    struct Case {
+        Value value;
+        int asInt;
+        bool asBool;
+    };
     const Case cases[] = {
-        {Value(2.9), 2, true},   {Value(-2.9), -2, true}, {Value(0.4f), 0, true},
+        {Value(2.9), 2, true},   {Value(-2.9), -2, true},  {Value(0.4f), 0, true},
         {Value("7.8"), 7, true}, {Value("abc"), 0, false}, {Value(true), 1, true},
         {Value(0), 0, false},    {Value(), 0, false},      {Value("yes"), 0, true},
     };

@@ -1,9 +1,8 @@
-#include "AppDelegate.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
+#include "AppDelegate.h"
 #include "GameKeys.h"
 #include "GameScene.h"
 #include "ScreenWorld.h"
@@ -23,9 +22,9 @@ struct OrientationCase {
 
 TEST_F(AppDelegateTest, LaunchPicksTheDesignByOrientationAndOpensTheTitle) {
     const OrientationCase cases[] = {
-        {{640, 1136}, 320, 568},   // portrait: the height follows the screen's shape
-        {{1136, 640}, 480, 270},   // landscape
-        {{800, 800}, 480, 480},    // square takes the landscape branch
+        {{640, 1136}, 320, 568},  // portrait: the height follows the screen's shape
+        {{1136, 640}, 480, 270},  // landscape
+        {{800, 800}, 480, 480},   // square takes the landscape branch
     };
     for (const OrientationCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
@@ -43,8 +42,8 @@ TEST_F(AppDelegateTest, LaunchPicksTheDesignByOrientationAndOpensTheTitle) {
         EXPECT_EQ(linesContaining(windowLine), 1u);
         EXPECT_NE(runningAs<TitleLayer>(), nullptr);
         // One frame from each start-up sheet.
-        for (const char* frame : {"main_ball.png", "select_back.png", "main_select2_save.png", "title_back.png",
-                                  "ending_back.png", "ending_cutin_1.png"})
+        for (const char* frame : {"main_ball.png", "select_back.png", "main_select2_save.png",
+                                  "title_back.png", "ending_back.png", "ending_cutin_1.png"})
             EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr) << frame;
         EXPECT_EQ(audio->callsNamed("preloadMusic").size(), 3u);
         EXPECT_EQ(audio->callsNamed("preloadEffect").size(), 21u);

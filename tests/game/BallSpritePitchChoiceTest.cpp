@@ -108,7 +108,7 @@ TEST_F(BallSpritePitchChoiceTest, DecoysAreThirtyFiveTintedFadedBallsThatDropAnd
     scene->addChild(layer);
     const float W = harness.director()->getWinSize().width;
     const float ballY = 300.0f, speedBall = 1.0f;
-    releaseDecoyBalls(layer, ballY, speedBall);
+    releaseDecoyBalls(layer.get(), ballY, speedBall);
 
     ASSERT_EQ(layer->getChildrenCount(), 35u);
     const std::set<std::vector<int>> tints = {{255, 0, 0}, {255, 255, 0}, {255, 127, 0}, {255, 255, 255}};
@@ -143,9 +143,9 @@ TEST_F(BallSpritePitchChoiceTest, ADecoyDropsByTheBallsHeightFromTheLowestDraws)
     auto layer = engine::Node::create();
     scene->addChild(layer);
     const float ballY = 400.0f, speedBall = 1.2f;
-    releaseDecoyBalls(layer, ballY, speedBall);
+    releaseDecoyBalls(layer.get(), ballY, speedBall);
     ASSERT_EQ(layer->getChildrenCount(), 35u);
-    engine::Node* decoy = layer->getChildren().front();
+    engine::Node* decoy = layer->getChildren().front().get();
     EXPECT_FLOAT_EQ(decoy->getPositionX(), 50.0f);
     EXPECT_FLOAT_EQ(decoy->getPositionY(), 0.85f * ballY);
     EXPECT_EQ(decoy->getColor(), engine::Color3B(255, 0, 0));

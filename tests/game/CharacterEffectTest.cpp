@@ -29,14 +29,14 @@ struct Case {
 
 Figure batter() {
     auto p = PlayerSprite::create();
-    PlayerSprite* raw = p;
+    PlayerSprite* raw = p.get();
     return {p, [raw] { raw->playEffect(); }, [raw] { raw->hideEffect(); },
             [raw] { return raw->getEffectSprite(); }, [raw] { return raw->getIconSprite(); }};
 }
 
 Figure pitcher() {
     auto e = EnemySprite::create(3);
-    EnemySprite* raw = e;
+    EnemySprite* raw = e.get();
     return {e, [raw] { raw->playEffect(); }, [raw] { raw->hideEffect(); },
             [raw] { return raw->getEffectSprite(); }, [raw] { return raw->getIconSprite(); }};
 }

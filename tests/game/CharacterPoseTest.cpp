@@ -55,12 +55,13 @@ using Frames = std::vector<std::string>;
 TEST_F(CharacterPoseTest, TheBatterStandsInTwoFramesUntilTold) {
     auto player = PlayerSprite::create();
     ASSERT_TRUE(player);
-    EXPECT_TRUE(shows(player, "main_player_stay_1.png"));
+    EXPECT_TRUE(shows(player.get(), "main_player_stay_1.png"));
     scene->addChild(player);
     // Samples half-way through each 0.15 s frame.
-    EXPECT_EQ(framesAt(player, {0.075f, 0.225f, 0.375f, 0.525f, 3.075f}, numbered("main_player_stay_", 2)),
-              (Frames{"main_player_stay_1.png", "main_player_stay_2.png", "main_player_stay_1.png",
-                      "main_player_stay_2.png", "main_player_stay_1.png"}));
+    EXPECT_EQ(
+        framesAt(player.get(), {0.075f, 0.225f, 0.375f, 0.525f, 3.075f}, numbered("main_player_stay_", 2)),
+        (Frames{"main_player_stay_1.png", "main_player_stay_2.png", "main_player_stay_1.png",
+                "main_player_stay_2.png", "main_player_stay_1.png"}));
 }
 
 TEST_F(CharacterPoseTest, ASwingPlaysItsSoundAndFourFramesAndStaysOnTheLast) {
@@ -70,15 +71,15 @@ TEST_F(CharacterPoseTest, ASwingPlaysItsSoundAndFourFramesAndStaysOnTheLast) {
     EXPECT_EQ(soundsPlayed("SE_Swing.mp3"), 1u);
     const Frames names = numbered("main_player_swing_", 4);
     // 0.025 s frames at 60 fps: every one shows, in order, and the last holds.
-    EXPECT_EQ(frameChanges(player, 1.0f, names), names);
+    EXPECT_EQ(frameChanges(player.get(), 1.0f, names), names);
 
     // A second swing starts over from the first frame, with its own sound.
     player->playAnimationSwing();
     harness.advance(0.05f);
-    ASSERT_EQ(nameShown(player, names), "main_player_swing_3.png");
+    ASSERT_EQ(nameShown(player.get(), names), "main_player_swing_3.png");
     player->playAnimationSwing();
     EXPECT_EQ(soundsPlayed("SE_Swing.mp3"), 3u);
-    EXPECT_EQ(framesAt(player, {0.0125f}, names), (Frames{"main_player_swing_1.png"}));
+    EXPECT_EQ(framesAt(player.get(), {0.0125f}, names), (Frames{"main_player_swing_1.png"}));
     EXPECT_EQ(player->getNumberOfRunningActions(), 1u);
 }
 
@@ -89,12 +90,13 @@ TEST_F(CharacterPoseTest, WinAndLosePosesHoldUntilTheStayPoseReplacesThem) {
     names.insert(names.end(), {"main_player_win.png", "main_player_lose.png"});
 
     player->playAnimationWin();
-    EXPECT_EQ(framesAt(player, {0.05f, 2.0f}, names), (Frames{"main_player_win.png", "main_player_win.png"}));
+    EXPECT_EQ(framesAt(player.get(), {0.05f, 2.0f}, names),
+              (Frames{"main_player_win.png", "main_player_win.png"}));
     player->playAnimationLose();
-    EXPECT_EQ(framesAt(player, {0.05f, 2.0f}, names),
+    EXPECT_EQ(framesAt(player.get(), {0.05f, 2.0f}, names),
               (Frames{"main_player_lose.png", "main_player_lose.png"}));
     player->playAnimationStay();
-    EXPECT_EQ(framesAt(player, {0.075f, 0.225f, 0.375f}, names),
+    EXPECT_EQ(framesAt(player.get(), {0.075f, 0.225f, 0.375f}, names),
               (Frames{"main_player_stay_1.png", "main_player_stay_2.png", "main_player_stay_1.png"}));
     EXPECT_EQ(player->getNumberOfRunningActions(), 1u) << "each pose stops the one before";
 }
@@ -138,17 +140,17 @@ TEST_F(CharacterPoseTest, ThePitcherStandsThenThrowsInFourFramesWithItsSound) {
     auto enemy = EnemySprite::create(3);
     ASSERT_TRUE(enemy);
     scene->addChild(enemy);
-    EXPECT_TRUE(shows(enemy, "main_enemy_3_stay.png"));
+    EXPECT_TRUE(shows(enemy.get(), "main_enemy_3_stay.png"));
     Frames names = numbered("main_enemy_3_throw_", 4);
     names.push_back("main_enemy_3_stay.png");
 
     enemy->playAnimationThrow();
     EXPECT_EQ(soundsPlayed("SE_Throw.mp3"), 1u);
-    EXPECT_EQ(framesAt(enemy, {0.05f, 0.15f, 0.25f, 0.35f, 1.35f}, names),
+    EXPECT_EQ(framesAt(enemy.get(), {0.05f, 0.15f, 0.25f, 0.35f, 1.35f}, names),
               (Frames{"main_enemy_3_throw_1.png", "main_enemy_3_throw_2.png", "main_enemy_3_throw_3.png",
                       "main_enemy_3_throw_4.png", "main_enemy_3_throw_4.png"}));
     enemy->playAnimationStay();
-    EXPECT_EQ(framesAt(enemy, {0.05f, 1.0f}, names),
+    EXPECT_EQ(framesAt(enemy.get(), {0.05f, 1.0f}, names),
               (Frames{"main_enemy_3_stay.png", "main_enemy_3_stay.png"}));
 
     enemy->setHP(250);
@@ -158,9 +160,9 @@ TEST_F(CharacterPoseTest, ThePitcherStandsThenThrowsInFourFramesWithItsSound) {
 TEST_F(CharacterPoseTest, AFielderIdlesInTwoFramesForEver) {
     auto fielder = OutfieldSprite::createWithType(3);
     ASSERT_TRUE(fielder);
-    EXPECT_TRUE(shows(fielder, "main_enemy_3_outfield_1.png"));
+    EXPECT_TRUE(shows(fielder.get(), "main_enemy_3_outfield_1.png"));
     scene->addChild(fielder);
-    EXPECT_EQ(framesAt(fielder, {0.25f, 0.75f, 1.25f, 10.25f}, numbered("main_enemy_3_outfield_", 2)),
+    EXPECT_EQ(framesAt(fielder.get(), {0.25f, 0.75f, 1.25f, 10.25f}, numbered("main_enemy_3_outfield_", 2)),
               (Frames{"main_enemy_3_outfield_1.png", "main_enemy_3_outfield_2.png",
                       "main_enemy_3_outfield_1.png", "main_enemy_3_outfield_1.png"}));
 }

@@ -1,10 +1,9 @@
-#include "ClearLayer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ClearLayer.h"
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "ScreenWorld.h"
@@ -28,8 +27,8 @@ protected:
         for (const auto& child : menu->getChildren()) {
             auto* item = dynamic_cast<engine::MenuItemSprite*>(child.get());
             auto* image = item ? dynamic_cast<engine::Sprite*>(item->getNormalImage()) : nullptr;
-            for (const char* name : {"ending_btn_twitter.png", "ending_btn_nextstage.png", "ending_btn_title.png",
-                                     "ending_btn_stageselect.png"})
+            for (const char* name : {"ending_btn_twitter.png", "ending_btn_nextstage.png",
+                                     "ending_btn_title.png", "ending_btn_stageselect.png"})
                 if (shows(image, name)) names.push_back(name);
         }
         return names;
@@ -47,14 +46,14 @@ TEST_F(ClearLayerTest, MenusDependOnWhetherTheWholeGameIsWon) {
         ASSERT_NE(clear, nullptr);
         ASSERT_NE(clear->getMainMenu(), nullptr);
         if (won) {
-            EXPECT_EQ(faces(clear->getMainMenu()), (std::vector<std::string>{"ending_btn_twitter.png",
-                                                                              "ending_btn_title.png",
-                                                                              "ending_btn_stageselect.png"}));
+            EXPECT_EQ(faces(clear->getMainMenu()),
+                      (std::vector<std::string>{"ending_btn_twitter.png", "ending_btn_title.png",
+                                                "ending_btn_stageselect.png"}));
             EXPECT_EQ(clear->getTitleMenu(), nullptr);
         } else {
-            EXPECT_EQ(faces(clear->getMainMenu()), (std::vector<std::string>{"ending_btn_twitter.png",
-                                                                              "ending_btn_nextstage.png",
-                                                                              "ending_btn_stageselect.png"}));
+            EXPECT_EQ(faces(clear->getMainMenu()),
+                      (std::vector<std::string>{"ending_btn_twitter.png", "ending_btn_nextstage.png",
+                                                "ending_btn_stageselect.png"}));
             ASSERT_NE(clear->getTitleMenu(), nullptr);
             EXPECT_LT(clear->getTitleMenu()->getPositionY(), clear->getMainMenu()->getPositionY());
         }
@@ -150,7 +149,11 @@ TEST_F(ClearLayerTest, TheTweetNamesTheStageReached) {
     const struct {
         int stage;
         const char* start;
-    } cases[] = {{1, "練習試合クリア！"}, {3, "甲子園クリア！"}, {6, "神リーグクリア！"}, {0, "クリア！"}, {7, "クリア！"}};
+    } cases[] = {{1, "練習試合クリア！"},
+                 {3, "甲子園クリア！"},
+                 {6, "神リーグクリア！"},
+                 {0, "クリア！"},
+                 {7, "クリア！"}};
     for (const auto& c : cases) {
         const std::string text = ClearLayer::tweetText(c.stage);
         EXPECT_EQ(text.rfind(c.start, 0), 0u) << c.stage;

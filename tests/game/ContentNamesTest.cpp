@@ -58,8 +58,16 @@ std::map<std::string, std::string> namesInCode() {
 std::regex patternOf(const std::string& name) {
     std::string rx;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name.compare(i, 3, "%%d") == 0) { rx += "[0-9]+"; i += 2; continue; }
-        if (name.compare(i, 2, "%d") == 0 || name.compare(i, 2, "%s") == 0) { rx += "[A-Za-z0-9]+"; ++i; continue; }
+        if (name.compare(i, 3, "%%d") == 0) {
+            rx += "[0-9]+";
+            i += 2;
+            continue;
+        }
+        if (name.compare(i, 2, "%d") == 0 || name.compare(i, 2, "%s") == 0) {
+            rx += "[A-Za-z0-9]+";
+            ++i;
+            continue;
+        }
         if (std::string(".()[]{}+*?^$|\\").find(name[i]) != std::string::npos) rx += '\\';
         rx += name[i];
     }
@@ -69,9 +77,7 @@ std::regex patternOf(const std::string& name) {
 TEST(ContentNames, EveryNameInTheGamesCodeIsShipped) {
     const std::set<std::string> frames = shippedFrames();
     ASSERT_FALSE(frames.empty()) << "resources/images/frames.txt is missing";
-    auto isShipped = [&](const std::string& name) {
-        return frames.count(name) > 0 || shippedFile(name);
-    };
+    auto isShipped = [&](const std::string& name) { return frames.count(name) > 0 || shippedFile(name); };
     std::vector<std::string> allFiles;
     for (const auto& entry : fs::recursive_directory_iterator(kResources)) {
         allFiles.push_back(fs::relative(entry.path(), kResources).string());
@@ -99,16 +105,25 @@ TEST(ContentNames, EveryNameInTheGamesCodeIsShipped) {
 
 TEST(ContentNames, NumberedFamiliesAreCompleteForTheNumbersTheGameUses) {
     const std::set<std::string> frames = shippedFrames();
-    struct Family { const char* format; int first, last; };
+    struct Family {
+        const char* format;
+        int first, last;
+    };
     // Pitcher ids come from the line-ups (1..21) plus 22 for the last stage's team;
     // picture sets 1..4; stages 1..6; frames of two-frame animations 1..2.
     const Family families[] = {
-        {"main_enemy_%d_stay.png", 1, 22},     {"main_enemy_%d_catcher.png", 1, 22},
-        {"main_enemy_%d_outfield_1.png", 1, 22}, {"main_back_%d_2.png", 1, 4},
-        {"main_back_%d_1.png", 1, 4},          {"main_back_%d_3.png", 1, 4},
-        {"main_league_name_%d.png", 1, 6},     {"main_select_btn_stage_%d.png", 1, 6},
-        {"main_player_stay_%d.png", 1, 2},     {"main_player_swing_%d.png", 1, 4},
-        {"main_effect_perfect_%d.png", 1, 2},  {"main_popup_btn_movie_%d.png", 1, 2},
+        {"main_enemy_%d_stay.png", 1, 22},
+        {"main_enemy_%d_catcher.png", 1, 22},
+        {"main_enemy_%d_outfield_1.png", 1, 22},
+        {"main_back_%d_2.png", 1, 4},
+        {"main_back_%d_1.png", 1, 4},
+        {"main_back_%d_3.png", 1, 4},
+        {"main_league_name_%d.png", 1, 6},
+        {"main_select_btn_stage_%d.png", 1, 6},
+        {"main_player_stay_%d.png", 1, 2},
+        {"main_player_swing_%d.png", 1, 4},
+        {"main_effect_perfect_%d.png", 1, 2},
+        {"main_popup_btn_movie_%d.png", 1, 2},
     };
     for (const Family& f : families) {
         for (int n = f.first; n <= f.last; ++n) {

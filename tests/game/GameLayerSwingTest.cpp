@@ -112,7 +112,7 @@ TEST_P(RatingTest, OutcomeOfAHitShowsItsRatingOverTheField) {
     tap();
     ASSERT_TRUE(stepUntil([this] { return layer()->getIsReturn(); }));
 
-    engine::Sprite* rating = childShowing(scene_, c.picture, 10);
+    engine::Sprite* rating = childShowing(scene_.get(), c.picture, 10);
     ASSERT_NE(rating, nullptr);
     EXPECT_FLOAT_EQ(rating->getScale(), c.scale);
     EXPECT_EQ(soundsPlayed("SE_Bat_Metal.mp3"), 1u);
@@ -121,7 +121,7 @@ TEST_P(RatingTest, OutcomeOfAHitShowsItsRatingOverTheField) {
     EXPECT_EQ(soundsPlayed("SE_Crowds1.mp3"), c.zone == 3 ? 1u : 0u);
     // It fades and goes.
     harness.advance(1.0f);
-    EXPECT_EQ(childShowing(scene_, c.picture, 10), nullptr);
+    EXPECT_EQ(childShowing(scene_.get(), c.picture, 10), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratings, RatingTest,

@@ -132,7 +132,7 @@ TEST_F(GameSceneTest, PauseFreezesThePitchAndResumeGoesOn) {
 
 TEST_F(GameSceneTest, PauseButtonOpensThePauseMenu) {
     ASSERT_TRUE(startMatch());
-    tapNode(scene_->getPauseMenu()->getChildren().front());
+    tapNode(scene_->getPauseMenu()->getChildren().front().get());
     EXPECT_EQ(pauseLayersMade, 1);
     EXPECT_EQ(soundsPlayed("SE_Button2.mp3"), 1u);
     EXPECT_TRUE(engine::Director::getInstance()->isPaused());

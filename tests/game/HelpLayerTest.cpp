@@ -113,7 +113,7 @@ TEST_F(HelpLayerTest, ArrowsAndPointsSlideThePagesAndTheMarkerFollows) {
 TEST_F(HelpLayerTest, BackgroundTapClosesOnceAfterTheDelay) {
     HelpLayer* help = show({"help_help.png"});
     ASSERT_NE(help, nullptr);
-    RefPtr<HelpLayer> keep(help);
+    RefPtr<HelpLayer> keep = retained(help);
     // A corner outside the page: only the background is there.
     tapAt(Vec2(5, 5));
     EXPECT_FALSE(itemOf(help->getChildByTag(1), 0)->isEnabled());

@@ -109,7 +109,8 @@ TEST_F(InputLayerTest, TutorialTapsAdvanceOnlyOnceThePanelIsInAndTheSecondStarts
     engine::Node* panel = scene_->getChildByTag(GameScene::kTagTutorialPanel);
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(childShowing(panel, "main_tutorial_text_2.png"), nullptr);
-    EXPECT_NE(childShowing(scene_, "main_frame_gauge_tutorial.png", GameScene::kZGaugeHighlight), nullptr);
+    EXPECT_NE(childShowing(scene_.get(), "main_frame_gauge_tutorial.png", GameScene::kZGaugeHighlight),
+              nullptr);
     EXPECT_FALSE(input->getIsTapStart());
     tap();
     EXPECT_EQ(input->getTapCount(), 1);

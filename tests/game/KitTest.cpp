@@ -29,7 +29,7 @@ Harness::Options screen(float w, float h) {
 void addNumberedFrames() {
     auto image = engine::Image::create();
     image->initWithRawData(std::vector<uint8_t>(8 * 2 * 4, 255), 8, 2, true);
-    auto texture = engine::Texture2D::createWithImage(image);
+    auto texture = engine::Texture2D::createWithImage(image.get());
     for (int i = 1; i <= 4; ++i) {
         auto frame = engine::SpriteFrame::create(texture, engine::Rect(2.0f * (i - 1), 0, 2, 2));
         engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, "kit_" + std::to_string(i) + ".png");
@@ -39,7 +39,10 @@ void addNumberedFrames() {
 TEST(GameViewHelper, ScaleRatioFitsArtDrawnFor568PointScreens) {
     // Past 9:16 the layout keeps its 9:16 size: taller art fills the rest.
     const float tallest = 568.0f / (320.0f * 16 / 9);
-    struct Case { Size frame; float x, y, layoutHeight; };
+    struct Case {
+        Size frame;
+        float x, y, layoutHeight;
+    };
     const Case cases[] = {
         {{480, 640}, 1.0f, (320.0f * 4 / 3) / 568.0f, 320.0f * 4 / 3},
         {{640, 960}, 1.0f, 480.0f / 568.0f, 480},
@@ -59,16 +62,20 @@ TEST(GameViewHelper, ScaleRatioFitsArtDrawnFor568PointScreens) {
 }
 
 TEST(GameViewHelper, ScreenShapes) {
-    struct Case { Size frame; bool wide, iphone4s; };
+    struct Case {
+        Size frame;
+        bool wide, iphone4s;
+    };
     const Case cases[] = {
-        {{640, 960}, false, true},   // exactly 2:3 is not wide
+        {{640, 960}, false, true},  // exactly 2:3 is not wide
         {{640, 1136}, false, false},
         {{768, 1024}, true, false},  // 3:4
         {{960, 640}, false, false},  // landscape 3:2
     };
     for (const Case& c : cases) {
         Harness harness(screen(c.frame.width, c.frame.height));
-        EXPECT_EQ(GameViewHelper::isAspectRatioWidePortrait(), c.wide) << c.frame.width << "x" << c.frame.height;
+        EXPECT_EQ(GameViewHelper::isAspectRatioWidePortrait(), c.wide)
+            << c.frame.width << "x" << c.frame.height;
         EXPECT_EQ(GameViewHelper::isIphone4s(), c.iphone4s) << c.frame.width << "x" << c.frame.height;
     }
 }
@@ -109,10 +116,12 @@ TEST(CommonFunction, SetNodeFrameNameShowsTheFrameFromTheNextFrameOn) {
     auto sprite = engine::Sprite::createWithSpriteFrameName("kit_1.png");
     scene->addChild(sprite);
     harness.runScene(scene);
-    CommonFunction::setNodeFrameName(sprite, "kit_3.png");
-    EXPECT_EQ(sprite->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("kit_1.png"));
+    CommonFunction::setNodeFrameName(sprite.get(), "kit_3.png");
+    EXPECT_EQ(sprite->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("kit_1.png"));
     harness.step(2);
-    EXPECT_EQ(sprite->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("kit_3.png"));
+    EXPECT_EQ(sprite->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("kit_3.png"));
     CommonFunction::setNodeFrameName(static_cast<engine::Node*>(nullptr), "kit_3.png");
 }
 

@@ -167,7 +167,7 @@ TEST_F(MatchPlayTest, TutorialHoldsTheBallInTheRedZoneUntilATapAfterThePanelIsIn
     playTutorialToTheStop();
     EXPECT_EQ(ball()->getTag(), GameLayer::kZonePerfect);
     ASSERT_NE(scene_->getChildByTag(GameScene::kTagTutorialPanel), nullptr);
-    EXPECT_NE(childShowing(scene_, "main_tutorial_finger.png", GameScene::kTagTutorialExtra), nullptr);
+    EXPECT_NE(childShowing(scene_.get(), "main_tutorial_finger.png", GameScene::kTagTutorialExtra), nullptr);
     const float y = ball()->getPositionY();
     harness.advance(0.3f);
     EXPECT_FLOAT_EQ(ball()->getPositionY(), y);
@@ -187,7 +187,7 @@ TEST_F(MatchPlayTest, TutorialHoldsTheBallInTheRedZoneUntilATapAfterThePanelIsIn
     EXPECT_EQ(layer()->getPerfectHitCount(), 1);
     EXPECT_TRUE(layer()->getDistance() == 165 || layer()->getDistance() == 170);
     ASSERT_TRUE(stepUntil([this] { return layer()->getIsReturn(); }));
-    EXPECT_NE(childShowing(scene_, "main_ef_perfect.png", 10), nullptr);
+    EXPECT_NE(childShowing(scene_.get(), "main_ef_perfect.png", 10), nullptr);
 }
 
 TEST_F(MatchPlayTest, FirstWinOfAFreshInstallTeachesDiamondsAndSpendsThemOnAChance) {
@@ -289,7 +289,7 @@ protected:
         engine::Node* dialog = layer()->getChildByTag(GameLayer::kTagVideoDialog);
         ASSERT_NE(dialog, nullptr);
         auto* menu = dialog->getChildren().front().get();
-        tapNode(menu->getChildren().front());  // yes
+        tapNode(menu->getChildren().front().get());  // yes
     }
 };
 
@@ -304,7 +304,7 @@ TEST_F(VideoTest, WithoutAVideoTheOfferSaysWhyAndWaits) {
     EXPECT_TRUE(dispatcher()->hasEventListener("Video_Completed"));
 
     engine::Node* dialog = layer()->getChildByTag(GameLayer::kTagVideoDialog);
-    tapNode(dialog->getChildren().front()->getChildren().back());  // no
+    tapNode(dialog->getChildren().front()->getChildren().back().get());  // no
     EXPECT_EQ(layer()->getChildByTag(GameLayer::kTagVideoDialog), nullptr);
     EXPECT_TRUE(layer()->getPopupMenu()->isEnabled());
 }

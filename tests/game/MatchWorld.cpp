@@ -103,7 +103,7 @@ std::vector<FrameSize> matchFrames() {
 void registerFrames() {
     auto image = engine::Image::create();
     image->initWithRawData(std::vector<uint8_t>(4 * 4 * 4, 255), 4, 4, true);
-    auto texture = engine::Texture2D::createWithImage(image);
+    auto texture = engine::Texture2D::createWithImage(image.get());
     auto* cache = engine::SpriteFrameCache::getInstance();
     const float scale = engine::Director::getInstance()->getContentScaleFactor();
     for (const FrameSize& f : matchFrames()) {
@@ -203,13 +203,13 @@ GameScene* MatchWorld::openMatch() {
     scene_ = GameScene::createWithGameMode(GameMode::Normal);
     if (!scene_) return nullptr;
     harness.runScene(scene_);
-    return scene_;
+    return scene_.get();
 }
 
 GameScene* MatchWorld::startMatch() {
     if (!openMatch()) return nullptr;
     if (!stepUntil([this] { return layer()->getIsStartSession(); }, 60 * 5)) return nullptr;
-    return scene_;
+    return scene_.get();
 }
 
 bool MatchWorld::stepToZone(int zone, int quarter) {

@@ -27,10 +27,11 @@ protected:
             ++touchesBelow;
             return true;
         };
-        harness->director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
+        harness->director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          below.get());
         belowButton = MenuItemSpriteFrame::create("main_btn_abc.png", "main_btn_abc.png",
                                                   [this](engine::Ref*) { ++belowPresses; });
-        RefPtr<engine::Menu> menu = engine::Menu::create(belowButton.get());
+        RefPtr<engine::Menu> menu = engine::Menu::create(belowButton);
         menu->setPosition(100, 100);
         below->addChild(menu, 1);
     }
@@ -47,26 +48,26 @@ TEST_F(ModalLayerTest, NothingBelowAnOpenOverlayCanBeTouched) {
     int ownPresses = 0;
     RefPtr<MenuItemSpriteFrame> own = MenuItemSpriteFrame::create(
         "main_btn_backgame.png", "main_btn_backgame.png", [&](engine::Ref*) { ++ownPresses; });
-    RefPtr<engine::Menu> ownMenu = engine::Menu::create(own.get());
+    RefPtr<engine::Menu> ownMenu = engine::Menu::create(own);
     ownMenu->setPosition(160, 400);
     modal->addChild(ownMenu, 1);
     scene->addChild(modal, 2);
     harness->step();
 
-    tapOn(belowButton);
+    tapOn(belowButton.get());
     tapAt(Vec2(300, 20));
     EXPECT_EQ(belowPresses, 0);
     EXPECT_EQ(touchesBelow, 0);
 
     // The overlay's own menus sit above it and still work.
-    tapOn(own);
+    tapOn(own.get());
     EXPECT_EQ(ownPresses, 1);
 
     // Once it is gone its listener goes with it.
     modal->menuCloseCallBack(nullptr);
     EXPECT_EQ(modal->getParent(), nullptr);
     harness->step();
-    tapOn(belowButton);
+    tapOn(belowButton.get());
     EXPECT_EQ(belowPresses, 1);
 }
 
@@ -88,7 +89,7 @@ TEST_F(ModalLayerTest, BlocksOnlyWhileOnStage) {
     tapAt(Vec2(300, 20));
     EXPECT_EQ(touchesBelow, 2);
     modal->removeFromParent();
-    tapOn(belowButton);
+    tapOn(belowButton.get());
     EXPECT_EQ(belowPresses, 1);
 }
 
@@ -96,7 +97,7 @@ TEST_F(ModalLayerTest, AnOverlayBelowTheScreenBlocksNothingAboveIt) {
     // Drawing order decides: a modal layer under the button does not cover it.
     RefPtr<ModalLayer> modal = ModalLayer::create();
     scene->addChild(modal, 0);
-    tapOn(belowButton);
+    tapOn(belowButton.get());
     EXPECT_EQ(belowPresses, 1);
 }
 

@@ -235,7 +235,7 @@ TEST_F(PauseLayerTest, WithoutDelegateThePlayButtonRunsTheCallback) {
     EXPECT_EQ(layer->getDelegate(), nullptr);
     scene->addChild(layer, 12, 12);
     advance(PauseLayer::kLoadingDelay);
-    loadUntilReady(layer);
+    loadUntilReady(layer.get());
     tapOn(layer->getPlayButton());
     EXPECT_EQ(completions, 1);
 }
@@ -305,7 +305,7 @@ TEST_F(PauseMenuTest, ButtonsSitSideBySideWithMoreAppsBelow) {
 TEST_F(PauseMenuTest, ResumeStopsSoundsReportsAndCloses) {
     PauseLayer* layer = openMenu();
     ASSERT_NE(layer, nullptr);
-    RefPtr<PauseLayer> keep(layer);
+    RefPtr<PauseLayer> keep = retained(layer);
     audio->clearCalls();
     tapOn(item(layer, PauseLayer::kPauseMenuTag, PauseLayer::kResumeTag));
     EXPECT_EQ(delegate.calls, std::vector<std::string>{"restart"});
@@ -325,7 +325,7 @@ TEST_F(PauseMenuTest, MoreAppsKeepsTheMenuOpen) {
 TEST_F(PauseMenuTest, TitleFiresOnceEvenWhenTappedTwice) {
     PauseLayer* layer = openMenu();
     ASSERT_NE(layer, nullptr);
-    RefPtr<PauseLayer> keep(layer);
+    RefPtr<PauseLayer> keep = retained(layer);
     engine::Node* title = item(layer, PauseLayer::kPauseMenuTag, PauseLayer::kTitleTag);
     const Vec2 at = centreOf(title);
     tapAt(at);
@@ -341,9 +341,9 @@ TEST_F(PauseMenuTest, ButtonsWithoutDelegateJustClose) {
     ASSERT_TRUE(layer);
     scene->addChild(layer, 303, 303);
     harness->step();
-    tapOn(item(layer, PauseLayer::kMoreAppsMenuTag, PauseLayer::kMoreAppsTag));
+    tapOn(item(layer.get(), PauseLayer::kMoreAppsMenuTag, PauseLayer::kMoreAppsTag));
     EXPECT_EQ(layer->getParent(), scene.get());
-    tapOn(item(layer, PauseLayer::kPauseMenuTag, PauseLayer::kResumeTag));
+    tapOn(item(layer.get(), PauseLayer::kPauseMenuTag, PauseLayer::kResumeTag));
     EXPECT_EQ(layer->getParent(), nullptr);
 }
 

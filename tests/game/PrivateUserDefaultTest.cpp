@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include "GameKeys.h"
@@ -16,8 +15,8 @@ std::string committedText(const std::filesystem::path& db, const std::string& ke
     std::string found;
     if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT * FROM sqlite_master WHERE type='table'", -1, &stmt, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(handle, "SELECT * FROM sqlite_master WHERE type='table'", -1, &stmt,
+                               nullptr) == SQLITE_OK) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 std::string table = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
                 sqlite3_stmt* q = nullptr;
@@ -66,7 +65,10 @@ TEST_F(PrivateUserDefaultTest, FreshInstallDefaults) {
 }
 
 TEST_F(PrivateUserDefaultTest, ScoresAreNarrowedToThirtyTwoBits) {
-    struct Case { int64_t written; int64_t read; };
+    struct Case {
+        int64_t written;
+        int64_t read;
+    };
     const Case cases[] = {
         {1234, 1234},
         {(int64_t{1} << 32) + 1, 1},

@@ -18,11 +18,11 @@
 #include "engine/IoTestHelpers.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/base/Value.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/MessageBox.h"
@@ -79,9 +79,10 @@ protected:
         GameScene::setClearSceneFactory(nullptr);
         GameScene::setPauseLayerFactory(nullptr);
         // The sheets the launch step loads.
-        for (const char* sheet : {"main_gameimage_12.plist", "main_gameimage_enemy.plist",
-                                  "main_gameimage_select_1.plist", "main_gameimage_select_2.plist",
-                                  "title_gameimage.plist", "ending_gameimage.plist", "ending_gameimage_cutin.plist"})
+        for (const char* sheet :
+             {"main_gameimage_12.plist", "main_gameimage_enemy.plist", "main_gameimage_select_1.plist",
+              "main_gameimage_select_2.plist", "title_gameimage.plist", "ending_gameimage.plist",
+              "ending_gameimage_cutin.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
 
@@ -105,7 +106,7 @@ protected:
 
     // Runs a scene made by the test as the next screen and lets it settle.
     void show(engine::Scene* scene) {
-        harness->runScene(scene);
+        harness->runScene(retained(scene));
         harness->step(2);
     }
 
@@ -130,8 +131,8 @@ protected:
     }
 
     static bool shows(const engine::Sprite* sprite, const std::string& frameName) {
-        return sprite &&
-               sprite->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+        return sprite && sprite->getSpriteFrame() ==
+                             engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     }
     size_t effectsPlayed(const std::string& file) const {
         size_t n = 0;

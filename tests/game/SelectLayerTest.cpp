@@ -1,5 +1,3 @@
-#include "SelectLayer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,10 +6,11 @@
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "ScreenWorld.h"
+#include "SelectLayer.h"
 #include "SelectTutLayer.h"
 #include "Utils/MenuItemSpriteFrame.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/base/Value.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 
@@ -30,7 +29,7 @@ protected:
     }
     SelectLayer* openList() {
         engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-        scene->addChild(SelectLayer::create().get());
+        scene->addChild(SelectLayer::create());
         show(scene.get());
         return layer();
     }
@@ -51,7 +50,8 @@ protected:
     std::vector<engine::Sprite*> stageMarks() const {
         std::vector<engine::Sprite*> marks;
         for (const auto& child : layer()->getStageList()->getChildren())
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get()); sprite && child->getLocalZOrder() == 3)
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+                sprite && child->getLocalZOrder() == 3)
                 marks.push_back(sprite);
         return marks;
     }
@@ -86,7 +86,7 @@ TEST_F(SelectLayerTest, StageListLocksAndMarksByTheUnlockedStage) {
             EXPECT_EQ(buttons[i]->isEnabled(), i < c.enabledButtons) << "stage " << i;
             const bool clear = i < c.clearMarks;
             EXPECT_TRUE(shows(marks[i], clear ? "main_select_stage_clear_" + std::to_string(i + 1) + ".png"
-                                             : std::string("main_select_stage_unclear.png")))
+                                              : std::string("main_select_stage_unclear.png")))
                 << "stage " << i;
         }
     }
@@ -149,7 +149,8 @@ TEST_F(SelectLayerTest, SavingWithoutAHostShowsTheOfflineBoxAndSavesNothing) {
     SelectLayer* select = openDetail(0);
     tapOn(select->getSaveButton());
     ASSERT_TRUE(select->getPopup()->isVisible());
-    EXPECT_FALSE(dynamic_cast<engine::Menu*>(select->getDetail()->getChildByTag(SelectLayer::kTagDetailMenu))->isEnabled());
+    EXPECT_FALSE(dynamic_cast<engine::Menu*>(select->getDetail()->getChildByTag(SelectLayer::kTagDetailMenu))
+                     ->isEnabled());
 
     auto* popupMenu = select->getPopup()->getChildByTag(SelectLayer::kTagPopupMenu);
     ASSERT_NE(popupMenu, nullptr);
@@ -166,7 +167,8 @@ TEST_F(SelectLayerTest, SavingWithoutAHostShowsTheOfflineBoxAndSavesNothing) {
 
     tapOn(select->getPopup()->getChildByTag(SelectLayer::kTagPopupMenu)->getChildren().back().get());  // no
     EXPECT_FALSE(select->getPopup()->isVisible());
-    EXPECT_TRUE(dynamic_cast<engine::Menu*>(select->getDetail()->getChildByTag(SelectLayer::kTagDetailMenu))->isEnabled());
+    EXPECT_TRUE(dynamic_cast<engine::Menu*>(select->getDetail()->getChildByTag(SelectLayer::kTagDetailMenu))
+                    ->isEnabled());
 }
 
 TEST_F(SelectLayerTest, ACompletedVideoSavesTheCurrentMatchAsCheckpoint) {

@@ -1,13 +1,12 @@
-#include "TitleLayer.h"
-
 #include <gtest/gtest.h>
 
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "ScreenWorld.h"
 #include "SelectLayer.h"
-#include "engine/events/EventDispatcher.h"
+#include "TitleLayer.h"
 #include "engine/actions/ActionCamera.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemToggle.h"
 
@@ -18,7 +17,8 @@ protected:
     TitleLayer* title() const { return runningAs<TitleLayer>(); }
     engine::Menu* menu(int tag) const { return dynamic_cast<engine::Menu*>(title()->getChildByTag(tag)); }
     engine::MenuItemToggle* soundToggle() const {
-        return dynamic_cast<engine::MenuItemToggle*>(menu(TitleLayer::kTagTopMenu)->getChildByTag(TitleLayer::kTagSoundToggle));
+        return dynamic_cast<engine::MenuItemToggle*>(
+            menu(TitleLayer::kTagTopMenu)->getChildByTag(TitleLayer::kTagSoundToggle));
     }
     float cameraY() const { return title()->getCamera()->getCenter().y; }
 };
@@ -68,7 +68,8 @@ TEST_F(TitleLayerTest, OpeningAtTheDetailShowsTheSelectedStageAboveTheTitle) {
     const engine::Size win = harness->director()->getWinSize();
     EXPECT_FLOAT_EQ(select->getDetail()->getPositionX(), 0);
     EXPECT_FLOAT_EQ(select->getStageList()->getPositionX(), -win.width);
-    EXPECT_TRUE(shows(dynamic_cast<engine::Sprite*>(select->getDetail()->getChildByTag(0)), "main_select2_frame_3.png"));
+    EXPECT_TRUE(shows(dynamic_cast<engine::Sprite*>(select->getDetail()->getChildByTag(0)),
+                      "main_select2_frame_3.png"));
     EXPECT_FLOAT_EQ(cameraY(), win.height);
 }
 

@@ -17,7 +17,9 @@ protected:
         auto index = std::make_shared<size_t>(0);
         engine::setRandomSourceForTesting(
             [shared, index] { return (*shared)[(*index)++ % shared->size()]; },
-            [shared, index] { return static_cast<long>((*shared)[(*index)++ % shared->size()] & 0x7fffffff); });
+            [shared, index] {
+                return static_cast<long>((*shared)[(*index)++ % shared->size()] & 0x7fffffff);
+            });
     }
 };
 

@@ -129,7 +129,7 @@ protected:
 
     // The store and progress as the scenario starts, then its match running.
     void startMatch() {
-        harness->runScene(engine::Scene::create().get());
+        harness->runScene(engine::Scene::create());
         harness->step(2);
         engine::UserDefault::destroyInstance();
         for (const char* tail : {"", "-wal", "-shm"}) fs::remove(storePath_ + tail);
@@ -160,9 +160,9 @@ protected:
         harness->setRandom([this] { return static_cast<uint32_t>(random_()); },
                            [this] { return static_cast<long>(random_() & 0x7fffffff); });
         harness->setClock([] { return 1700000000; });
-        harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal).get());
+        harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal));
         ASSERT_TRUE(harness->stepUntil([this] { return runningAs<GameScene>() != nullptr; }, 5));
-        match_ = runningAs<GameScene>();
+        match_ = retained(runningAs<GameScene>());
         seen_ = Seen{};
         seen_.gemsShown = c.gems;
         waitedFrames_ = 0;

@@ -16,7 +16,7 @@ static Surface* fromHandle(jlong handle) { return (Surface*)(intptr_t)handle; }
 
 /* A hidden window and a GL ES 2.0 context current on the calling thread; 0 on failure. */
 JNIEXPORT jlong JNICALL Java_strovelle_phonehost_GLSurface_nativeCreate(JNIEnv* env, jclass cls, jint width,
-                                                                       jint height) {
+                                                                        jint height) {
     (void)env;
     (void)cls;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -40,7 +40,8 @@ JNIEXPORT jlong JNICALL Java_strovelle_phonehost_GLSurface_nativeCreate(JNIEnv* 
 }
 
 /* The context dies with everything made in it, as in the background. */
-JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeLoseContext(JNIEnv* env, jclass cls, jlong handle) {
+JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeLoseContext(JNIEnv* env, jclass cls,
+                                                                            jlong handle) {
     (void)env;
     (void)cls;
     Surface* surface = fromHandle(handle);
@@ -51,13 +52,14 @@ JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeLoseContext(JNIE
 }
 
 JNIEXPORT jboolean JNICALL Java_strovelle_phonehost_GLSurface_nativeNewContext(JNIEnv* env, jclass cls,
-                                                                              jlong handle) {
+                                                                               jlong handle) {
     (void)env;
     (void)cls;
     Surface* surface = fromHandle(handle);
     if (!surface) return JNI_FALSE;
     if (!surface->context) surface->context = SDL_GL_CreateContext(surface->window);
-    return surface->context && SDL_GL_MakeCurrent(surface->window, surface->context) == 0 ? JNI_TRUE : JNI_FALSE;
+    return surface->context && SDL_GL_MakeCurrent(surface->window, surface->context) == 0 ? JNI_TRUE
+                                                                                          : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeSwap(JNIEnv* env, jclass cls, jlong handle) {
@@ -67,7 +69,8 @@ JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeSwap(JNIEnv* env
     if (surface && surface->context) SDL_GL_SwapWindow(surface->window);
 }
 
-JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeDestroy(JNIEnv* env, jclass cls, jlong handle) {
+JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeDestroy(JNIEnv* env, jclass cls,
+                                                                        jlong handle) {
     Java_strovelle_phonehost_GLSurface_nativeLoseContext(env, cls, handle);
     Surface* surface = fromHandle(handle);
     if (!surface) return;

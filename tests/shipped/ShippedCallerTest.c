@@ -11,9 +11,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "TestHost.h"
 #include "bridge/HostEntry.h"
 #include "bridge/NativeInterface.h"
-#include "TestHost.h"
 
 /* --- the library, through the header's own signatures --- */
 
@@ -85,8 +85,9 @@ int main(void) {
     onSceneEnter_(5);
     rankingShowLeaderBoard_(-1);
     rankingReportScore_(INT64_C(9007199254740993), 2);
-    EXPECT_CALLS("setWindowSize(320.5, 568.0)\nonSceneEnter(5)\nrankingShowLeaderBoard(-1)\n"
-                 "rankingReportScore(9007199254740993, 2)");
+    EXPECT_CALLS(
+        "setWindowSize(320.5, 568.0)\nonSceneEnter(5)\nrankingShowLeaderBoard(-1)\n"
+        "rankingReportScore(9007199254740993, 2)");
 
     launchWebView_("appinfo");
     launchWebView_(NULL);
@@ -101,13 +102,14 @@ int main(void) {
     launchTwitterWithImage_("text", NULL);
     oauthLaunchTwitterWithMessage_(NULL);
     oauthLaunchTwitterWithImage_(NULL, NULL);
-    EXPECT_CALLS("launchTwitterWithMessage(\"\\u30db\\u30fc\\u30e0\\u30e9\\u30f3\")\n"
-                 "launchTwitterWithMessage(\"\")\n"
-                 "launchTwitterWithImage(\"text\", \"/tmp/ending_cutin_1.png\")\n"
-                 "launchTwitterWithImage(\"\", \"/tmp/p.png\")\n"
-                 "launchTwitterWithImage(\"text\", \"\")\n"
-                 "oauthLaunchTwitterWithMessage(\"\")\n"
-                 "oauthLaunchTwitterWithImage(\"\", \"\")");
+    EXPECT_CALLS(
+        "launchTwitterWithMessage(\"\\u30db\\u30fc\\u30e0\\u30e9\\u30f3\")\n"
+        "launchTwitterWithMessage(\"\")\n"
+        "launchTwitterWithImage(\"text\", \"/tmp/ending_cutin_1.png\")\n"
+        "launchTwitterWithImage(\"\", \"/tmp/p.png\")\n"
+        "launchTwitterWithImage(\"text\", \"\")\n"
+        "oauthLaunchTwitterWithMessage(\"\")\n"
+        "oauthLaunchTwitterWithImage(\"\", \"\")");
 
     showReviewPopup_();
     reportFlurryWithGameCount_(12);
@@ -119,9 +121,10 @@ int main(void) {
     hideIndicator_();
     showHintAlert_(NULL, -3);
     showPopAdInterstitialWithTag_(NULL);
-    EXPECT_CALLS("showReviewPopup()\nreportFlurryWithGameCount(12)\nreportFlurryWithEvent(\"T_GAME_START\")\n"
-                 "reportFlurryWithEvent(\"\")\nshowOptionalAd(3)\nshowOptionalAdRank()\nshowIndicator()\n"
-                 "hideIndicator()\nshowHintAlert(\"\", -3)\nshowPopAdInterstitialWithTag(\"\")");
+    EXPECT_CALLS(
+        "showReviewPopup()\nreportFlurryWithGameCount(12)\nreportFlurryWithEvent(\"T_GAME_START\")\n"
+        "reportFlurryWithEvent(\"\")\nshowOptionalAd(3)\nshowOptionalAdRank()\nshowIndicator()\n"
+        "hideIndicator()\nshowHintAlert(\"\", -3)\nshowPopAdInterstitialWithTag(\"\")");
 
     /* Boolean answers are the host's, both ways. */
     CHECK(!showPopAdReviewRequestWithTag_(NULL));
@@ -140,9 +143,10 @@ int main(void) {
     CHECK(isEnableShowVideoAdStir_());
     setBooleanAnswer("getIsNeedToDisplay", JNI_FALSE);
     CHECK(getIsNeedToDisplay_());
-    EXPECT_CALLS("showPopAdReviewRequestWithTag(\"\")\ngetIsConnected()\nshowPopAdReviewRequestWithTag(\"tag\")\n"
-                 "getIsConnected()\npermissionCheckExternalStorage()\nrequestPermissionExternalStorage()\n"
-                 "showVideoAdStir()\nisEnableShowVideoAdStir()");
+    EXPECT_CALLS(
+        "showPopAdReviewRequestWithTag(\"\")\ngetIsConnected()\nshowPopAdReviewRequestWithTag(\"tag\")\n"
+        "getIsConnected()\npermissionCheckExternalStorage()\nrequestPermissionExternalStorage()\n"
+        "showVideoAdStir()\nisEnableShowVideoAdStir()");
 
     /* The string answer: the host's text as UTF-8, owned by the library and
        left intact until the next call. */
@@ -157,8 +161,9 @@ int main(void) {
     static const jchar japanese[] = {0x52D5, 0x753B, 0xD83C, 0xDFAC};
     setStringAnswer("getIncentiveVideoAdType", japanese, 4);
     CHECK(strcmp(getIncentiveVideoAdType_(), "\xE5\x8B\x95\xE7\x94\xBB\xF0\x9F\x8E\xAC") == 0);
-    EXPECT_CALLS("getIncentiveVideoAdType()\ngetIncentiveVideoAdType()\nlaunchWebView(\"between\")\n"
-                 "getIncentiveVideoAdType()");
+    EXPECT_CALLS(
+        "getIncentiveVideoAdType()\ngetIncentiveVideoAdType()\nlaunchWebView(\"between\")\n"
+        "getIncentiveVideoAdType()");
 
     /* The host's call-backs bind to this library: the window is 0 x 0 with
        no view, and news with no running scene is dropped without a fault. */
@@ -180,7 +185,9 @@ int main(void) {
         ++failures;
     }
     (void)vm; /* A JVM is never torn down inside the process; exit ends it. */
-    if (failures) fprintf(stderr, "%d check(s) failed\n", failures);
-    else printf("every export answered as its header says\n");
+    if (failures)
+        fprintf(stderr, "%d check(s) failed\n", failures);
+    else
+        printf("every export answered as its header says\n");
     return failures ? 1 : 0;
 }

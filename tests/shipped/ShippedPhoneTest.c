@@ -64,7 +64,8 @@ static void logOutput(int priority, const char* tag, const char* text) {
     snprintf(logText + used, sizeof logText - used, "%d %s: %s\n", priority, tag ? tag : "-", text);
     if (tag && strcmp(tag, "NativeInterface") == 0 && priority == STROVELLE_LOG_DEBUG) sawDebugFromBridge = 1;
     if (tag && strcmp(tag, "main") == 0 && priority == STROVELLE_LOG_INFO) sawInfoFromMain = 1;
-    if (tag && strcmp(tag, "HostSurface") == 0 && priority == STROVELLE_LOG_WARNING) sawWarningFromSurface = 1;
+    if (tag && strcmp(tag, "HostSurface") == 0 && priority == STROVELLE_LOG_WARNING)
+        sawWarningFromSurface = 1;
     pthread_mutex_unlock(&logMutex);
 }
 
@@ -291,7 +292,8 @@ static long long storedInteger(const char* store, const char* key) {
     long long value = -1;
     if (sqlite3_open_v2(store, &db, SQLITE_OPEN_READONLY, NULL) == SQLITE_OK) {
         sqlite3_stmt* select = NULL;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &select, NULL) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &select, NULL) ==
+            SQLITE_OK) {
             sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
             if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int64(select, 0);
         }
@@ -343,7 +345,8 @@ int main(void) {
     if (failures) {
         fprintf(stderr, "%d check(s) failed\n", failures);
     } else {
-        printf("the game lived through a phone's lifecycle on the shipped library, killed and started again\n");
+        printf(
+            "the game lived through a phone's lifecycle on the shipped library, killed and started again\n");
     }
     char remove[300];
     snprintf(remove, sizeof remove, "rm -rf '%s'", dataDir);

@@ -76,8 +76,8 @@ const std::set<std::string> kAllowed = {
 // Names of what the library must not contain, in its full (static) symbol
 // table as nm prints it demangled.
 const char* const kNeverShipped[] = {
-    "engine::Harness",       "HeadlessGame", "AutoplayRunner", "BalanceReport", "MatchBot",
-    "ScreenBot",             "PlayerModel",  "ForTesting",     "startDesktopJvm",
+    "engine::Harness", "HeadlessGame", "AutoplayRunner", "BalanceReport",   "MatchBot",
+    "ScreenBot",       "PlayerModel",  "ForTesting",     "startDesktopJvm",
 };
 
 std::string run(const std::string& command) {
@@ -107,7 +107,8 @@ TEST(ShippedLibrary, ExportsOnlyTheHostEntryPoints) {
     const std::set<std::string> exported =
         names(run("nm -D --defined-only --format=posix '" STROVELLE_SHIPPED_LIBRARY "'"));
     ASSERT_FALSE(exported.empty()) << "nm listed nothing for " STROVELLE_SHIPPED_LIBRARY;
-    for (const std::string& name : exported) EXPECT_TRUE(kAllowed.count(name)) << "exported by mistake: " << name;
+    for (const std::string& name : exported)
+        EXPECT_TRUE(kAllowed.count(name)) << "exported by mistake: " << name;
     for (const std::string& name : kAllowed) EXPECT_TRUE(exported.count(name)) << "not exported: " << name;
 }
 

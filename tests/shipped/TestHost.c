@@ -8,7 +8,6 @@
 
 int failures = 0;
 
-
 /* --- what the JVM printed: checked JNI reports its findings as warnings --- */
 
 char jvmOutput[1 << 16];
@@ -157,4 +156,3 @@ JavaVM* startJvm(const char* classPath) {
     }
     return vm;
 }
-

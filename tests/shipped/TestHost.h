@@ -11,12 +11,12 @@ extern int failures;
 extern JNIEnv* env; /* the main thread's */
 extern char jvmOutput[1 << 16];
 
-#define CHECK(cond)                                                             \
-    do {                                                                        \
-        if (!(cond)) {                                                          \
-            fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #cond);  \
-            ++failures;                                                         \
-        }                                                                       \
+#define CHECK(cond)                                                            \
+    do {                                                                       \
+        if (!(cond)) {                                                         \
+            fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #cond); \
+            ++failures;                                                        \
+        }                                                                      \
     } while (0)
 
 JavaVM* startJvm(const char* classPath);

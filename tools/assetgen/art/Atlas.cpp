@@ -56,7 +56,8 @@ bool skylinePack(std::vector<Placed*>& order, int width, int height) {
                 continue;
             }
             if (left < node.x) next.push_back({left, n.y, node.x - left});
-            if (right > node.x + node.width) next.push_back({node.x + node.width, n.y, right - node.x - node.width});
+            if (right > node.x + node.width)
+                next.push_back({node.x + node.width, n.y, right - node.x - node.width});
         }
         next.push_back(node);
         std::sort(next.begin(), next.end(), [](const SkyNode& a, const SkyNode& b) { return a.x < b.x; });
@@ -141,8 +142,8 @@ bool writePlist(const std::string& path, const std::string& textureFile, const s
     for (const Placed* p : sorted) {
         const int w = p->frame->width, h = p->frame->height;
         out << "        <key>" << p->frame->name << "</key>\n        <dict>\n"
-            << "            <key>frame</key>\n            <string>{{" << p->x << "," << p->y << "},{" << w << ","
-            << h << "}}</string>\n"
+            << "            <key>frame</key>\n            <string>{{" << p->x << "," << p->y << "},{" << w
+            << "," << h << "}}</string>\n"
             << "            <key>offset</key>\n            <string>{0,0}</string>\n"
             << "            <key>rotated</key>\n            <false/>\n"
             << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << w << "," << h

@@ -25,7 +25,8 @@ void paintBaseball(cairo_t* cr, double cx, double cy, double r, double angle) {
     // Two seams with stitches.
     for (int side = -1; side <= 1; side += 2) {
         cairo_new_path(cr);
-        cairo_arc(cr, side * r * 1.25, 0, r * 0.78, side < 0 ? -0.85 : M_PI - 0.85, side < 0 ? 0.85 : M_PI + 0.85);
+        cairo_arc(cr, side * r * 1.25, 0, r * 0.78, side < 0 ? -0.85 : M_PI - 0.85,
+                  side < 0 ? 0.85 : M_PI + 0.85);
         setColor(cr, hex(0xE0393E));
         cairo_set_line_width(cr, std::max(0.5, r * 0.1));
         cairo_stroke(cr);
@@ -94,7 +95,10 @@ void drawPerfectAura(cairo_t* cr, double w, double h, int frame, int) {
         const double a = i * M_PI / spikes + (frame == 2 ? M_PI / spikes : 0);
         const double r = (i % 2 == 0) ? w * 0.5 : w * 0.3;
         const double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
-        if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
     cairo_fill(cr);
@@ -275,7 +279,8 @@ void drawSlowFall(cairo_t* cr, double w, double h, int frame, int) {
         cairo_restore(cr);
     }
     for (int i = 0; i < 2; ++i) {
-        const double x = cx + (i ? 1 : -1) * w * 0.2, y = std::min(reach - 12, 16 + std::fmod(i * 40 + t * h, h - 40));
+        const double x = cx + (i ? 1 : -1) * w * 0.2,
+                     y = std::min(reach - 12, 16 + std::fmod(i * 40 + t * h, h - 40));
         cairo_move_to(cr, x, y + 12);
         cairo_line_to(cr, x + 8, y);
         cairo_line_to(cr, x + 3.5, y);
@@ -293,21 +298,22 @@ void paintPowerSymbol(cairo_t* cr, double cx, double cy, double s) {
     auto flame = [&](double k) {
         const double x = cx, y = cy + s * 0.02;
         cairo_move_to(cr, x, y + s * 0.45 * k);
-        cairo_curve_to(cr, x - s * 0.3 * k, y + s * 0.45 * k, x - s * 0.44 * k, y + s * 0.2 * k, x - s * 0.38 * k,
-                       y - s * 0.05 * k);
-        cairo_curve_to(cr, x - s * 0.34 * k, y - s * 0.18 * k, x - s * 0.3 * k, y - s * 0.26 * k, x - s * 0.3 * k,
-                       y - s * 0.34 * k);
-        cairo_curve_to(cr, x - s * 0.2 * k, y - s * 0.22 * k, x - s * 0.16 * k, y - s * 0.16 * k, x - s * 0.12 * k,
-                       y - s * 0.12 * k);
-        cairo_curve_to(cr, x - s * 0.14 * k, y - s * 0.3 * k, x - s * 0.06 * k, y - s * 0.46 * k, x + s * 0.02 * k,
-                       y - s * 0.56 * k);
-        cairo_curve_to(cr, x + s * 0.04 * k, y - s * 0.38 * k, x + s * 0.12 * k, y - s * 0.26 * k, x + s * 0.16 * k,
-                       y - s * 0.16 * k);
-        cairo_curve_to(cr, x + s * 0.22 * k, y - s * 0.24 * k, x + s * 0.28 * k, y - s * 0.3 * k, x + s * 0.32 * k,
-                       y - s * 0.36 * k);
-        cairo_curve_to(cr, x + s * 0.46 * k, y - s * 0.12 * k, x + s * 0.44 * k, y + s * 0.24 * k, x + s * 0.3 * k,
-                       y + s * 0.38 * k);
-        cairo_curve_to(cr, x + s * 0.2 * k, y + s * 0.45 * k, x + s * 0.1 * k, y + s * 0.45 * k, x, y + s * 0.45 * k);
+        cairo_curve_to(cr, x - s * 0.3 * k, y + s * 0.45 * k, x - s * 0.44 * k, y + s * 0.2 * k,
+                       x - s * 0.38 * k, y - s * 0.05 * k);
+        cairo_curve_to(cr, x - s * 0.34 * k, y - s * 0.18 * k, x - s * 0.3 * k, y - s * 0.26 * k,
+                       x - s * 0.3 * k, y - s * 0.34 * k);
+        cairo_curve_to(cr, x - s * 0.2 * k, y - s * 0.22 * k, x - s * 0.16 * k, y - s * 0.16 * k,
+                       x - s * 0.12 * k, y - s * 0.12 * k);
+        cairo_curve_to(cr, x - s * 0.14 * k, y - s * 0.3 * k, x - s * 0.06 * k, y - s * 0.46 * k,
+                       x + s * 0.02 * k, y - s * 0.56 * k);
+        cairo_curve_to(cr, x + s * 0.04 * k, y - s * 0.38 * k, x + s * 0.12 * k, y - s * 0.26 * k,
+                       x + s * 0.16 * k, y - s * 0.16 * k);
+        cairo_curve_to(cr, x + s * 0.22 * k, y - s * 0.24 * k, x + s * 0.28 * k, y - s * 0.3 * k,
+                       x + s * 0.32 * k, y - s * 0.36 * k);
+        cairo_curve_to(cr, x + s * 0.46 * k, y - s * 0.12 * k, x + s * 0.44 * k, y + s * 0.24 * k,
+                       x + s * 0.3 * k, y + s * 0.38 * k);
+        cairo_curve_to(cr, x + s * 0.2 * k, y + s * 0.45 * k, x + s * 0.1 * k, y + s * 0.45 * k, x,
+                       y + s * 0.45 * k);
         cairo_close_path(cr);
     };
     flame(1.0);
@@ -339,7 +345,10 @@ void paintSlowSymbol(cairo_t* cr, double cx, double cy, double s) {
     for (double a = 0; a < 4 * M_PI; a += 0.2) {
         const double r = s * 0.27 * (1 - a / (4.6 * M_PI));
         const double x = cx + s * 0.08 + std::cos(a) * r, y = cy - s * 0.02 + std::sin(a) * r;
-        if (a == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        if (a == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     setColor(cr, hex(0x1E5AA8));
     cairo_set_line_width(cr, s * 0.045);
@@ -428,15 +437,48 @@ void drawChanceBox(cairo_t* cr, double w, double h, int box, int frame) {
     // The lid pops up and tumbles off to the side, staying inside the frame.
     double shake = 0, lidLift = 0, lidSide = 0, lidTurn = 0, lidAlpha = 1, boxAlpha = 1, boxDrop = 0;
     switch (frame) {
-        case 2: shake = -0.08; break;
-        case 3: shake = 0.08; break;
-        case 4: lidLift = 6; lidTurn = -0.1; break;
-        case 5: lidLift = 10; lidSide = 8; lidTurn = 0.35; lidAlpha = 0.95; break;
-        case 6: lidLift = 8; lidSide = 16; lidTurn = 0.8; lidAlpha = 0.7; boxAlpha = 0.85; break;
-        case 7: lidLift = 2; lidSide = 22; lidTurn = 1.2; lidAlpha = 0.35; boxAlpha = 0.55; boxDrop = 4; break;
-        case 8: lidAlpha = 0; boxAlpha = 0.25; boxDrop = 8; break;
-        case 9: lidAlpha = 0; boxAlpha = 0; break;
-        default: break;
+        case 2:
+            shake = -0.08;
+            break;
+        case 3:
+            shake = 0.08;
+            break;
+        case 4:
+            lidLift = 6;
+            lidTurn = -0.1;
+            break;
+        case 5:
+            lidLift = 10;
+            lidSide = 8;
+            lidTurn = 0.35;
+            lidAlpha = 0.95;
+            break;
+        case 6:
+            lidLift = 8;
+            lidSide = 16;
+            lidTurn = 0.8;
+            lidAlpha = 0.7;
+            boxAlpha = 0.85;
+            break;
+        case 7:
+            lidLift = 2;
+            lidSide = 22;
+            lidTurn = 1.2;
+            lidAlpha = 0.35;
+            boxAlpha = 0.55;
+            boxDrop = 4;
+            break;
+        case 8:
+            lidAlpha = 0;
+            boxAlpha = 0.25;
+            boxDrop = 8;
+            break;
+        case 9:
+            lidAlpha = 0;
+            boxAlpha = 0;
+            break;
+        default:
+            break;
     }
     cairo_save(cr);
     cairo_translate(cr, cx, baseY);
@@ -548,7 +590,8 @@ void drawLogoShine(cairo_t* cr, double w, double h, int frame, int) {
     cairo_restore(cr);
     Rng rng(frame * 7);
     for (int i = 0; i < 5; ++i) {
-        const double sx = frame == 7 ? rng.uniform(20, w - 20) : rng.uniform(std::max(10.0, x - 40), std::min(w - 10, x + 70));
+        const double sx = frame == 7 ? rng.uniform(20, w - 20)
+                                     : rng.uniform(std::max(10.0, x - 40), std::min(w - 10, x + 70));
         const double sy = rng.uniform(10, h - 10);
         const double s = rng.uniform(5, 10) * (frame == 7 ? 1.3 : 1.0);
         starPath(cr, sx, sy, s, s * 0.25, 4);

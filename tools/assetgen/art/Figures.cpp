@@ -43,34 +43,57 @@ const Col kSkinLight = hex(0xF8CFA6), kSkinTan = hex(0xE7AE7E), kSkinDark = hex(
 
 const Team& team(int id) {
     static const Team teams[] = {
-        // cap       brim      shirt     trim      pants     skin        hair      build head       feature    no  letter
+        // cap       brim      shirt     trim      pants     skin        hair      build head       feature no
+        // letter
         // 1-5 practice match
-        {hex(0xE0393E), hex(0xB8232B), hex(0xF7F5F0), hex(0xE0393E), hex(0xF0EEE8), kSkinLight, hex(0x3B2A22), 1.0, 12, 12, kNone, 1, 'R'},
-        {hex(0x2D6FD6), hex(0x1E4FA3), hex(0xD9E8FA), hex(0x2D6FD6), hex(0xEEF2F7), kSkinLight, hex(0x2A2230), 0.95, 12, 12.5, kGlasses, 18, 'B'},
-        {hex(0x2FA65A), hex(0x1F7A41), hex(0xF3F6EE), hex(0x2FA65A), hex(0xE9EDE3), kSkinTan, hex(0x2B241C), 1.0, 12.5, 11.5, kBrows, 6, 'G'},
-        {hex(0xF28A1C), hex(0xC76A0C), hex(0xFFE3C2), hex(0xF28A1C), hex(0xF5EEE4), kSkinLight, hex(0x4A2E1C), 1.3, 13.5, 12, kNone, 25, 'O'},
-        {hex(0x1D2A5C), hex(0xF2C21B), hex(0xF5F3EA), hex(0x1D2A5C), hex(0xE6E4DA), kSkinTan, hex(0x241C18), 1.05, 12, 12.5, kMustache, 11, 'N'},
+        {hex(0xE0393E), hex(0xB8232B), hex(0xF7F5F0), hex(0xE0393E), hex(0xF0EEE8), kSkinLight, hex(0x3B2A22),
+         1.0, 12, 12, kNone, 1, 'R'},
+        {hex(0x2D6FD6), hex(0x1E4FA3), hex(0xD9E8FA), hex(0x2D6FD6), hex(0xEEF2F7), kSkinLight, hex(0x2A2230),
+         0.95, 12, 12.5, kGlasses, 18, 'B'},
+        {hex(0x2FA65A), hex(0x1F7A41), hex(0xF3F6EE), hex(0x2FA65A), hex(0xE9EDE3), kSkinTan, hex(0x2B241C),
+         1.0, 12.5, 11.5, kBrows, 6, 'G'},
+        {hex(0xF28A1C), hex(0xC76A0C), hex(0xFFE3C2), hex(0xF28A1C), hex(0xF5EEE4), kSkinLight, hex(0x4A2E1C),
+         1.3, 13.5, 12, kNone, 25, 'O'},
+        {hex(0x1D2A5C), hex(0xF2C21B), hex(0xF5F3EA), hex(0x1D2A5C), hex(0xE6E4DA), kSkinTan, hex(0x241C18),
+         1.05, 12, 12.5, kMustache, 11, 'N'},
         // 6-10 district qualifier
-        {hex(0x7A3FC4), hex(0x5A2A99), hex(0xE8DDF7), hex(0x7A3FC4), hex(0xF1ECF7), kSkinLight, hex(0x5B2E1E), 0.85, 11, 13, kPonytail, 7, 'P'},
-        {hex(0x26242C), hex(0x111016), hex(0xB9BCC4), hex(0x26242C), hex(0x8E9098), kSkinTan, hex(0x18161C), 1.1, 12.5, 12.5, kStubble, 44, 'K'},
-        {hex(0xEE5FA7), hex(0xC9417F), hex(0xFFF0F7), hex(0xEE5FA7), hex(0xF7EEF3), kSkinLight, hex(0x7A3B22), 0.95, 12, 12, kFreckles, 3, 'M'},
-        {hex(0xF7D21E), hex(0x1E1B18), hex(0xFFF6CF), hex(0x1E1B18), hex(0xF3EFE0), kSkinTan, hex(0x1E1B18), 1.05, 12, 12, kHeadband, 10, 'T'},
-        {hex(0x17A5A5), hex(0x0E7A7A), hex(0xDDF5F2), hex(0x17A5A5), hex(0xECF5F4), kSkinLight, hex(0x2C2420), 1.0, 12, 12, kSunglasses, 21, 'C'},
+        {hex(0x7A3FC4), hex(0x5A2A99), hex(0xE8DDF7), hex(0x7A3FC4), hex(0xF1ECF7), kSkinLight, hex(0x5B2E1E),
+         0.85, 11, 13, kPonytail, 7, 'P'},
+        {hex(0x26242C), hex(0x111016), hex(0xB9BCC4), hex(0x26242C), hex(0x8E9098), kSkinTan, hex(0x18161C),
+         1.1, 12.5, 12.5, kStubble, 44, 'K'},
+        {hex(0xEE5FA7), hex(0xC9417F), hex(0xFFF0F7), hex(0xEE5FA7), hex(0xF7EEF3), kSkinLight, hex(0x7A3B22),
+         0.95, 12, 12, kFreckles, 3, 'M'},
+        {hex(0xF7D21E), hex(0x1E1B18), hex(0xFFF6CF), hex(0x1E1B18), hex(0xF3EFE0), kSkinTan, hex(0x1E1B18),
+         1.05, 12, 12, kHeadband, 10, 'T'},
+        {hex(0x17A5A5), hex(0x0E7A7A), hex(0xDDF5F2), hex(0x17A5A5), hex(0xECF5F4), kSkinLight, hex(0x2C2420),
+         1.0, 12, 12, kSunglasses, 21, 'C'},
         // 11-15 Koshien (14 also pitches in space)
-        {hex(0x8E1F35), hex(0x6B1425), hex(0xF4E6E2), hex(0x8E1F35), hex(0xE8DEDA), kSkinTan, hex(0x2A1A16), 1.35, 13, 12.5, kBrows, 55, 'W'},
-        {hex(0xF4F1E4), hex(0xD8B64A), hex(0xFFFDF4), hex(0xD8B64A), hex(0xF6F2E4), kSkinLight, hex(0xE9C46A), 0.9, 11.5, 12.5, kLongHair, 1, 'S'},
-        {hex(0xD7263D), hex(0x1B1B1F), hex(0xFFFFFF), hex(0xD7263D), hex(0x2B2B33), kSkinLight, hex(0x1A1A1F), 1.0, 12, 12, kSunglasses, 17, 'H'},
-        {hex(0x9AA3AF), hex(0x6E7783), hex(0xC2C9D2), hex(0xE8413C), hex(0x7C8591), hex(0xBFC6CF), hex(0x6E7783), 1.2, 12.5, 12, kRobot, 0, 'Z'},
-        {hex(0xF4F1E8), hex(0x5B3FA8), hex(0xF8F6F0), hex(0x5B3FA8), hex(0xF2F0EA), kSkinTan, hex(0x2A2230), 1.1, 12.5, 12, kBuzz, 18, 'K'},
+        {hex(0x8E1F35), hex(0x6B1425), hex(0xF4E6E2), hex(0x8E1F35), hex(0xE8DEDA), kSkinTan, hex(0x2A1A16),
+         1.35, 13, 12.5, kBrows, 55, 'W'},
+        {hex(0xF4F1E4), hex(0xD8B64A), hex(0xFFFDF4), hex(0xD8B64A), hex(0xF6F2E4), kSkinLight, hex(0xE9C46A),
+         0.9, 11.5, 12.5, kLongHair, 1, 'S'},
+        {hex(0xD7263D), hex(0x1B1B1F), hex(0xFFFFFF), hex(0xD7263D), hex(0x2B2B33), kSkinLight, hex(0x1A1A1F),
+         1.0, 12, 12, kSunglasses, 17, 'H'},
+        {hex(0x9AA3AF), hex(0x6E7783), hex(0xC2C9D2), hex(0xE8413C), hex(0x7C8591), hex(0xBFC6CF),
+         hex(0x6E7783), 1.2, 12.5, 12, kRobot, 0, 'Z'},
+        {hex(0xF4F1E8), hex(0x5B3FA8), hex(0xF8F6F0), hex(0x5B3FA8), hex(0xF2F0EA), kSkinTan, hex(0x2A2230),
+         1.1, 12.5, 12, kBuzz, 18, 'K'},
         // 16-20 world tournament (19 also in space, 20 with the gods)
-        {hex(0x1C2F6B), hex(0xC8202E), hex(0xF2F3F8), hex(0xC8202E), hex(0x1C2F6B), kSkinLight, hex(0x9A5A2A), 1.15, 12.5, 12.5, kBeard, 99, 'U'},
-        {hex(0xF5D51E), hex(0x129A4A), hex(0x129A4A), hex(0xF5D51E), hex(0x1F3F8F), kSkinDark, hex(0x1A1410), 1.05, 12, 12.5, kNone, 9, 'V'},
-        {hex(0xF26A1B), hex(0x1D1A1A), hex(0x2A2526), hex(0xF26A1B), hex(0xE9E2DC), kSkinDark, hex(0x161210), 1.3, 13, 12.5, kBeard, 34, 'F'},
-        {hex(0xB8C4D6), hex(0x8391A8), hex(0xC7D0DE), hex(0x55E07A), hex(0x8E9BB0), hex(0x7CD86A), hex(0x3E8F3A), 0.95, 13, 12.5, kAlien, 0, 'X'},
-        {hex(0x2B2B2B), hex(0xF2C21B), hex(0xF4E3C0), hex(0xD93A2B), hex(0xF2C21B), hex(0xE0483A), hex(0x1E1A1A), 1.3, 13, 13, kOni, 0, 'O'},
+        {hex(0x1C2F6B), hex(0xC8202E), hex(0xF2F3F8), hex(0xC8202E), hex(0x1C2F6B), kSkinLight, hex(0x9A5A2A),
+         1.15, 12.5, 12.5, kBeard, 99, 'U'},
+        {hex(0xF5D51E), hex(0x129A4A), hex(0x129A4A), hex(0xF5D51E), hex(0x1F3F8F), kSkinDark, hex(0x1A1410),
+         1.05, 12, 12.5, kNone, 9, 'V'},
+        {hex(0xF26A1B), hex(0x1D1A1A), hex(0x2A2526), hex(0xF26A1B), hex(0xE9E2DC), kSkinDark, hex(0x161210),
+         1.3, 13, 12.5, kBeard, 34, 'F'},
+        {hex(0xB8C4D6), hex(0x8391A8), hex(0xC7D0DE), hex(0x55E07A), hex(0x8E9BB0), hex(0x7CD86A),
+         hex(0x3E8F3A), 0.95, 13, 12.5, kAlien, 0, 'X'},
+        {hex(0x2B2B2B), hex(0xF2C21B), hex(0xF4E3C0), hex(0xD93A2B), hex(0xF2C21B), hex(0xE0483A),
+         hex(0x1E1A1A), 1.3, 13, 13, kOni, 0, 'O'},
         // 21 the boss of the last two leagues, 22 the god team
-        {hex(0x3B4FD8), hex(0xF2D01E), hex(0xDDE4FF), hex(0x3B4FD8), hex(0xEEF0FF), hex(0x6EA7F0), hex(0xF4F4F8), 1.1, 12.5, 12.5, kThunder, 0, 'R'},
-        {hex(0xFFF4CC), hex(0xE8B923), hex(0xFFFBEE), hex(0xE8B923), hex(0xFFF8E6), kSkinLight, hex(0xF4F1EA), 1.05, 12, 12.5, kGod, 0, 'G'},
+        {hex(0x3B4FD8), hex(0xF2D01E), hex(0xDDE4FF), hex(0x3B4FD8), hex(0xEEF0FF), hex(0x6EA7F0),
+         hex(0xF4F4F8), 1.1, 12.5, 12.5, kThunder, 0, 'R'},
+        {hex(0xFFF4CC), hex(0xE8B923), hex(0xFFFBEE), hex(0xE8B923), hex(0xFFF8E6), kSkinLight, hex(0xF4F1EA),
+         1.05, 12, 12.5, kGod, 0, 'G'},
     };
     if (id < 1 || id > 22) id = 1;
     return teams[id - 1];
@@ -84,8 +107,10 @@ void paintHeadFront(cairo_t* cr, const Team& t, double x, double y, double k, do
     // Hair or long hair behind the head.
     if (t.feature == kPonytail) {
         cairo_move_to(cr, x + rx * 0.6, y - ry * 0.1);
-        cairo_curve_to(cr, x + rx * 1.6, y + ry * 0.1, x + rx * 1.5, y + ry * 1.0, x + rx * 1.1, y + ry * 1.2);
-        cairo_curve_to(cr, x + rx * 1.0, y + ry * 0.7, x + rx * 0.9, y + ry * 0.4, x + rx * 0.5, y + ry * 0.2);
+        cairo_curve_to(cr, x + rx * 1.6, y + ry * 0.1, x + rx * 1.5, y + ry * 1.0, x + rx * 1.1,
+                       y + ry * 1.2);
+        cairo_curve_to(cr, x + rx * 1.0, y + ry * 0.7, x + rx * 0.9, y + ry * 0.4, x + rx * 0.5,
+                       y + ry * 0.2);
         cairo_close_path(cr);
         fillOutline(cr, t.hair, kInk, lw);
     }
@@ -162,7 +187,8 @@ void paintHeadFront(cairo_t* cr, const Team& t, double x, double y, double k, do
         cairo_move_to(cr, x - rx * 0.95, y + ry * 0.05);
         cairo_curve_to(cr, x - rx * 0.9, y + ry * (t.feature == kGod ? 1.9 : 1.25), x + rx * 0.9,
                        y + ry * (t.feature == kGod ? 1.9 : 1.25), x + rx * 0.95, y + ry * 0.05);
-        cairo_curve_to(cr, x + rx * 0.6, y + ry * 0.55, x - rx * 0.6, y + ry * 0.55, x - rx * 0.95, y + ry * 0.05);
+        cairo_curve_to(cr, x + rx * 0.6, y + ry * 0.55, x - rx * 0.6, y + ry * 0.55, x - rx * 0.95,
+                       y + ry * 0.05);
         cairo_close_path(cr);
         fillOutline(cr, t.hair, kInk, lw);
     }
@@ -209,8 +235,9 @@ void paintHeadFront(cairo_t* cr, const Team& t, double x, double y, double k, do
     }
     if (t.feature == kFreckles) {
         for (int side = -1; side <= 1; side += 2)
-            for (int i = 0; i < 3; ++i) disc(cr, x + side * (rx * 0.45 + i * 0.9 * k), ey + ry * 0.32 + (i % 2) * 0.8 * k,
-                                             0.45 * k, hex(0xC9835A), hex(0xC9835A), 0);
+            for (int i = 0; i < 3; ++i)
+                disc(cr, x + side * (rx * 0.45 + i * 0.9 * k), ey + ry * 0.32 + (i % 2) * 0.8 * k, 0.45 * k,
+                     hex(0xC9835A), hex(0xC9835A), 0);
     }
     // Cheeks and mouth.
     for (int side = -1; side <= 1; side += 2) {
@@ -220,9 +247,11 @@ void paintHeadFront(cairo_t* cr, const Team& t, double x, double y, double k, do
     }
     if (t.feature == kMustache) {
         cairo_move_to(cr, x, y + ry * 0.42);
-        cairo_curve_to(cr, x - rx * 0.25, y + ry * 0.32, x - rx * 0.5, y + ry * 0.45, x - rx * 0.55, y + ry * 0.6);
+        cairo_curve_to(cr, x - rx * 0.25, y + ry * 0.32, x - rx * 0.5, y + ry * 0.45, x - rx * 0.55,
+                       y + ry * 0.6);
         cairo_curve_to(cr, x - rx * 0.3, y + ry * 0.55, x - rx * 0.1, y + ry * 0.58, x, y + ry * 0.5);
-        cairo_curve_to(cr, x + rx * 0.1, y + ry * 0.58, x + rx * 0.3, y + ry * 0.55, x + rx * 0.55, y + ry * 0.6);
+        cairo_curve_to(cr, x + rx * 0.1, y + ry * 0.58, x + rx * 0.3, y + ry * 0.55, x + rx * 0.55,
+                       y + ry * 0.6);
         cairo_curve_to(cr, x + rx * 0.5, y + ry * 0.45, x + rx * 0.25, y + ry * 0.32, x, y + ry * 0.42);
         fillOutline(cr, t.hair, kInk, lw * 0.6);
     } else if (t.feature == kOni) {
@@ -276,7 +305,8 @@ void paintHeadFront(cairo_t* cr, const Team& t, double x, double y, double k, do
     }
     if (t.feature == kOni) {
         cairo_arc(cr, x, y, rx * 1.02, M_PI * 1.1, M_PI * 1.9);
-        cairo_curve_to(cr, x + rx * 0.5, y - ry * 0.55, x - rx * 0.5, y - ry * 0.55, x - rx * 0.95, y - ry * 0.3);
+        cairo_curve_to(cr, x + rx * 0.5, y - ry * 0.55, x - rx * 0.5, y - ry * 0.55, x - rx * 0.95,
+                       y - ry * 0.3);
         cairo_close_path(cr);
         fillOutline(cr, t.hair, kInk, lw);
         return;
@@ -287,7 +317,8 @@ void paintHeadFront(cairo_t* cr, const Team& t, double x, double y, double k, do
         ellipsePath(cr, x, y, rx, ry);
         cairo_clip(cr);
         cairo_arc(cr, x, y + ry * 0.05, rx * 1.05, M_PI * 1.02, M_PI * 1.98);
-        cairo_curve_to(cr, x + rx * 0.6, y - ry * 0.5, x - rx * 0.6, y - ry * 0.5, x - rx * 1.02, y - ry * 0.05);
+        cairo_curve_to(cr, x + rx * 0.6, y - ry * 0.5, x - rx * 0.6, y - ry * 0.5, x - rx * 1.02,
+                       y - ry * 0.05);
         cairo_close_path(cr);
         setColor(cr, withAlpha(t.hair, 0.55));
         cairo_fill(cr);
@@ -335,8 +366,8 @@ void paintHeadFront(cairo_t* cr, const Team& t, double x, double y, double k, do
 struct FrontPose {
     double headX, headY;
     double torsoX, torsoTop, torsoBottom, lean;  // lean shears the torso sideways
-    double throwElbow[2], throwHand[2];           // our left: the throwing arm
-    double gloveElbow[2], gloveHand[2];           // our right
+    double throwElbow[2], throwHand[2];          // our left: the throwing arm
+    double gloveElbow[2], gloveHand[2];          // our right
     double leftKnee[2], leftFoot[2], rightKnee[2], rightFoot[2];
     bool throwArmBehind;
     bool ballInHand;
@@ -346,20 +377,20 @@ struct FrontPose {
 FrontPose pitcherPose(int pose) {
     switch (pose) {
         case 1:  // wind-up: knee up, hands together high
-            return {32, 19, 32, 31, 53, 0, {22, 37}, {30, 35}, {42, 38}, {33, 35},
-                    {29, 66}, {28, 76}, {43, 56}, {38, 64}, false, false, 0};
+            return {32,       19,       32,       31,       53,       0,     {22, 37}, {30, 35}, {42, 38},
+                    {33, 35}, {29, 66}, {28, 76}, {43, 56}, {38, 64}, false, false,    0};
         case 2:  // arm back, striding
-            return {31, 21, 31, 33, 55, -2, {14, 32}, {8, 20}, {46, 36}, {54, 40},
-                    {23, 66}, {20, 76}, {44, 64}, {50, 76}, true, true, 0};
+            return {31,       21,       31,       33,       55,       -2,   {14, 32}, {8, 20}, {46, 36},
+                    {54, 40}, {23, 66}, {20, 76}, {44, 64}, {50, 76}, true, true,     0};
         case 3:  // release over the top
-            return {33, 22, 33, 34, 56, 3, {24, 22}, {38, 14}, {46, 44}, {42, 52},
-                    {22, 66}, {17, 75}, {44, 66}, {49, 76}, false, false, 1};
+            return {33,       22,       33,       34,       56,       3,     {24, 22}, {38, 14}, {46, 44},
+                    {42, 52}, {22, 66}, {17, 75}, {44, 66}, {49, 76}, false, false,    1};
         case 4:  // follow-through, bent forward, back heel up
-            return {34, 27, 33, 38, 58, 3, {42, 50}, {50, 60}, {24, 46}, {18, 50},
-                    {26, 67}, {21, 73}, {40, 67}, {42, 76}, false, false, 0};
+            return {34,       27,       33,       38,       58,       3,     {42, 50}, {50, 60}, {24, 46},
+                    {18, 50}, {26, 67}, {21, 73}, {40, 67}, {42, 76}, false, false,    0};
         default:  // set position
-            return {32, 20, 32, 32, 54, 0, {22, 44}, {31, 45}, {42, 44}, {34, 44},
-                    {26, 66}, {24, 76}, {38, 66}, {40, 76}, false, false, 0};
+            return {32,       20,       32,       32,       54,       0,     {22, 44}, {31, 45}, {42, 44},
+                    {34, 44}, {26, 66}, {24, 76}, {38, 66}, {40, 76}, false, false,    0};
     }
 }
 
@@ -371,8 +402,8 @@ void paintFrontFigure(cairo_t* cr, const Team& t, const FrontPose& p, double lw)
     // Legs with socks and shoes.
     auto leg = [&](double hipX, const double knee[2], const double foot[2]) {
         limb3(cr, hipX, p.torsoBottom - 2, knee[0], knee[1], foot[0], foot[1] - 3, 8.5, t.pants, kInk, lw);
-        limb(cr, (knee[0] * 0.4 + foot[0] * 0.6), (knee[1] * 0.4 + foot[1] * 0.6), foot[0], foot[1] - 3, 7.2, sock,
-             kInk, 0);
+        limb(cr, (knee[0] * 0.4 + foot[0] * 0.6), (knee[1] * 0.4 + foot[1] * 0.6), foot[0], foot[1] - 3, 7.2,
+             sock, kInk, 0);
         ellipsePath(cr, foot[0] + 1.5, foot[1] - 2, 5.2, 2.8);
         fillOutline(cr, hex(0x2E2A36), kInk, lw);
     };
@@ -382,16 +413,18 @@ void paintFrontFigure(cairo_t* cr, const Team& t, const FrontPose& p, double lw)
     const double shL = p.torsoX - bw + 2 + p.lean * 0.3, shR = p.torsoX + bw - 2 + p.lean * 0.3;
     const Col sleeve = t.shirt;
     auto throwArm = [&] {
-        limb3(cr, shL, shoulderY, p.throwElbow[0], p.throwElbow[1], p.throwHand[0], p.throwHand[1], 6.2, sleeve, kInk,
-              lw);
+        limb3(cr, shL, shoulderY, p.throwElbow[0], p.throwElbow[1], p.throwHand[0], p.throwHand[1], 6.2,
+              sleeve, kInk, lw);
         disc(cr, p.throwHand[0], p.throwHand[1], 3.1, t.feature == kRobot ? t.skin : t.skin, kInk, lw);
         if (p.ballInHand) disc(cr, p.throwHand[0] - 1.5, p.throwHand[1] - 2, 2.4, kWhite, kInk, lw * 0.7);
     };
     if (p.throwArmBehind) throwArm();
     // Torso: shirt with trim, belt.
     cairo_move_to(cr, p.torsoX - bw, p.torsoTop + 4);
-    cairo_curve_to(cr, p.torsoX - bw, p.torsoTop, p.torsoX - bw + 4, p.torsoTop - 1, p.torsoX, p.torsoTop - 1);
-    cairo_curve_to(cr, p.torsoX + bw - 4, p.torsoTop - 1, p.torsoX + bw, p.torsoTop, p.torsoX + bw, p.torsoTop + 4);
+    cairo_curve_to(cr, p.torsoX - bw, p.torsoTop, p.torsoX - bw + 4, p.torsoTop - 1, p.torsoX,
+                   p.torsoTop - 1);
+    cairo_curve_to(cr, p.torsoX + bw - 4, p.torsoTop - 1, p.torsoX + bw, p.torsoTop, p.torsoX + bw,
+                   p.torsoTop + 4);
     cairo_line_to(cr, p.torsoX + bw * (robe ? 1.15 : 0.92) + p.lean, p.torsoBottom + (robe ? 4 : 0));
     cairo_line_to(cr, p.torsoX - bw * (robe ? 1.15 : 0.92) + p.lean, p.torsoBottom + (robe ? 4 : 0));
     cairo_close_path(cr);
@@ -410,7 +443,8 @@ void paintFrontFigure(cairo_t* cr, const Team& t, const FrontPose& p, double lw)
         num.outline = kWhite;
         num.outlineWidth = 0.6;
         num.embolden = 0;
-        if (t.number > 0) text(cr, std::to_string(t.number), p.torsoX - bw * 0.45 + p.lean * 0.4, p.torsoTop + 9, num);
+        if (t.number > 0)
+            text(cr, std::to_string(t.number), p.torsoX - bw * 0.45 + p.lean * 0.4, p.torsoTop + 9, num);
     } else if (t.feature == kRobot) {
         disc(cr, p.torsoX + p.lean * 0.5, p.torsoTop + 10, 3.2, hex(0xE8413C), kInk, lw * 0.8);
     } else {
@@ -429,7 +463,8 @@ void paintFrontFigure(cairo_t* cr, const Team& t, const FrontPose& p, double lw)
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
     // Glove arm, then the throwing arm in front unless it is behind the body.
-    limb3(cr, shR, shoulderY, p.gloveElbow[0], p.gloveElbow[1], p.gloveHand[0], p.gloveHand[1], 6.2, sleeve, kInk, lw);
+    limb3(cr, shR, shoulderY, p.gloveElbow[0], p.gloveElbow[1], p.gloveHand[0], p.gloveHand[1], 6.2, sleeve,
+          kInk, lw);
     if (!p.throwArmBehind) throwArm();
     ellipsePath(cr, p.gloveHand[0], p.gloveHand[1], 5.2, 5.8);
     fillVGradOutline(cr, p.gloveHand[1] - 6, p.gloveHand[1] + 6, kGlove, kGloveDark, kInk, lw);
@@ -482,11 +517,11 @@ void drawFielder(cairo_t* cr, double w, double h, int id, int frame) {
     cairo_fill(cr);
     FrontPose p;
     if (frame == 1) {  // ready: crouched, hands on knees
-        p = {32, 26, 32, 38, 58, 0, {20, 50}, {24, 60}, {44, 50}, {41, 60},
-             {22, 66}, {20, 76}, {42, 66}, {44, 76}, false, false, 0};
+        p = {32,       26,       32,       38,       58,       0,     {20, 50}, {24, 60}, {44, 50},
+             {41, 60}, {22, 66}, {20, 76}, {42, 66}, {44, 76}, false, false,    0};
     } else {  // glove up, calling for the ball
-        p = {32, 20, 32, 32, 54, 0, {20, 44}, {22, 52}, {48, 28}, {48, 16},
-             {26, 66}, {24, 76}, {38, 66}, {40, 76}, false, false, 0};
+        p = {32,       20,       32,       32,       54,       0,     {20, 44}, {22, 52}, {48, 28},
+             {48, 16}, {26, 66}, {24, 76}, {38, 66}, {40, 76}, false, false,    0};
     }
     paintFrontFigure(cr, t, p, 2.4);
     cairo_restore(cr);
@@ -651,29 +686,37 @@ struct BackPose {
 BackPose batterPose(int pose) {
     switch (pose) {
         case 1:  // stay, bat bobbing
-            return {62, 53, 0.03, {40, 84}, {84, 84}, {62, 122}, {34, 100}, {74, 96}, {50, 74}, {54, 76},
-                    {46, 144}, {42, 166}, {82, 144}, {86, 166}, {34, 12}, true, true, 0};
+            return {62,        53,        0.03,     {40, 84}, {84, 84},  {62, 122},
+                    {34, 100}, {74, 96},  {50, 74}, {54, 76}, {46, 144}, {42, 166},
+                    {82, 144}, {86, 166}, {34, 12}, true,     true,      0};
         case 2:  // swing 1: load
-            return {60, 54, -0.05, {38, 86}, {82, 84}, {60, 122}, {30, 104}, {62, 100}, {36, 84}, {40, 86},
-                    {44, 144}, {40, 166}, {80, 146}, {88, 166}, {4, 46}, true, true, 0};
+            return {60,        54,        -0.05,    {38, 86}, {82, 84},  {60, 122},
+                    {30, 104}, {62, 100}, {36, 84}, {40, 86}, {44, 144}, {40, 166},
+                    {80, 146}, {88, 166}, {4, 46},  true,     true,      0};
         case 3:  // swing 2: contact, bat across the plate
-            return {64, 55, 0.05, {42, 86}, {86, 84}, {64, 122}, {58, 106}, {92, 102}, {80, 90}, {84, 90},
-                    {48, 144}, {40, 166}, {84, 146}, {90, 166}, {134, 58}, true, true, 1};
+            return {64,        55,        0.05,      {42, 86}, {86, 84},  {64, 122},
+                    {58, 106}, {92, 102}, {80, 90},  {84, 90}, {48, 144}, {40, 166},
+                    {84, 146}, {90, 166}, {134, 58}, true,     true,      1};
         case 4:  // swing 3: through
-            return {66, 56, 0.12, {44, 86}, {88, 84}, {66, 122}, {66, 100}, {100, 94}, {92, 74}, {96, 76},
-                    {50, 146}, {44, 166}, {84, 146}, {90, 166}, {112, 14}, true, true, 2};
+            return {66,        56,        0.12,      {44, 86}, {88, 84},  {66, 122},
+                    {66, 100}, {100, 94}, {92, 74},  {96, 76}, {50, 146}, {44, 166},
+                    {84, 146}, {90, 166}, {112, 14}, true,     true,      2};
         case 5:  // swing 4: follow-through over the shoulder
-            return {66, 55, 0.1, {44, 86}, {88, 84}, {66, 122}, {72, 98}, {96, 96}, {82, 68}, {86, 70},
-                    {52, 146}, {48, 164}, {84, 146}, {90, 166}, {22, 42}, true, false, 0};
+            return {66,        55,        0.1,      {44, 86}, {88, 84},  {66, 122},
+                    {72, 98},  {96, 96},  {82, 68}, {86, 70}, {52, 146}, {48, 164},
+                    {84, 146}, {90, 166}, {22, 42}, true,     false,     0};
         case 6:  // win: both arms up, bat raised
-            return {62, 52, 0, {40, 84}, {84, 84}, {62, 122}, {26, 62}, {98, 62}, {26, 36}, {100, 34},
-                    {48, 144}, {44, 166}, {78, 144}, {82, 166}, {116, 2}, false, true, 0};
+            return {62,        52,        0,        {40, 84},  {84, 84},  {62, 122},
+                    {26, 62},  {98, 62},  {26, 36}, {100, 34}, {48, 144}, {44, 166},
+                    {78, 144}, {82, 166}, {116, 2}, false,     true,      0};
         case 7:  // lose: slumped, bat on the ground
-            return {66, 62, 0.2, {44, 92}, {86, 90}, {64, 124}, {42, 112}, {92, 114}, {44, 128}, {98, 128},
-                    {50, 146}, {46, 166}, {80, 146}, {84, 166}, {126, 166}, false, true, 0};
+            return {66,        62,        0.2,        {44, 92},  {86, 90},  {64, 124},
+                    {42, 112}, {92, 114}, {44, 128},  {98, 128}, {50, 146}, {46, 166},
+                    {80, 146}, {84, 166}, {126, 166}, false,     true,      0};
         default:  // stay frame 1
-            return {62, 52, 0, {40, 84}, {84, 84}, {62, 122}, {34, 100}, {74, 96}, {50, 72}, {54, 74},
-                    {46, 144}, {42, 166}, {82, 144}, {86, 166}, {40, 8}, true, true, 0};
+            return {62,        52,        0,        {40, 84}, {84, 84},  {62, 122},
+                    {34, 100}, {74, 96},  {50, 72}, {54, 74}, {46, 144}, {42, 166},
+                    {82, 144}, {86, 166}, {40, 8},  true,     true,      0};
     }
 }
 
@@ -725,8 +768,8 @@ void paintBatter(cairo_t* cr, double cx, double feetY, double scale, int pose) {
     // Legs: white pants, orange socks, navy shoes.
     auto leg = [&](double hipX, const double knee[2], const double foot[2]) {
         limb3(cr, hipX, p.hip[1] - 4, knee[0], knee[1], foot[0], foot[1] - 6, 17, kHeroPants, kInk, lw);
-        limb(cr, knee[0] * 0.35 + foot[0] * 0.65, knee[1] * 0.35 + foot[1] * 0.65, foot[0], foot[1] - 6, 14.5, kHeroTrim,
-             kInk, 0);
+        limb(cr, knee[0] * 0.35 + foot[0] * 0.65, knee[1] * 0.35 + foot[1] * 0.65, foot[0], foot[1] - 6, 14.5,
+             kHeroTrim, kInk, 0);
         ellipsePath(cr, foot[0], foot[1] - 3.5, 11, 5.5);
         fillOutline(cr, hex(0x1B2550), kInk, lw);
     };
@@ -744,8 +787,8 @@ void paintBatter(cairo_t* cr, double cx, double feetY, double scale, int pose) {
     disc(cr, p.handR[0], p.handR[1], 6, kHeroTrim, kInk, lw);
     // Torso from behind.
     cairo_move_to(cr, p.shoulderL[0] - 2, p.shoulderL[1] + 4);
-    cairo_curve_to(cr, p.shoulderL[0], p.shoulderL[1] - 6, p.shoulderR[0], p.shoulderR[1] - 6, p.shoulderR[0] + 2,
-                   p.shoulderR[1] + 4);
+    cairo_curve_to(cr, p.shoulderL[0], p.shoulderL[1] - 6, p.shoulderR[0], p.shoulderR[1] - 6,
+                   p.shoulderR[0] + 2, p.shoulderR[1] + 4);
     cairo_line_to(cr, p.hip[0] + 20, p.hip[1]);
     cairo_line_to(cr, p.hip[0] - 20, p.hip[1]);
     cairo_close_path(cr);
@@ -753,8 +796,8 @@ void paintBatter(cairo_t* cr, double cx, double feetY, double scale, int pose) {
     // Pinstripes.
     cairo_save(cr);
     cairo_move_to(cr, p.shoulderL[0] - 2, p.shoulderL[1] + 4);
-    cairo_curve_to(cr, p.shoulderL[0], p.shoulderL[1] - 6, p.shoulderR[0], p.shoulderR[1] - 6, p.shoulderR[0] + 2,
-                   p.shoulderR[1] + 4);
+    cairo_curve_to(cr, p.shoulderL[0], p.shoulderL[1] - 6, p.shoulderR[0], p.shoulderR[1] - 6,
+                   p.shoulderR[0] + 2, p.shoulderR[1] + 4);
     cairo_line_to(cr, p.hip[0] + 20, p.hip[1]);
     cairo_line_to(cr, p.hip[0] - 20, p.hip[1]);
     cairo_close_path(cr);
@@ -810,7 +853,8 @@ void paintBatter(cairo_t* cr, double cx, double feetY, double scale, int pose) {
         cairo_save(cr);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         const double r = 62;
-        const double a0 = p.swoosh == 1 ? M_PI * 0.85 : M_PI * 1.35, a1 = p.swoosh == 1 ? M_PI * 1.85 : M_PI * 1.9;
+        const double a0 = p.swoosh == 1 ? M_PI * 0.85 : M_PI * 1.35,
+                     a1 = p.swoosh == 1 ? M_PI * 1.85 : M_PI * 1.9;
         for (int i = 0; i < 3; ++i) {
             cairo_arc(cr, gripX, gripY, r - i * 12, a0 + i * 0.1, a1);
             setColor(cr, withAlpha(kWhite, 0.75 - i * 0.2));

@@ -60,7 +60,9 @@ constexpr int kStandHeight = 1864;
 std::vector<Frame> buildManifest() {
     std::vector<Frame> m;
     auto add = [&](std::string name, const char* sheet, int w, int h, const char* routine, int a = 0,
-                   int b = 0) { m.push_back({std::move(name), sheet, w, h, routine, a, b}); };
+                   int b = 0) {
+        m.push_back({std::move(name), sheet, w, h, routine, a, b});
+    };
 
     // ---- main_gameimage_12: everything a match shows whatever the stage.
     // The ball, the batter and the hit spark are also used by the title's
@@ -115,8 +117,10 @@ std::vector<Frame> buildManifest() {
     const char* SE = "main_gameimage_enemy";
     for (int id = 1; id <= kPitcherCount; ++id) {
         add(fmt("main_enemy_%d_stay.png", id), SE, 128, 156, "pitcher", id, 0);
-        for (int k = 1; k <= 4; ++k) add(fmt2("main_enemy_%d_throw_%d.png", id, k), SE, 128, 156, "pitcher", id, k);
-        for (int k = 1; k <= 2; ++k) add(fmt2("main_enemy_%d_outfield_%d.png", id, k), SE, 60, 76, "fielder", id, k);
+        for (int k = 1; k <= 4; ++k)
+            add(fmt2("main_enemy_%d_throw_%d.png", id, k), SE, 128, 156, "pitcher", id, k);
+        for (int k = 1; k <= 2; ++k)
+            add(fmt2("main_enemy_%d_outfield_%d.png", id, k), SE, 60, 76, "fielder", id, k);
         add(fmt("main_enemy_%d_catcher.png", id), SE, 168, 144, "catcher", id);
     }
 
@@ -133,7 +137,8 @@ std::vector<Frame> buildManifest() {
     add("main_select_btn_back.png", SS1, 220, 76, "button", 1);
     add("main_sc_frame.png", SS1, 600, 500, "chanceFrame");
     for (int box = 1; box <= 3; ++box)
-        for (int k = 1; k <= 9; ++k) add(fmt2("main_sc_%d_%d.png", box, k), SS1, 168, 168, "chanceBox", box, k);
+        for (int k = 1; k <= 9; ++k)
+            add(fmt2("main_sc_%d_%d.png", box, k), SS1, 168, 168, "chanceBox", box, k);
     add("main_sc_back.png", SS1, 168, 168, "chanceGlow");
     for (int k = 1; k <= 3; ++k) add(fmt("main_sc_text_%d.png", k), SS1, 520, 72, "chanceText", k);
 
@@ -142,7 +147,8 @@ std::vector<Frame> buildManifest() {
     // first match, after the first win and on the select screen).
     const char* SS2 = "main_gameimage_select_2";
     for (int s = 1; s <= 6; ++s) add(fmt("main_select2_frame_%d.png", s), SS2, 632, 460, "detailFrame", s);
-    for (int id = 1; id <= kPitcherCount; ++id) add(fmt("main_select2_enemy%d.png", id), SS2, 104, 120, "portrait", id);
+    for (int id = 1; id <= kPitcherCount; ++id)
+        add(fmt("main_select2_enemy%d.png", id), SS2, 104, 120, "portrait", id);
     for (int s = 1; s <= 6; ++s) add(fmt("main_select2_trophy_%d.png", s), SS2, 104, 120, "trophy", s);
     add("main_select2_blank.png", SS2, 104, 32, "namePlate");
     add("main_select2_player.png", SS2, 104, 48, "playerMarker");
@@ -191,7 +197,8 @@ std::vector<Frame> buildManifest() {
     add("ending_rogo_congratu.png", SN, 600, 160, "congratulations");
     for (int k = 1; k <= 7; ++k) add(fmt("ending_rogo_ef_%d.png", k), SN, 600, 180, "logoShine", k);
     // Cut-ins for every stage number the clear screen can be shown with.
-    for (int s = 1; s <= 6; ++s) add(fmt("ending_cutin_%d.png", s), "ending_gameimage_cutin", 500, 360, "cutin", s);
+    for (int s = 1; s <= 6; ++s)
+        add(fmt("ending_cutin_%d.png", s), "ending_gameimage_cutin", 500, 360, "cutin", s);
 
     // ---- Stage groups: each ball-park picture set is nine pieces (three
     // 320 x 568 point field pieces, three 320 x 932 stands in two crowd frames), three
@@ -202,11 +209,12 @@ std::vector<Frame> buildManifest() {
                                      {"main_gameimage_7", "main_gameimage_8", "main_gameimage_9"}};
     for (int set = 1; set <= 3; ++set) {
         for (int piece = 1; piece <= 3; ++piece)
-            add(fmt2("main_back_%d_%d.png", set, piece), groupSheets[set - 1][0], 640, 1136, "park", set, piece * 10);
+            add(fmt2("main_back_%d_%d.png", set, piece), groupSheets[set - 1][0], 640, 1136, "park", set,
+                piece * 10);
         for (int frame = 1; frame <= 2; ++frame)
             for (int piece = 4; piece <= 6; ++piece)
-                add(fmt2("main_back_%d_%d", set, piece) + fmt("_%d.png", frame), groupSheets[set - 1][frame], 640,
-                    kStandHeight, "park", set, piece * 10 + frame);
+                add(fmt2("main_back_%d_%d", set, piece) + fmt("_%d.png", frame), groupSheets[set - 1][frame],
+                    640, kStandHeight, "park", set, piece * 10 + frame);
     }
     for (int piece = 1; piece <= 6; ++piece)
         add(fmt("main_back_4_%d.png", piece), piece <= 3 ? "main_gameimage_10" : "main_gameimage_11", 640,

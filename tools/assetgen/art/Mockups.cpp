@@ -1,8 +1,8 @@
 #include "Mockups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -19,7 +19,8 @@ class Screen {
 public:
     Screen(const std::map<std::string, cairo_surface_t*>& frames, double w = W, double h = H)
         : frames_(frames), h_(h) {
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w * 2), static_cast<int>(h * 2));
+        surface_ =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w * 2), static_cast<int>(h * 2));
         cr_ = cairo_create(surface_);
         cairo_scale(cr_, 2, 2);
         cairo_set_source_rgb(cr_, 0, 0, 0);
@@ -46,7 +47,8 @@ public:
             return {x, y, 0, 0};
         }
         cairo_surface_t* s = it->second;
-        const double fw = cairo_image_surface_get_width(s) / 2.0, fh = cairo_image_surface_get_height(s) / 2.0;
+        const double fw = cairo_image_surface_get_width(s) / 2.0,
+                     fh = cairo_image_surface_get_height(s) / 2.0;
         cairo_save(cr_);
         cairo_translate(cr_, x + camX_, h_ - (y + camY_));
         cairo_rotate(cr_, rotationDeg * M_PI / 180);
@@ -61,7 +63,8 @@ public:
     Box size(const std::string& name) const {
         auto it = frames_.find(name);
         if (it == frames_.end()) return {0, 0, 0, 0};
-        return {0, 0, cairo_image_surface_get_width(it->second) / 2.0, cairo_image_surface_get_height(it->second) / 2.0};
+        return {0, 0, cairo_image_surface_get_width(it->second) / 2.0,
+                cairo_image_surface_get_height(it->second) / 2.0};
     }
     void dim(double alpha) {
         cairo_set_source_rgba(cr_, 0, 0, 0, alpha);
@@ -119,9 +122,12 @@ void matchScene(Screen& s, int set, int pitcher, int crowdFrame, double ballY) {
     const double o = W - field.w;
     const int team = set == 4 ? 22 : pitcher;
     const double fw = s.size(f2("main_enemy_%d_outfield_%d.png", team, 1)).w;
-    const double pts[7][2] = {{o - cx + 0.035 * fw, 0.71 * H}, {1.5 * W - o - 0.035 * fw, 0.71 * H},
-                              {o - cx + 0.035 * fw, 1.2 * H},  {1.5 * W - o, 1.2 * H},
-                              {0.15 * W, 1.05 * H},            {0.85 * W, 1.05 * H},
+    const double pts[7][2] = {{o - cx + 0.035 * fw, 0.71 * H},
+                              {1.5 * W - o - 0.035 * fw, 0.71 * H},
+                              {o - cx + 0.035 * fw, 1.2 * H},
+                              {1.5 * W - o, 1.2 * H},
+                              {0.15 * W, 1.05 * H},
+                              {0.85 * W, 1.05 * H},
                               {0.55 * W, 1.425 * H}};
     for (int i = 0; i < 7; ++i)
         s.put(f2("main_enemy_%d_outfield_%d.png", team, 1 + (i % 2)), pts[i][0], pts[i][1], 0.5, 0);
@@ -151,8 +157,8 @@ void hud(Screen& s, int stage, double percent) {
 }
 
 // Frames side by side at full size on a grey ground, rows of `columns`.
-void strip(const std::map<std::string, cairo_surface_t*>& frames, const std::vector<std::string>& names, int columns,
-           const std::string& path) {
+void strip(const std::map<std::string, cairo_surface_t*>& frames, const std::vector<std::string>& names,
+           int columns, const std::string& path) {
     int cellW = 0, cellH = 0;
     for (const auto& n : names) {
         auto it = frames.find(n);
@@ -181,9 +187,10 @@ void strip(const std::map<std::string, cairo_surface_t*>& frames, const std::vec
 
 void writeMockups(const std::map<std::string, cairo_surface_t*>& frames, const std::string& dir) {
     std::filesystem::create_directories(dir);
-    strip(frames, {"main_player_stay_1.png", "main_player_stay_2.png", "main_player_swing_1.png",
-                   "main_player_swing_2.png", "main_player_swing_3.png", "main_player_swing_4.png",
-                   "main_player_win.png", "main_player_lose.png"},
+    strip(frames,
+          {"main_player_stay_1.png", "main_player_stay_2.png", "main_player_swing_1.png",
+           "main_player_swing_2.png", "main_player_swing_3.png", "main_player_swing_4.png",
+           "main_player_win.png", "main_player_lose.png"},
           4, dir + "/strip_batter.png");
     for (int group = 0; group < 4; ++group) {
         std::vector<std::string> names;
@@ -253,7 +260,8 @@ void writeMockups(const std::map<std::string, cairo_surface_t*>& frames, const s
         Screen::Box pop = s.put("main_popup_frame.png", 0.5 * W, 0.5 * H, 0.5, 0);
         Screen::Box logo = s.put("main_popup_logo_win.png", pop.midX(), pop.top() - 20, 0.5, 1);
         s.put("main_popup_5get.png", pop.midX(), logo.y, 0.5, 1);
-        Screen::Box icon = s.put("main_popup_icon_diamond.png", pop.midX() - 20, pop.y + 0.4 * pop.h, 0.5, 0.65);
+        Screen::Box icon =
+            s.put("main_popup_icon_diamond.png", pop.midX() - 20, pop.y + 0.4 * pop.h, 0.5, 0.65);
         s.label("25", icon.right() + 18, pop.y + 0.4 * pop.h, 16, kInk);
         Screen::Box close = s.put("main_popup_btn_close.png", pop.midX(), pop.y + 10, 0.5, 0);
         s.put("main_popup_btn_movie_1.png", close.right() + 5, pop.y + 10, 0, 0);
@@ -324,10 +332,11 @@ void writeMockups(const std::map<std::string, cairo_surface_t*>& frames, const s
         Screen::Box frame = s.put("main_select_frame.png", W * 0.5, H * 0.5);
         for (int i = 0; i < 6; ++i) {
             const bool locked = i > 3;
-            Screen::Box btn = s.put(locked ? "main_select_btn_stage_lock.png" : f("main_select_btn_stage_%d.png", i + 1),
-                                    (103 * i + 62) * 0.5, H * 0.535);
-            s.put(i < 3 ? f("main_select_stage_clear_%d.png", i + 1) : "main_select_stage_unclear.png", btn.midX(),
-                  btn.y - 5, 0.5, 1);
+            Screen::Box btn =
+                s.put(locked ? "main_select_btn_stage_lock.png" : f("main_select_btn_stage_%d.png", i + 1),
+                      (103 * i + 62) * 0.5, H * 0.535);
+            s.put(i < 3 ? f("main_select_stage_clear_%d.png", i + 1) : "main_select_stage_unclear.png",
+                  btn.midX(), btn.y - 5, 0.5, 1);
         }
         const Screen::Box back = s.size("main_select_btn_back.png");
         s.put("main_select_btn_back.png", W * 0.5, frame.y + 0.65 * back.h, 0.5, 0);
@@ -347,7 +356,8 @@ void writeMockups(const std::map<std::string, cairo_surface_t*>& frames, const s
         s.put("main_select2_btn_back.png", cx - bb.w - 10, by);
         s.put("main_select2_btn_play.png", cx, by);
         s.put("main_select2_btn_save.png", cx + bb.w + 10, by);
-        const int ids[6][5] = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}, {16, 17, 18, 19, 20}, {4, 9, 14, 19, 21}, {5, 10, 15, 20, 21}};
+        const int ids[6][5] = {{1, 2, 3, 4, 5},      {6, 7, 8, 9, 10},   {11, 12, 13, 14, 15},
+                               {16, 17, 18, 19, 20}, {4, 9, 14, 19, 21}, {5, 10, 15, 20, 21}};
         const int M = 2, S = 1;
         Screen::Box current{0, 0, 0, 0};
         for (int i = 0; i < 6; ++i) {
@@ -363,7 +373,8 @@ void writeMockups(const std::map<std::string, cairo_surface_t*>& frames, const s
         Screen::Box panel = s.put("main_select2_frame_item.png", fb.right() - 5, fb.top() - 10, 1, 1);
         const Screen::Box ic = s.size("main_select2_frame_item_icon_1.png");
         s.put("main_select2_frame_item_icon_1.png", panel.midX(), panel.midY() + (ic.h + 18) / 2);
-        s.put("main_select2_frame_item_use.png", panel.midX() - ic.w / 2 - 2.5, panel.midY() + (ic.h + 18) / 2, 1, 0.5);
+        s.put("main_select2_frame_item_use.png", panel.midX() - ic.w / 2 - 2.5,
+              panel.midY() + (ic.h + 18) / 2, 1, 0.5);
         s.label("3", fb.right() - 27, fb.midY() + 52, 12);
         s.label("0", fb.right() - 27, fb.midY() - 3, 12);
         s.write(dir + "/select_detail_" + std::to_string(stage) + ".png");

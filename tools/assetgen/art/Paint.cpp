@@ -52,7 +52,10 @@ void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, int po
         const double a = rotation - M_PI / 2 + i * M_PI / points;
         const double r = (i % 2 == 0) ? rOut : rIn;
         const double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-        if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }

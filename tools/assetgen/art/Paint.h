@@ -38,8 +38,8 @@ void fillVGradOutline(cairo_t* cr, double y0, double y1, Col top, Col bottom, Co
                       double lineWidth = 1.5);
 
 // A round-capped thick stroke through two or three points with an outline.
-void limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Col fill,
-          Col line = kInk, double lineWidth = 1.5);
+void limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Col fill, Col line = kInk,
+          double lineWidth = 1.5);
 void limb3(cairo_t* cr, double x0, double y0, double x1, double y1, double x2, double y2, double width,
            Col fill, Col line = kInk, double lineWidth = 1.5);
 void disc(cairo_t* cr, double cx, double cy, double r, Col fill, Col line = kInk, double lineWidth = 1.5);
@@ -53,10 +53,10 @@ struct TextStyle {
     Col fill = kWhite;
     Col fillBottom = {-1, 0, 0, 0};  // r < 0: flat fill
     Col outline = kInk;
-    double outlineWidth = 3;       // total stroke width of the outer outline
-    double embolden = 0.6;         // faux-bold stroke in the fill colour
-    double lineGap = 1.15;         // line advance as a multiple of size
-    double slant = 0;              // horizontal shear
+    double outlineWidth = 3;  // total stroke width of the outer outline
+    double embolden = 0.6;    // faux-bold stroke in the fill colour
+    double lineGap = 1.15;    // line advance as a multiple of size
+    double slant = 0;         // horizontal shear
     bool shadow = false;
 };
 

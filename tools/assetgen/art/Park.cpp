@@ -22,14 +22,18 @@ struct Theme {
 
 const Theme& theme(int set) {
     static const Theme themes[] = {
-        {hex(0x3E9BE6), hex(0x7CC4F4), hex(0xCDEFFF), hex(0x62BF4E), hex(0x56B044), hex(0x4FA43F), hex(0xDDA468),
-         hex(0xC48A50), hex(0xFFFFFF), hex(0x2E7D5B), hex(0xF5D547), hex(0x3A78C9), hex(0xB9C3CF), hex(0xE8EDF2), 1},
-        {hex(0x3B3E8E), hex(0xD8607A), hex(0xFFB65C), hex(0x67A949), hex(0x5C9D42), hex(0x558F3D), hex(0xCF925C),
-         hex(0xAF744A), hex(0xFFF4E6), hex(0x27594A), hex(0xF5B547), hex(0xC0483F), hex(0xC9AFA6), hex(0x6E5A72), 2},
-        {hex(0x070B26), hex(0x18205A), hex(0x3A3F8A), hex(0x2F9462), hex(0x298857), hex(0x257B4F), hex(0xB98158),
-         hex(0x946140), hex(0xEAF4FF), hex(0x1D3A4F), hex(0x6CE0FF), hex(0x3B3F7A), hex(0x59628F), hex(0x232848), 3},
-        {hex(0xB9A8F2), hex(0xF5D8F0), hex(0xFFF4CF), hex(0xA6D96E), hex(0x9BCD63), hex(0x93C45C), hex(0xEBCB90),
-         hex(0xCFAA6C), hex(0xFFFDF0), hex(0xFFFFFF), hex(0xF5CF4A), hex(0xF3EEFF), hex(0xE8DDF7), hex(0xFFF6DD), 4},
+        {hex(0x3E9BE6), hex(0x7CC4F4), hex(0xCDEFFF), hex(0x62BF4E), hex(0x56B044), hex(0x4FA43F),
+         hex(0xDDA468), hex(0xC48A50), hex(0xFFFFFF), hex(0x2E7D5B), hex(0xF5D547), hex(0x3A78C9),
+         hex(0xB9C3CF), hex(0xE8EDF2), 1},
+        {hex(0x3B3E8E), hex(0xD8607A), hex(0xFFB65C), hex(0x67A949), hex(0x5C9D42), hex(0x558F3D),
+         hex(0xCF925C), hex(0xAF744A), hex(0xFFF4E6), hex(0x27594A), hex(0xF5B547), hex(0xC0483F),
+         hex(0xC9AFA6), hex(0x6E5A72), 2},
+        {hex(0x070B26), hex(0x18205A), hex(0x3A3F8A), hex(0x2F9462), hex(0x298857), hex(0x257B4F),
+         hex(0xB98158), hex(0x946140), hex(0xEAF4FF), hex(0x1D3A4F), hex(0x6CE0FF), hex(0x3B3F7A),
+         hex(0x59628F), hex(0x232848), 3},
+        {hex(0xB9A8F2), hex(0xF5D8F0), hex(0xFFF4CF), hex(0xA6D96E), hex(0x9BCD63), hex(0x93C45C),
+         hex(0xEBCB90), hex(0xCFAA6C), hex(0xFFFDF0), hex(0xFFFFFF), hex(0xF5CF4A), hex(0xF3EEFF),
+         hex(0xE8DDF7), hex(0xFFF6DD), 4},
     };
     return themes[std::clamp(set, 1, 4) - 1];
 }
@@ -74,7 +78,8 @@ void paintSkyDetails(const World& w, const Theme& t, double skyBottom, double sk
         paintCloud(cr, 300, w.Y(skyBottom + 36 * k), 22 * k, hex(0xFFFFFF), hex(0xDDEBF7));
     } else if (t.skyKind == 2) {
         // Low sun behind the right stand.
-        cairo_pattern_t* g = cairo_pattern_create_radial(470, w.Y(skyBottom + 10), 4, 470, w.Y(skyBottom + 10), 160);
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(470, w.Y(skyBottom + 10), 4, 470, w.Y(skyBottom + 10), 160);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.7, 1);
         cairo_pattern_add_color_stop_rgba(g, 0.2, 1, 0.8, 0.45, 0.8);
         cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.6, 0.4, 0);
@@ -99,8 +104,10 @@ void paintSkyDetails(const World& w, const Theme& t, double skyBottom, double sk
             cairo_rotate(cr, -0.35);
             cairo_scale(cr, 1, 10.0 / 46);
             cairo_new_path(cr);
-            if (front) cairo_arc(cr, 0, 0, 46, 0, M_PI);
-            else cairo_arc(cr, 0, 0, 46, M_PI, 2 * M_PI);
+            if (front)
+                cairo_arc(cr, 0, 0, 46, 0, M_PI);
+            else
+                cairo_arc(cr, 0, 0, 46, M_PI, 2 * M_PI);
             cairo_restore(cr);
             setColor(cr, hex(0xF3C98B));
             cairo_set_line_width(cr, 4);
@@ -142,7 +149,8 @@ void paintHighSky(const World& w, const Theme& t, double from, double to) {
         const Col shade = t.skyKind == 1 ? hex(0xDDEBF7) : hex(0xC9708A);
         for (double y = from + 60; y < to - 20; y += 140) {
             paintCloud(cr, rng.uniform(-300, 620), w.Y(y), rng.uniform(22, 34), withAlpha(fill, 0.85), shade);
-            paintCloud(cr, rng.uniform(-300, 620), w.Y(y + 70), rng.uniform(16, 26), withAlpha(fill, 0.75), shade);
+            paintCloud(cr, rng.uniform(-300, 620), w.Y(y + 70), rng.uniform(16, 26), withAlpha(fill, 0.75),
+                       shade);
         }
     }
 }
@@ -162,8 +170,10 @@ void spectator(cairo_t* cr, double x, double yDown, double k, uint32_t h, int fr
     const double lift = jumps ? 1.6 * k : 0;
     const double lw = 0.7 * k;
     if (cheers) {
-        limb(cr, x - 2.4 * k, yDown - 4 * k - lift, x - 4.5 * k, yDown - 10.5 * k - lift, 1.4 * k, skin, kInk, lw * 0.8);
-        limb(cr, x + 2.4 * k, yDown - 4 * k - lift, x + 4.5 * k, yDown - 10.5 * k - lift, 1.4 * k, skin, kInk, lw * 0.8);
+        limb(cr, x - 2.4 * k, yDown - 4 * k - lift, x - 4.5 * k, yDown - 10.5 * k - lift, 1.4 * k, skin, kInk,
+             lw * 0.8);
+        limb(cr, x + 2.4 * k, yDown - 4 * k - lift, x + 4.5 * k, yDown - 10.5 * k - lift, 1.4 * k, skin, kInk,
+             lw * 0.8);
     }
     roundRect(cr, x - 3.3 * k, yDown - 5 * k - lift, 6.6 * k, 6 * k, 2.2 * k);
     fillOutline(cr, shirt, kInk, lw);
@@ -270,8 +280,8 @@ void paintLightTower(const World& w, double x, double baseY, double k, bool lit)
     fillOutline(cr, hex(0x3C4356), kInk, 1.2 * k);
     for (int r = 0; r < 2; ++r)
         for (int i = 0; i < 4; ++i)
-            disc(cr, x - 15 * k + i * 10 * k, top - 20 * k + r * 11 * k, 3.4 * k, lit ? hex(0xFFFBE0) : hex(0xDDE3EA),
-                 kInk, 0.7 * k);
+            disc(cr, x - 15 * k + i * 10 * k, top - 20 * k + r * 11 * k, 3.4 * k,
+                 lit ? hex(0xFFFBE0) : hex(0xDDE3EA), kInk, 0.7 * k);
 }
 
 void paintHeavenStands(const World& w, const Geom& g, const Theme& t, double x0, double x1) {
@@ -280,8 +290,9 @@ void paintHeavenStands(const World& w, const Geom& g, const Theme& t, double x0,
     // Tiers of cloud with golden columns and a choir of haloed spectators.
     for (int tier = 0; tier < 3; ++tier) {
         const double base = g.fence(0) + g.wallH + 40 * k + tier * 80 * k;
-        paintStands(w, Geom{g.homeX, g.homeY, g.baseD, g.moundY, base - g.wallH - 6 * k + 10 * k, g.fenceDrop,
-                            g.wallH, base + 50 * k, k},
+        paintStands(w,
+                    Geom{g.homeX, g.homeY, g.baseD, g.moundY, base - g.wallH - 6 * k + 10 * k, g.fenceDrop,
+                         g.wallH, base + 50 * k, k},
                     t, 1, x0, x1);
         for (double x = -330; x < 660; x += 64 * k) {
             paintCloud(cr, x + tier * 20 * k, w.Y(g.fence(x) + g.wallH + 26 * k + tier * 80 * k), 26 * k,
@@ -301,8 +312,8 @@ void paintHeavenStands(const World& w, const Geom& g, const Theme& t, double x0,
     cairo_line_to(cr, 650, w.Y(g.crowdTop + 10 * k));
     cairo_line_to(cr, -330, w.Y(g.crowdTop + 10 * k));
     cairo_close_path(cr);
-    fillVGradOutline(cr, w.Y(g.crowdTop + 10 * k), w.Y(g.crowdTop - 4 * k), hex(0xFFF1B8), hex(0xE8B923), kInk,
-                     1.4 * k);
+    fillVGradOutline(cr, w.Y(g.crowdTop + 10 * k), w.Y(g.crowdTop - 4 * k), hex(0xFFF1B8), hex(0xE8B923),
+                     kInk, 1.4 * k);
 }
 
 void paintField(const World& w, const Geom& g, const Theme& t, int frame, double x0, double x1) {
@@ -334,8 +345,8 @@ void paintField(const World& w, const Geom& g, const Theme& t, int frame, double
         cairo_line_to(cr, 650, w.Y(g.crowdTop + 14 * k));
         cairo_line_to(cr, -330, w.Y(g.crowdTop + 14 * k));
         cairo_close_path(cr);
-        fillVGradOutline(cr, w.Y(g.crowdTop + 14 * k), w.Y(g.crowdTop - 2 * k), lighter(t.roof, 0.2), t.roof, kInk,
-                         1.4 * k);
+        fillVGradOutline(cr, w.Y(g.crowdTop + 14 * k), w.Y(g.crowdTop - 2 * k), lighter(t.roof, 0.2), t.roof,
+                         kInk, 1.4 * k);
         for (double x = -320; x < 650; x += 40 * k) {
             cairo_rectangle(cr, x, w.Y(g.crowdTop + 14 * k), 2 * k, 16 * k);
         }
@@ -410,7 +421,8 @@ void paintField(const World& w, const Geom& g, const Theme& t, int frame, double
     for (double x = -330; x <= 650; x += 10) cairo_line_to(cr, x, w.Y(g.fence(x)));
     for (double x = 650; x >= -330; x -= 10) cairo_line_to(cr, x, w.Y(g.fence(x) + g.wallH));
     cairo_close_path(cr);
-    fillVGradOutline(cr, w.Y(g.fenceMid + g.wallH), w.Y(g.fenceMid), lighter(t.wall, 0.15), t.wall, kInk, 1.5 * k);
+    fillVGradOutline(cr, w.Y(g.fenceMid + g.wallH), w.Y(g.fenceMid), lighter(t.wall, 0.15), t.wall, kInk,
+                     1.5 * k);
     cairo_move_to(cr, -330, w.Y(g.fence(-330) + g.wallH));
     for (double x = -330; x <= 650; x += 10) cairo_line_to(cr, x, w.Y(g.fence(x) + g.wallH));
     setColor(cr, t.wallTop);
@@ -425,8 +437,8 @@ void paintField(const World& w, const Geom& g, const Theme& t, int frame, double
     mark.embolden = 0;
     const double marks[][2] = {{-200, 100}, {160, 122}, {520, 100}};
     for (const auto& m : marks) {
-        text(cr, std::to_string(static_cast<int>(m[1])), m[0] * (g.k < 1 ? 1 : 1), w.Y(g.fence(m[0]) + g.wallH / 2),
-             mark);
+        text(cr, std::to_string(static_cast<int>(m[1])), m[0] * (g.k < 1 ? 1 : 1),
+             w.Y(g.fence(m[0]) + g.wallH / 2), mark);
     }
     // Infield: dirt arc, grass diamond, base paths, mound, plate.
     const double hx = g.homeX, hy = g.homeY, d = g.baseD;
@@ -553,8 +565,8 @@ void paintField(const World& w, const Geom& g, const Theme& t, int frame, double
         }
         for (int side = -1; side <= 1; side += 2)
             for (int i = 0; i < 5; ++i)
-                paintCloud(cr, g.homeX + side * (330 + i * 30) * k, w.Y((60 + i * 110) * k), (34 + (i % 2) * 10) * k,
-                           withAlpha(kWhite, 0.95), hex(0xE6DDF7));
+                paintCloud(cr, g.homeX + side * (330 + i * 30) * k, w.Y((60 + i * 110) * k),
+                           (34 + (i % 2) * 10) * k, withAlpha(kWhite, 0.95), hex(0xE6DDF7));
     }
     cairo_restore(cr);
 }
@@ -568,8 +580,8 @@ void paintWorld(cairo_t* cr, int set, int frame, double x0, double x1, double wo
 }  // namespace
 
 void paintCloud(cairo_t* cr, double cx, double cy, double size, Col fill, Col shade) {
-    const double puffs[][3] = {{-0.9, 0.15, 0.45}, {-0.4, -0.2, 0.6}, {0.25, -0.35, 0.7}, {0.85, 0.0, 0.5},
-                               {0.3, 0.2, 0.5},    {-0.3, 0.25, 0.45}};
+    const double puffs[][3] = {{-0.9, 0.15, 0.45}, {-0.4, -0.2, 0.6}, {0.25, -0.35, 0.7},
+                               {0.85, 0.0, 0.5},   {0.3, 0.2, 0.5},   {-0.3, 0.25, 0.45}};
     cairo_new_path(cr);
     for (const auto& p : puffs) {
         cairo_new_sub_path(cr);

@@ -77,7 +77,8 @@ void birdIcon(cairo_t* cr, double cx, double cy, double s, Col fill) {
 }
 
 // A framed panel with an optional coloured header band.
-void panel(cairo_t* cr, double x, double y, double w, double h, double r, Col body, Col header, double headerH) {
+void panel(cairo_t* cr, double x, double y, double w, double h, double r, Col body, Col header,
+           double headerH) {
     softShadow(cr, x, y, w, h, r, 0.4);
     roundRect(cr, x, y, w, h, r);
     fillVGradOutline(cr, y, y + h, lighter(body, 0.3), body, kInk, 2.2);
@@ -127,12 +128,23 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
         int icon;  // 0 none, 1 play, 2 bird, 3 back arrow, 4 flag, 5 film, 6 house
     };
     static const Look looks[] = {
-        {1, "もどる", 0x8E98AC, 3},       {2, "もどる", 0x8E98AC, 3},     {3, "プレイ", 0x3CC45A, 1},
-        {4, "セーブ", 0xFF9A1F, 4},       {5, "はい", 0x3CC45A, 0},        {6, "いいえ", 0x8E98AC, 0},
-        {10, "とじる", 0x3C8CF0, 0},      {11, "見る", 0xFF9A1F, 5},       {12, "やめる", 0x8E98AC, 0},
-        {20, "スタート", 0xFF6A2A, 1},    {21, "おすすめアプリ", 0x9B5DE5, 0},
-        {30, "タイトル", 0x3C8CF0, 6},    {31, "次のステージ", 0x3CC45A, 0}, {32, "ツイート", 0x2FA8F0, 2},
-        {33, "ステージ選択", 0xFF9A1F, 0}, {40, "つづける", 0x3CC45A, 1},   {41, "タイトルへ", 0x3C8CF0, 6},
+        {1, "もどる", 0x8E98AC, 3},
+        {2, "もどる", 0x8E98AC, 3},
+        {3, "プレイ", 0x3CC45A, 1},
+        {4, "セーブ", 0xFF9A1F, 4},
+        {5, "はい", 0x3CC45A, 0},
+        {6, "いいえ", 0x8E98AC, 0},
+        {10, "とじる", 0x3C8CF0, 0},
+        {11, "見る", 0xFF9A1F, 5},
+        {12, "やめる", 0x8E98AC, 0},
+        {20, "スタート", 0xFF6A2A, 1},
+        {21, "おすすめアプリ", 0x9B5DE5, 0},
+        {30, "タイトル", 0x3C8CF0, 6},
+        {31, "次のステージ", 0x3CC45A, 0},
+        {32, "ツイート", 0x2FA8F0, 2},
+        {33, "ステージ選択", 0xFF9A1F, 0},
+        {40, "つづける", 0x3CC45A, 1},
+        {41, "タイトルへ", 0x3C8CF0, 6},
         {42, "おすすめアプリ", 0x9B5DE5, 0},
     };
     const Look* look = &looks[0];
@@ -155,8 +167,12 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
         const double ix = left + iconW / 2;
         textX = left + iconW + gap + textW / 2;
         switch (look->icon) {
-            case 1: playTriangle(cr, ix, cy, iconS, kWhite); break;
-            case 2: birdIcon(cr, ix, cy, iconS * 1.1, kWhite); break;
+            case 1:
+                playTriangle(cr, ix, cy, iconS, kWhite);
+                break;
+            case 2:
+                birdIcon(cr, ix, cy, iconS * 1.1, kWhite);
+                break;
             case 3:
                 cairo_move_to(cr, ix - iconS * 0.45, cy);
                 cairo_line_to(cr, ix + iconS * 0.1, cy - iconS * 0.45);
@@ -169,7 +185,8 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
                 fillOutline(cr, kWhite, kInk, 1.4);
                 break;
             case 4:
-                limb(cr, ix - iconS * 0.3, cy + iconS * 0.5, ix - iconS * 0.3, cy - iconS * 0.5, 1.6, kWhite, kInk, 1);
+                limb(cr, ix - iconS * 0.3, cy + iconS * 0.5, ix - iconS * 0.3, cy - iconS * 0.5, 1.6, kWhite,
+                     kInk, 1);
                 cairo_move_to(cr, ix - iconS * 0.25, cy - iconS * 0.5);
                 cairo_line_to(cr, ix + iconS * 0.5, cy - iconS * 0.28);
                 cairo_line_to(cr, ix - iconS * 0.25, cy - iconS * 0.02);
@@ -192,7 +209,8 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
                 cairo_close_path(cr);
                 fillOutline(cr, kWhite, kInk, 1.3);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     textFit(cr, look->label, textX, cy, ls, maxW);
@@ -211,7 +229,9 @@ void drawRoundIcon(cairo_t* cr, double w, double h, int kind, int) {
     cairo_fill(cr);
     const double cy = h / 2 - lip / 2, s = r * 1.1;
     switch (kind) {
-        case 1: birdIcon(cr, cx - 1, cy + 1, s * 0.95, kWhite); break;
+        case 1:
+            birdIcon(cr, cx - 1, cy + 1, s * 0.95, kWhite);
+            break;
         case 2:
         case 3: {
             // Speaker with waves, or crossed out.
@@ -369,7 +389,10 @@ void drawHelpPage(cairo_t* cr, double w, double h, int, int) {
     const struct {
         uint32_t c;
         const char* label;
-    } zones[] = {{0xFED164, "ヒット"}, {0xFD8008, "ナイス"}, {0xFB0207, "パーフェクト"}, {0xFD8008, "ナイス"},
+    } zones[] = {{0xFED164, "ヒット"},
+                 {0xFD8008, "ナイス"},
+                 {0xFB0207, "パーフェクト"},
+                 {0xFD8008, "ナイス"},
                  {0xFED164, "ヒット"}};
     const double zx = 24, zw = (w - 48) / 5;
     for (int i = 0; i < 5; ++i) {
@@ -415,7 +438,9 @@ void drawHelpPage(cairo_t* cr, double w, double h, int, int) {
     text(cr, "タップで とじる", w / 2, h - 18, foot);
 }
 
-void drawHelpPoint(cairo_t* cr, double w, double h, int, int) { disc(cr, w / 2, h / 2, w / 2 - 1.5, kWhite, kInk, 1.5); }
+void drawHelpPoint(cairo_t* cr, double w, double h, int, int) {
+    disc(cr, w / 2, h / 2, w / 2 - 1.5, kWhite, kInk, 1.5);
+}
 
 void drawGaugeFrame(cairo_t* cr, double w, double h, int, int) {
     // A dark bar: a slot for the league name on the left, the HP well on the right.
@@ -560,7 +585,9 @@ void drawGemBadge(cairo_t* cr, double w, double h, int gems, int) {
     textFit(cr, buf, w / 2 + 10, h / 2 - 1, s, w - 80);
 }
 
-void drawDiamond(cairo_t* cr, double w, double h, int, int) { paintDiamond(cr, w / 2, h / 2, std::min(w, h * 1.15) - 3); }
+void drawDiamond(cairo_t* cr, double w, double h, int, int) {
+    paintDiamond(cr, w / 2, h / 2, std::min(w, h * 1.15) - 3);
+}
 
 void drawMovieButton(cairo_t* cr, double w, double h, int frame, int) {
     const Col base = frame == 1 ? kOrange : lighter(kOrange, 0.2);
@@ -704,7 +731,8 @@ void drawChanceFrame(cairo_t* cr, double w, double h, int, int) {
 }
 
 void drawChanceText(cairo_t* cr, double w, double h, int which, int) {
-    static const char* texts[] = {"すきな はこを えらんでね！", "パワーアイテム ゲット！", "スローアイテム ゲット！"};
+    static const char* texts[] = {"すきな はこを えらんでね！", "パワーアイテム ゲット！",
+                                  "スローアイテム ゲット！"};
     TextStyle s = labelStyle(which == 2 ? hex(0xC2410C) : which == 3 ? hex(0x1E5AA8) : hex(0x2A2340), 20);
     if (which > 1) {
         s.fill = which == 2 ? hex(0xFFE07A) : hex(0xBDE8FF);
@@ -817,9 +845,11 @@ void drawDetailFrame(cairo_t* cr, double w, double h, int stage, int) {
         const double x = 23 + 38.5 * i;
         roundRect(cr, x - 20, slotMid - 24, 40, 48, 7);
         if (i == 5)
-            fillVGradOutline(cr, slotMid - 24, slotMid + 24, hex(0xFFF1B8), hex(0xF5C33B), withAlpha(kInk, 0.6), 1.2);
+            fillVGradOutline(cr, slotMid - 24, slotMid + 24, hex(0xFFF1B8), hex(0xF5C33B),
+                             withAlpha(kInk, 0.6), 1.2);
         else
-            fillVGradOutline(cr, slotMid - 24, slotMid + 24, hex(0xFFFFFF), lighter(c, 0.65), withAlpha(kInk, 0.6), 1.2);
+            fillVGradOutline(cr, slotMid - 24, slotMid + 24, hex(0xFFFFFF), lighter(c, 0.65),
+                             withAlpha(kInk, 0.6), 1.2);
     }
     TextStyle goal = labelStyle(hex(0xE0A21B), 8.5);
     goal.font = Font::Latin;
@@ -902,7 +932,8 @@ void paintTrophy(cairo_t* cr, double cx, double bottom, double k, int stage) {
         }
         for (int side = -1; side <= 1; side += 2) {
             cairo_new_path(cr);
-            cairo_arc(cr, side * 13, -38, 6, side < 0 ? M_PI * 0.5 : -M_PI * 0.5, side < 0 ? M_PI * 1.5 : M_PI * 0.5);
+            cairo_arc(cr, side * 13, -38, 6, side < 0 ? M_PI * 0.5 : -M_PI * 0.5,
+                      side < 0 ? M_PI * 1.5 : M_PI * 0.5);
             setColor(cr, kInk);
             cairo_set_line_width(cr, 4.4);
             cairo_stroke_preserve(cr);
@@ -1018,8 +1049,10 @@ void drawItemPanel(cairo_t* cr, double w, double h, int, int) {
         roundRect(cr, w / 2 - 20, wells[i] - 20, 40, 40, 8);
         fillOutline(cr, hex(0x1B2150), kInk, 1.2);
         cairo_push_group(cr);
-        if (i == 0) paintPowerSymbol(cr, w / 2, wells[i], 26);
-        else paintSlowSymbol(cr, w / 2, wells[i], 26);
+        if (i == 0)
+            paintPowerSymbol(cr, w / 2, wells[i], 26);
+        else
+            paintSlowSymbol(cr, w / 2, wells[i], 26);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.35);
     }
@@ -1037,8 +1070,10 @@ void drawItemSwitch(cairo_t* cr, double w, double h, int item, int) {
     roundRect(cr, 4, 3.5, w - 8, (h - 7) * 0.4, 5);
     setColor(cr, withAlpha(kWhite, 0.3));
     cairo_fill(cr);
-    if (item == 1) paintPowerSymbol(cr, w / 2, h / 2, w * 0.72);
-    else paintSlowSymbol(cr, w / 2, h / 2, w * 0.72);
+    if (item == 1)
+        paintPowerSymbol(cr, w / 2, h / 2, w * 0.72);
+    else
+        paintSlowSymbol(cr, w / 2, h / 2, w * 0.72);
 }
 
 void drawItemUse(cairo_t* cr, double w, double h, int, int) {
@@ -1138,7 +1173,8 @@ void drawCutin(cairo_t* cr, double w, double h, int stage, int) {
     if (themeIndex == 3) {
         Rng rng(stage);
         for (int i = 0; i < 40; ++i)
-            disc(cr, rng.uniform(ix, ix + iw), rng.uniform(iy, iy + ih * 0.6), rng.uniform(0.4, 1.2), kWhite, kWhite, 0);
+            disc(cr, rng.uniform(ix, ix + iw), rng.uniform(iy, iy + ih * 0.6), rng.uniform(0.4, 1.2), kWhite,
+                 kWhite, 0);
     } else if (themeIndex == 4) {
         paintCloud(cr, ix + 40, iy + 30, 22, kWhite, hex(0xE6DDF7));
         paintCloud(cr, ix + iw - 40, iy + 46, 18, kWhite, hex(0xE6DDF7));

@@ -28,7 +28,8 @@ using namespace art;
 namespace {
 
 cairo_surface_t* render(const Frame& f, double scale) {
-    const int w = static_cast<int>(f.width * scale / 2.0 + 0.5), h = static_cast<int>(f.height * scale / 2.0 + 0.5);
+    const int w = static_cast<int>(f.width * scale / 2.0 + 0.5),
+              h = static_cast<int>(f.height * scale / 2.0 + 0.5);
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
     cairo_scale(cr, scale, scale);
@@ -50,7 +51,8 @@ bool checkManifest(const std::vector<Frame>& frames) {
             ok = false;
         }
         if (!sheetNames.count(f.sheet)) {
-            std::fprintf(stderr, "assetgen_art: frame %s names unknown sheet %s\n", f.name.c_str(), f.sheet.c_str());
+            std::fprintf(stderr, "assetgen_art: frame %s names unknown sheet %s\n", f.name.c_str(),
+                         f.sheet.c_str());
             ok = false;
         }
         if (!findRoutine(f.routine)) {
@@ -85,7 +87,8 @@ int main(int argc, char** argv) {
     const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
-            for (size_t i = nextFrame++; i < frames.size(); i = nextFrame++) surfaces[i] = render(frames[i], 2.0);
+            for (size_t i = nextFrame++; i < frames.size(); i = nextFrame++)
+                surfaces[i] = render(frames[i], 2.0);
         });
     for (auto& w : workers) w.join();
 
@@ -101,13 +104,15 @@ int main(int argc, char** argv) {
             for (int x = 0; x < frames[i].width; ++x)
                 if (reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24 != 0xFF) ++holes;
         if (holes) {
-            std::fprintf(stderr, "assetgen_art: %s has %ld see-through pixels\n", frames[i].name.c_str(), holes);
+            std::fprintf(stderr, "assetgen_art: %s has %ld see-through pixels\n", frames[i].name.c_str(),
+                         holes);
             return 1;
         }
     }
 
     std::map<std::string, std::vector<Placed>> bySheet;
-    for (size_t i = 0; i < frames.size(); ++i) bySheet[frames[i].sheet].push_back({&frames[i], surfaces[i], 0, 0});
+    for (size_t i = 0; i < frames.size(); ++i)
+        bySheet[frames[i].sheet].push_back({&frames[i], surfaces[i], 0, 0});
 
     fs::create_directories(images / "loading");
     fs::create_directories(contact);
@@ -118,7 +123,8 @@ int main(int argc, char** argv) {
         std::vector<Placed>& items = bySheet[info.name];
         int w = 0, h = 0;
         if (items.empty() || !packSheet(items, w, h)) {
-            std::fprintf(stderr, "assetgen_art: sheet %s is empty or does not fit in 2048x2048\n", info.name.c_str());
+            std::fprintf(stderr, "assetgen_art: sheet %s is empty or does not fit in 2048x2048\n",
+                         info.name.c_str());
             ++failures;
             continue;
         }
@@ -126,8 +132,8 @@ int main(int argc, char** argv) {
         const std::string leaf = base.filename().string();
         if (!writeSheetPng(base.string() + ".png", items, w, h) ||
             !writePlist(base.string() + ".plist", leaf + ".png", items, w, h) ||
-            !writeContactSheet((contact / (leaf + ".png")).string(), info.name + "  (" + std::to_string(w) + "x" +
-                                                                           std::to_string(h) + ")",
+            !writeContactSheet((contact / (leaf + ".png")).string(),
+                               info.name + "  (" + std::to_string(w) + "x" + std::to_string(h) + ")",
                                items)) {
             std::fprintf(stderr, "assetgen_art: cannot write sheet %s\n", info.name.c_str());
             ++failures;
@@ -135,8 +141,8 @@ int main(int argc, char** argv) {
         long used = 0;
         for (const Placed& p : items) {
             used += static_cast<long>(p.frame->width) * p.frame->height;
-            list << p.frame->name << ' ' << info.name << ' ' << p.frame->width << ' ' << p.frame->height << ' '
-                 << p.frame->routine << '\n';
+            list << p.frame->name << ' ' << info.name << ' ' << p.frame->width << ' ' << p.frame->height
+                 << ' ' << p.frame->routine << '\n';
         }
         std::printf("%-32s %4dx%-4d %3zu frames, %2ld%% filled\n", info.name.c_str(), w, h, items.size(),
                     used * 100 / (static_cast<long>(w) * h));

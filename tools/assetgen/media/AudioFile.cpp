@@ -62,9 +62,9 @@ bool writeWav(const std::string& path, const Buffer& left, const Buffer* right) 
 
 bool encodeMp3(const std::string& wavPath, const std::string& mp3Path, bool music) {
     // No replay-gain scan and no ID3 tag: the output depends on the samples only.
-    std::vector<std::string> args = {"lame", "--quiet", "--noreplaygain", "-q", "2",
-                                     "--cbr", "-b", music ? "160" : "128",
-                                     "-m", music ? "j" : "m", wavPath, mp3Path};
+    std::vector<std::string> args = {"lame",  "--quiet", "--noreplaygain",      "-q", "2",
+                                     "--cbr", "-b",      music ? "160" : "128", "-m", music ? "j" : "m",
+                                     wavPath, mp3Path};
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {

@@ -18,9 +18,7 @@ namespace {
 struct Mask {
     int w = 0, h = 0;
     std::vector<float> a;
-    float at(int x, int y) const {
-        return (x < 0 || y < 0 || x >= w || y >= h) ? 0.f : a[size_t(y) * w + x];
-    }
+    float at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.f : a[size_t(y) * w + x]; }
 };
 
 // Round, anti-aliased dilation: a pixel takes the strongest neighbour within
@@ -28,7 +26,10 @@ struct Mask {
 Mask dilate(const Mask& src, int radius) {
     if (radius <= 0) return src;
     Mask out{src.w, src.h, std::vector<float>(src.a.size(), 0.f)};
-    struct Tap { int dx, dy; float weight; };
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
     std::vector<Tap> taps;
     for (int dy = -radius - 1; dy <= radius + 1; ++dy)
         for (int dx = -radius - 1; dx <= radius + 1; ++dx) {
@@ -53,8 +54,7 @@ struct Glyph {
 
 float lerp(uint8_t a, uint8_t b, float t) { return (a + (b - a) * t) / 255.f; }
 
-Glyph bakeGlyph(TTF_Font* font, uint32_t ch, const BitmapFontStyle& s, int gradientTop,
-                int gradientBottom) {
+Glyph bakeGlyph(TTF_Font* font, uint32_t ch, const BitmapFontStyle& s, int gradientTop, int gradientBottom) {
     Glyph g;
     g.id = ch;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -74,7 +74,8 @@ Glyph bakeGlyph(TTF_Font* font, uint32_t ch, const BitmapFontStyle& s, int gradi
     int inkLeft = surf->w;
     SDL_LockSurface(surf);
     for (int y = 0; y < surf->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surf->pixels) + y * surf->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surf->pixels) + y * surf->pitch);
         for (int x = 0; x < surf->w; ++x) {
             const float a = ((row[x] >> 24) & 0xff) / 255.f;
             fill.a[size_t(y + pad) * fill.w + x + pad] = a;
@@ -92,7 +93,8 @@ Glyph bakeGlyph(TTF_Font* font, uint32_t ch, const BitmapFontStyle& s, int gradi
     RgbaImage canvas(fill.w, fill.h);
     for (int y = 0; y < fill.h; ++y) {
         // The gradient follows line coordinates so every glyph shares it.
-        const float t = std::clamp(float(y - pad - gradientTop) / float(std::max(1, gradientBottom - gradientTop)), 0.f, 1.f);
+        const float t = std::clamp(
+            float(y - pad - gradientTop) / float(std::max(1, gradientBottom - gradientTop)), 0.f, 1.f);
         for (int x = 0; x < fill.w; ++x) {
             const float shadow = outer.at(x - s.shadowDx, y - s.shadowDy) * s.shadowAlpha;
             canvas.blend(x, y, 0, 0, 0, shadow);

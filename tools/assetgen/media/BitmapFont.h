@@ -11,15 +11,15 @@ struct Rgb {
 };
 
 struct BitmapFontStyle {
-    std::string name;         // file base: <name>.fnt and <name>.png
+    std::string name;  // file base: <name>.fnt and <name>.png
     std::string ttfPath;
     int pixelSize;            // twice the point size the layouts draw at
     Rgb fillTop, fillBottom;  // vertical gradient over the digit height
     int innerOutline;         // pixels around the fill
     Rgb innerOutlineColor;
-    int outerOutline;         // pixels around the inner outline, 0 for none
+    int outerOutline;  // pixels around the inner outline, 0 for none
     Rgb outerOutlineColor;
-    int shadowDx, shadowDy;   // drop shadow offset, pixels, y down
+    int shadowDx, shadowDy;  // drop shadow offset, pixels, y down
     float shadowAlpha;
 };
 

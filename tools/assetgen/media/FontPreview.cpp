@@ -40,10 +40,9 @@ bool readFnt(const std::string& path, Fnt& fnt) {
             fnt.page = line.substr(q + 6, line.find('"', q + 6) - q - 6);
         }
         if (line.rfind("char ", 0) == 0)
-            fnt.chars[field(line, "id")] = {field(line, "x"),       field(line, "y"),
-                                            field(line, "width"),   field(line, "height"),
-                                            field(line, "xoffset"), field(line, "yoffset"),
-                                            field(line, "xadvance")};
+            fnt.chars[field(line, "id")] = {
+                field(line, "x"),       field(line, "y"),       field(line, "width"),   field(line, "height"),
+                field(line, "xoffset"), field(line, "yoffset"), field(line, "xadvance")};
         if (line.rfind("kerning ", 0) == 0)
             fnt.kernings[{field(line, "first"), field(line, "second")}] = field(line, "amount");
     }
@@ -91,7 +90,8 @@ bool writeFontPreview(const std::string& fontsDir, const std::string& outPng) {
     const int rows = int(sizeof samples / sizeof samples[0]);
     RgbaImage img(kColumn * 4, kRow * rows);
     // Backgrounds the game draws text over: sky, grass, dirt, popup panel.
-    const float bg[4][3] = {{0.44f, 0.72f, 0.94f}, {0.24f, 0.6f, 0.23f}, {0.69f, 0.48f, 0.27f}, {0.98f, 0.96f, 0.9f}};
+    const float bg[4][3] = {
+        {0.44f, 0.72f, 0.94f}, {0.24f, 0.6f, 0.23f}, {0.69f, 0.48f, 0.27f}, {0.98f, 0.96f, 0.9f}};
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const float* c = bg[x / kColumn];

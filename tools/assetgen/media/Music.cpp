@@ -34,8 +34,10 @@ std::vector<Note> parseNotes(const std::string& text) {
         }
         int semitone = kSemitone[name[0] - 'A'];
         size_t pos = 1;
-        if (name[pos] == '#') ++semitone, ++pos;
-        else if (name[pos] == 'b') --semitone, ++pos;
+        if (name[pos] == '#')
+            ++semitone, ++pos;
+        else if (name[pos] == 'b')
+            --semitone, ++pos;
         const int octave = std::stoi(name.substr(pos));
         notes.push_back({12 * (octave + 1) + semitone, steps});
     }
@@ -47,8 +49,10 @@ std::vector<int> chordNotes(const std::string& symbol) {
     static const int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};
     int root = 48 + kSemitone[symbol[0] - 'A'];
     size_t pos = 1;
-    if (pos < symbol.size() && symbol[pos] == '#') ++root, ++pos;
-    else if (pos < symbol.size() && symbol[pos] == 'b') --root, ++pos;
+    if (pos < symbol.size() && symbol[pos] == '#')
+        ++root, ++pos;
+    else if (pos < symbol.size() && symbol[pos] == 'b')
+        --root, ++pos;
     const bool minor = pos < symbol.size() && symbol[pos] == 'm';
     return {root, root + (minor ? 3 : 4), root + 7};
 }
@@ -144,7 +148,8 @@ Buffer brass(double hz, double seconds) {
     Biquad lp;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = timeOf(i);
-        if (i % 32 == 0) lp.set(Biquad::Type::LowPass, 900 + 3800 * std::min(1.0, t / 0.04) * std::exp(-t / 0.5), 0.9);
+        if (i % 32 == 0)
+            lp.set(Biquad::Type::LowPass, 900 + 3800 * std::min(1.0, t / 0.04) * std::exp(-t / 0.5), 0.9);
         const double vib = 1 + 0.005 * std::min(1.0, t / 0.3) * std::sin(kTwoPi * 5.5 * t);
         const float s = 0.5f * (a.next(hz * vib) + c.next(hz * vib * 1.005));
         b[i] = lp.process(s) * adsr(t, seconds, 0.025, 0.12, 0.75, 0.16);
@@ -211,7 +216,8 @@ Buffer hat(Rng& rng, double decay) {
     Buffer b(size_t(samplesFor(decay * 5)));
     Biquad hp;
     hp.set(Biquad::Type::HighPass, 7500, 0.7);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = hp.process(rng.bipolar()) * float(std::exp(-timeOf(i) / decay));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = hp.process(rng.bipolar()) * float(std::exp(-timeOf(i) / decay));
     return b;
 }
 
@@ -219,7 +225,8 @@ Buffer crash(Rng& rng) {
     Buffer b(size_t(samplesFor(1.8)));
     Biquad hp;
     hp.set(Biquad::Type::HighPass, 4000, 0.7);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = hp.process(rng.bipolar()) * float(std::exp(-timeOf(i) / 0.45));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = hp.process(rng.bipolar()) * float(std::exp(-timeOf(i) / 0.45));
     return b;
 }
 
@@ -242,7 +249,8 @@ void addMelody(Song& song, const std::string& text, float gain, float pan,
                Buffer (*voice)(double hz, double seconds)) {
     int step = 0;
     for (const Note& n : parseNotes(text)) {
-        if (n.midi >= 0) song.add(voice(midiToHz(n.midi), n.steps * song.stepSeconds() * 0.92), step, gain, pan);
+        if (n.midi >= 0)
+            song.add(voice(midiToHz(n.midi), n.steps * song.stepSeconds() * 0.92), step, gain, pan);
         step += n.steps;
     }
     if (step != song.bars() * kStepsPerBar) {
@@ -284,9 +292,11 @@ StereoTrack titleTheme() {
         const std::vector<int> chord = chordNotes(chords[size_t(bar)]);
         const double root = midiToHz(chord[0] - 12);
         for (int e = 0; e < 8; ++e)
-            song.add(bass(e % 2 ? root * 2 : root, song.stepSeconds() * 1.8, 900), bar * 16 + e * 2, 0.5f, 0.f);
+            song.add(bass(e % 2 ? root * 2 : root, song.stepSeconds() * 1.8, 900), bar * 16 + e * 2, 0.5f,
+                     0.f);
         std::vector<int> voicing = {chord[0] + 12, chord[1] + 12, chord[2] + 12};
-        for (int s : {2, 6, 10, 14}) song.add(pad(voicing, song.stepSeconds() * 1.2, 0.005, 3000), bar * 16 + s, 0.3f, -0.25f);
+        for (int s : {2, 6, 10, 14})
+            song.add(pad(voicing, song.stepSeconds() * 1.2, 0.005, 3000), bar * 16 + s, 0.3f, -0.25f);
         addPattern(song, "X.......X.x.....", bar, 0.8f, 0.f, kick);
         addPattern(song, "....X.......X...", bar, 0.5f, 0.05f, [&] { return snare(rng); });
         addPattern(song, "x.X.x.X.x.X.x.X.", bar, 0.16f, 0.3f, [&] { return hat(rng, 0.03); });
@@ -318,7 +328,8 @@ StereoTrack inGameTheme() {
         const double root = midiToHz(chord[0] - 12);
         // Gallop: eighth, two sixteenths, repeated.
         for (int s : {0, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15})
-            song.add(bass(root * (s % 4 == 3 ? 2 : 1), song.stepSeconds() * 0.9, 1400), bar * 16 + s, 0.45f, 0.f);
+            song.add(bass(root * (s % 4 == 3 ? 2 : 1), song.stepSeconds() * 0.9, 1400), bar * 16 + s, 0.45f,
+                     0.f);
         if (bar % 2 == 0) {
             const std::string& next = chords[size_t(bar + 1)];
             std::vector<int> voicing = chord;
@@ -326,7 +337,8 @@ StereoTrack inGameTheme() {
                 song.add(pad(voicing, song.stepSeconds() * 31, 0.12, 1600), bar * 16, 0.28f, 0.3f);
             } else {
                 song.add(pad(voicing, song.stepSeconds() * 15, 0.08, 1600), bar * 16, 0.28f, 0.3f);
-                song.add(pad(chordNotes(next), song.stepSeconds() * 15, 0.08, 1600), bar * 16 + 16, 0.28f, 0.3f);
+                song.add(pad(chordNotes(next), song.stepSeconds() * 15, 0.08, 1600), bar * 16 + 16, 0.28f,
+                         0.3f);
             }
         }
         addPattern(song, bar % 4 == 3 ? "X...X...X...X.x." : "X...X...X...X...", bar, 0.85f, 0.f, kick);
@@ -370,7 +382,9 @@ StereoTrack resultTheme() {
             song.add(tom(midiToHz(chord[0] - 12)), bar * 16, 0.5f, 0.f);
         }
         if (bar % 4 == 3) {
-            for (int s : {12, 13, 14, 15}) song.add(tom(midiToHz(chords[size_t((bar + 1) % song.bars())] == "C" ? 43 : 38)), bar * 16 + s, 0.3f, 0.f);
+            for (int s : {12, 13, 14, 15})
+                song.add(tom(midiToHz(chords[size_t((bar + 1) % song.bars())] == "C" ? 43 : 38)),
+                         bar * 16 + s, 0.3f, 0.f);
         }
     }
     song.addReverb(0.25f);

@@ -52,7 +52,8 @@ RgbaImage drawStar(int size) {
                     hits += inStar(x + (sx + 0.5) / kSub, y + (sy + 0.5) / kSub);
             const double coverage = double(hits) / (kSub * kSub);
             // A faint glow keeps small particles visible when scaled down.
-            const double glow = 0.35 * std::exp(-std::pow(std::hypot(x + 0.5 - c, y + 0.5 - c) / (size * 0.3), 2));
+            const double glow =
+                0.35 * std::exp(-std::pow(std::hypot(x + 0.5 - c, y + 0.5 - c) / (size * 0.3), 2));
             const double a = std::min(1.0, coverage + glow * (1 - coverage));
             img.blend(x, y, 1, 1, 1, float(a));
         }

@@ -8,7 +8,8 @@ namespace assetgen {
 
 class RgbaImage {
 public:
-    RgbaImage(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height * 4, 0) {}
+    RgbaImage(int width, int height)
+        : width_(width), height_(height), pixels_(size_t(width) * height * 4, 0) {}
 
     int width() const { return width_; }
     int height() const { return height_; }

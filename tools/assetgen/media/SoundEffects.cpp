@@ -167,7 +167,8 @@ Buffer crowd(double seconds, int voices, int claps, double peakAt, uint32_t seed
         const size_t from = size_t(samplesFor(start));
         for (size_t i = 0; i < size_t(samplesFor(len)) && from + i < b.size(); ++i) {
             const double u = timeOf(i) / len;
-            const double hz = base * (1 + 0.35 * std::min(1.0, u * 3)) * (1 + 0.02 * std::sin(kTwoPi * 6 * timeOf(i)));
+            const double hz =
+                base * (1 + 0.35 * std::min(1.0, u * 3)) * (1 + 0.02 * std::sin(kTwoPi * 6 * timeOf(i)));
             const float s = saw.next(hz);
             const float env = float(std::sin(3.14159 * u) * std::sqrt(std::sin(3.14159 * u)));
             b[from + i] += amp * env * (b1.process(s) + 0.6f * b2.process(s));
@@ -183,8 +184,8 @@ Buffer crowd(double seconds, int voices, int claps, double peakAt, uint32_t seed
     }
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = timeOf(i);
-        const double env = t < peakAt ? std::pow(t / peakAt, 1.5)
-                                      : std::exp(-(t - peakAt) / ((seconds - peakAt) * 0.4));
+        const double env =
+            t < peakAt ? std::pow(t / peakAt, 1.5) : std::exp(-(t - peakAt) / ((seconds - peakAt) * 0.4));
         b[i] *= float(env);
     }
     addReverb(b, 0.4f, 0.7);
@@ -318,9 +319,10 @@ Phone eyGlide(double s, double p0, double p1) { return vowel(s, 550, 1750, 2600,
 Phone ayGlide(double s, double p0, double p1) { return vowel(s, 750, 1250, 2500, 400, 2100, 2700, p0, p1); }
 
 std::vector<Phone> strikePhones(double p0, double p1) {
-    return {hiss(0.12, 5500, 0.5f), closure(0.02), burst(0.02, 4000, 0.5f),
-            vowel(0.05, 420, 1250, 1650, 500, 1200, 1700, p0 * 0.95, p0), ayGlide(0.22, p0, p1),
-            closure(0.05), burst(0.025, 2200, 0.45f)};
+    return {hiss(0.12, 5500, 0.5f),   closure(0.02),
+            burst(0.02, 4000, 0.5f),  vowel(0.05, 420, 1250, 1650, 500, 1200, 1700, p0 * 0.95, p0),
+            ayGlide(0.22, p0, p1),    closure(0.05),
+            burst(0.025, 2200, 0.45f)};
 }
 
 Buffer playBall() {

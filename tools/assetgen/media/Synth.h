@@ -24,7 +24,7 @@ public:
         return state_;
     }
     float uniform() { return float(next() >> 8) / float(1 << 24); }  // [0, 1)
-    float bipolar() { return uniform() * 2.f - 1.f; }                 // [-1, 1)
+    float bipolar() { return uniform() * 2.f - 1.f; }                // [-1, 1)
     float range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
 
 private:

@@ -9,12 +9,12 @@ namespace assetgen {
 
 struct Phone {
     double seconds;
-    double f1a, f2a, f3a;  // formants at the start of the phone, Hz
-    double f1b, f2b, f3b;  // ... and at its end (diphthongs glide)
-    float voiced;          // buzz level 0..1
-    float noise;           // hiss or burst level 0..1
-    double noiseHz;        // centre of the hiss
-    double pitchA, pitchB; // buzz pitch over the phone, Hz
+    double f1a, f2a, f3a;   // formants at the start of the phone, Hz
+    double f1b, f2b, f3b;   // ... and at its end (diphthongs glide)
+    float voiced;           // buzz level 0..1
+    float noise;            // hiss or burst level 0..1
+    double noiseHz;         // centre of the hiss
+    double pitchA, pitchB;  // buzz pitch over the phone, Hz
 };
 
 // Convenience makers for the phones the calls use.

@@ -48,15 +48,45 @@ bool makeFonts(const std::string& dir) {
         // Clock-style readout: white on a navy outline.
         {"time_font_white", kBoldFont, 32, white, {226, 234, 246}, 3, ink, 0, ink, 0, 2, 0.5f},
         // Distance "123m" at the lower right of the field: big gold numbers.
-        {"main_font_score-export2x", kBoldFont, 48, {255, 246, 140}, {255, 170, 0}, 4, {58, 30, 0}, 0, {},
-         0, 3, 0.55f},
+        {"main_font_score-export2x",
+         kBoldFont,
+         48,
+         {255, 246, 140},
+         {255, 170, 0},
+         4,
+         {58, 30, 0},
+         0,
+         {},
+         0,
+         3,
+         0.55f},
         // Damage "-204" next to the gauge, drawn at half scale: red on a
         // white rim with a dark edge so it pops against sky and stands.
-        {"main_font_score_new-export2x", kBoldFont, 64, {255, 120, 60}, {215, 10, 20}, 5, white, 3,
-         {70, 0, 0}, 0, 4, 0.5f},
+        {"main_font_score_new-export2x",
+         kBoldFont,
+         64,
+         {255, 120, 60},
+         {215, 10, 20},
+         5,
+         white,
+         3,
+         {70, 0, 0},
+         0,
+         4,
+         0.5f},
         // Item stock counts on the item panel: small white numbers.
-        {"main_select2_frame_item_font-export2x", kBoldFont, 28, white, {236, 236, 236}, 3, {64, 32, 0}, 0,
-         {}, 0, 1, 0.4f},
+        {"main_select2_frame_item_font-export2x",
+         kBoldFont,
+         28,
+         white,
+         {236, 236, 236},
+         3,
+         {64, 32, 0},
+         0,
+         {},
+         0,
+         1,
+         0.4f},
         // Gem counts: the popup tints the count black, the "+5" bonus stays
         // white, so a white fill with a dark rim serves both.
         {"main_font_plus-export", kBoldFont, 36, white, {240, 240, 240}, 3, {42, 42, 42}, 0, {}, 0, 2, 0.4f},
@@ -99,8 +129,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--only" && i + 1 < argc) {
             only.insert(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--out DIR] [--only fonts|sounds|particle|data]... [--font-preview PNG]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr, "usage: %s [--out DIR] [--only fonts|sounds|particle|data]... [--font-preview PNG]\n",
+                argv[0]);
             return 2;
         }
     }

@@ -21,6 +21,8 @@ final class GLThread extends Thread {
     final AtomicLong frames = new AtomicLong();
     volatile int contextsMade;
     volatile Throwable failure;
+    /** Run on this thread after each frame is drawn, before the swap; null for none. */
+    volatile Runnable afterFrame;
 
     GLThread(int width, int height) {
         super("GLThread");
@@ -108,6 +110,8 @@ final class GLThread extends Thread {
                 StrovelleRenderer.nativeSurfaceChanged(width, height);
             }
             StrovelleRenderer.nativeDrawFrame();
+            final Runnable after = afterFrame;
+            if (after != null) after.run();
             GLSurface.nativeSwap(surface);
             frames.incrementAndGet();
             Thread.sleep(1);

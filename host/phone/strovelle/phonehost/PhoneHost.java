@@ -33,7 +33,7 @@ public final class PhoneHost {
     private static final int HEIGHT = 1136;
     static final String IN_BACKGROUND = "phone host: in the background";
 
-    private final GLThread glThread = new GLThread(WIDTH, HEIGHT);
+    final GLThread glThread = new GLThread(WIDTH, HEIGHT);
     private final List<String> seen = new ArrayList<>();
 
     public static void main(String[] args) {
@@ -59,7 +59,7 @@ public final class PhoneHost {
         }
     }
 
-    private PhoneHost(String library, String glLibrary, String dataDir) {
+    PhoneHost(String library, String glLibrary, String dataDir) {
         LibraryLoader.load(library);
         System.load(glLibrary);
         check(StrovelleRenderer.nativeInit(dataDir), "the library has a game");
@@ -68,25 +68,28 @@ public final class PhoneHost {
 
     // --- the activity's side ---
 
-    private void onPause() throws InterruptedException {
+    void onPause() throws InterruptedException {
         glThread.queueEvent(StrovelleRenderer::nativePause);
         glThread.onPause();
     }
 
-    private void onResume() {
+    void onResume() {
         glThread.onResume();
         glThread.queueEvent(StrovelleRenderer::nativeResume);
     }
 
     /** A tap in design points (320 wide, origin bottom-left), as surface pixels. */
     private void tap(int id, float x, float y) throws InterruptedException {
-        final float scale = WIDTH / 320f;
-        final float[] xs = {x * scale};
-        final float[] ys = {HEIGHT - y * scale};
-        final int[] ids = {id};
-        StrovelleRenderer.nativeTouches(StrovelleRenderer.TOUCH_BEGAN, ids, xs, ys);
+        touch(StrovelleRenderer.TOUCH_BEGAN, id, x, y);
         waitForFrames(2);
-        StrovelleRenderer.nativeTouches(StrovelleRenderer.TOUCH_ENDED, ids, xs, ys);
+        touch(StrovelleRenderer.TOUCH_ENDED, id, x, y);
+    }
+
+    /** One touch at a design point, handed over as surface pixels (origin top-left). */
+    static void touch(int phase, int id, float x, float y) {
+        final float scale = WIDTH / 320f;
+        StrovelleRenderer.nativeTouches(phase, new int[] {id}, new float[] {x * scale},
+                                        new float[] {HEIGHT - y * scale});
     }
 
     // --- the two lives ---
@@ -126,7 +129,7 @@ public final class PhoneHost {
 
     // --- waiting on the game ---
 
-    private void waitForHostCall(String call) throws InterruptedException {
+    void waitForHostCall(String call) throws InterruptedException {
         final long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(30);
         while (System.nanoTime() < deadline) {
             seen.addAll(Arrays.asList(Recorder.takeCalls()));
@@ -140,7 +143,7 @@ public final class PhoneHost {
         throw new AssertionError("the host was never told " + call + "; it saw " + seen);
     }
 
-    private void waitForFrames(long count) throws InterruptedException {
+    void waitForFrames(long count) throws InterruptedException {
         final long target = glThread.frames.get() + count;
         final long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(30);
         while (glThread.frames.get() < target) {
@@ -150,11 +153,11 @@ public final class PhoneHost {
         }
     }
 
-    private void checkRenderThread() {
+    void checkRenderThread() {
         if (glThread.failure != null) throw new AssertionError("render thread failed", glThread.failure);
     }
 
-    private static void check(boolean condition, String what) {
+    static void check(boolean condition, String what) {
         if (!condition) throw new AssertionError(what);
     }
 
@@ -206,10 +209,16 @@ public final class PhoneHost {
         return failures == 0 ? 0 : 1;
     }
 
-    private static Process start(String life, String library, String glLibrary, String dataDir) throws Exception {
+    static Process start(String life, String library, String glLibrary, String dataDir) throws Exception {
+        return start(PhoneHost.class, life, library, glLibrary, dataDir);
+    }
+
+    /** One life of a phone host's process: a child JVM under checked JNI. */
+    static Process start(Class<?> main, String life, String library, String glLibrary, String dataDir)
+        throws Exception {
         final String java = System.getProperty("java.home") + File.separator + "bin" + File.separator + "java";
         final ProcessBuilder builder = new ProcessBuilder(java, "-Xcheck:jni", "-cp",
-            System.getProperty("java.class.path"), PhoneHost.class.getName(), life, library, glLibrary, dataDir);
+            System.getProperty("java.class.path"), main.getName(), life, library, glLibrary, dataDir);
         builder.redirectErrorStream(true);
         return builder.start();
     }
