@@ -9,9 +9,8 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
+#include "engine/render/Etc1Choice.h"
 #include "engine/render/ShaderProgram.h"
-#include "engine/sprites/Etc1File.h"
 #include "engine/sprites/Texture2D.h"
 
 namespace engine {
@@ -27,8 +26,6 @@ std::unordered_map<uint64_t, uint64_t>& textureBytesByContext() {
     static std::unordered_map<uint64_t, uint64_t> bytes;
     return bytes;
 }
-
-const char* kEtc1Extension = "GL_OES_compressed_ETC1_RGB8_texture";
 
 }  // namespace
 
@@ -67,9 +64,7 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::create() {
 bool GLRenderBackend::init() {
     contextId_ = ++nextContextId;
     ShaderProgram::setCurrentContextId(contextId_);
-    readExtensions();
-    log(etc1Supported_ ? "GLRenderBackend: opaque sheets with an ETC1 file go up compressed"
-                       : "GLRenderBackend: no ETC1 in this GL; every sheet goes up as RGBA");
+    decideEtc1();
     defaultProgram_ = ShaderProgram::createDefault();
     if (!defaultProgram_) {
         log("GLRenderBackend: the default shader program does not build");
@@ -205,13 +200,13 @@ void GLRenderBackend::uploadTextureRows(Texture2D* texture, int firstRow, int ro
         if (upload->complete()) return;  // already drawn, so already whole
     } else {
         if (firstRow != 0) return;
-        // A compressed sheet is an eighth of its RGBA size: it goes whole with its first strip.
+        // Compressed blocks go whole with the first strip.
         if (TextureUpload* compressed = uploadCompressed(texture)) {
             finishUploadIfComplete(texture, compressed);
             boundTexture_ = compressed->name;
             return;
         }
-        if (texture->getPixels().empty()) return;
+        if (texture->isEtc1() || texture->getPixels().empty()) return;
         upload = startUpload(texture);
     }
     // Strips arrive in order; one that does not follow on would leave a gap.
@@ -248,28 +243,26 @@ GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture)
 }
 
 GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* texture) {
-    if (!etc1Supported_ || texture->getPath().empty()) return nullptr;
-    const std::string path = Etc1File::companionPath(texture->getPath());
-    if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) return nullptr;
-    Etc1File file;
-    if (!file.load(path)) return nullptr;
-    // Frames address the sheet by the PNG's size; another size would draw the wrong parts.
-    if (file.getWidth() != texture->getPixelsWide() || file.getHeight() != texture->getPixelsHigh()) {
-        log("GLRenderBackend: %s is %dx%d but its sheet is %dx%d; drawn uncompressed", path.c_str(),
-            file.getWidth(), file.getHeight(), texture->getPixelsWide(), texture->getPixelsHigh());
+    if (!texture->isEtc1()) return nullptr;
+    // Loaded for a context that took ETC1, drawn in one that does not: its PNG instead.
+    if (!etc1_) {
+        texture->switchToRgba();
         return nullptr;
     }
+    if (!texture->remakePixels() || !texture->isEtc1()) return nullptr;
     // An older error must not be taken for this upload's.
     while (glGetError() != GL_NO_ERROR) continue;
     const GLuint name = makeTextureName(texture);
-    const auto& blocks = file.getBlocks();
-    glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, file.getWidth(), file.getHeight(), 0,
+    const std::vector<uint8_t>& blocks = texture->getEtc1Blocks();
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
                            static_cast<GLsizei>(blocks.size()), blocks.data());
-    GLenum error = glGetError();
+    const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
-        log("GLRenderBackend: the driver refused %s (GL error 0x%x); drawn uncompressed", path.c_str(), error);
+        log("GLRenderBackend: the driver refused the ETC1 blocks of %s (GL error 0x%x); drawn as RGBA",
+            texture->getPath().c_str(), error);
         glDeleteTextures(1, &name);
         boundTexture_ = 0;
+        texture->switchToRgba();
         return nullptr;
     }
     auto upload = std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), blocks.size());
@@ -389,7 +382,7 @@ bool GLRenderBackend::onContextRestored() {
     }
     contextId_ = ++nextContextId;
     ShaderProgram::setCurrentContextId(contextId_);
-    readExtensions();
+    decideEtc1();
     // Every other program rebuilds from its kept sources when first used in this context.
     if (!defaultProgram_->prepareForCurrentContext()) {
         log("GLRenderBackend: the default shader program does not build in the new context");
@@ -403,24 +396,21 @@ bool GLRenderBackend::onContextRestored() {
     return true;
 }
 
-void GLRenderBackend::readExtensions() {
-    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
-    setReportedExtensions(extensions ? reinterpret_cast<const char*>(extensions) : "");
+void GLRenderBackend::decideEtc1() {
+    const auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+    };
+    decideEtc1For(text(GL_EXTENSIONS), text(GL_RENDERER));
 }
 
-void GLRenderBackend::setReportedExtensions(const std::string& extensions) {
-    etc1Supported_ = hasExtension(extensions, kEtc1Extension);
-}
-
-bool GLRenderBackend::hasExtension(const std::string& extensions, const std::string& name) {
-    if (name.empty()) return false;
-    for (size_t at = extensions.find(name); at != std::string::npos; at = extensions.find(name, at + 1)) {
-        const size_t end = at + name.size();
-        const bool startsToken = at == 0 || extensions[at - 1] == ' ';
-        const bool endsToken = end == extensions.size() || extensions[end] == ' ';
-        if (startsToken && endsToken) return true;
-    }
-    return false;
+void GLRenderBackend::decideEtc1For(const std::string& extensions, const std::string& renderer) {
+    const Etc1Choice::Decision decision = Etc1Choice::decide(extensions, renderer, Etc1Choice::readOverride());
+    // Once per backend, and again only if a new context changes it.
+    if (!etc1Decided_ || decision.etc1 != etc1_)
+        log("GLRenderBackend: opaque sheets as %s (renderer %s)", decision.why, renderer.c_str());
+    etc1Decided_ = true;
+    etc1_ = decision.etc1;
 }
 
 uint64_t GLRenderBackend::getTextureBytes() const {

@@ -38,13 +38,11 @@ public:
     // index buffer's reach takes more than one).
     int getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
     ShaderProgram* getDefaultProgram() const { return defaultProgram_.get(); }
-    // Opaque sheets with an ETC1 file beside their PNG go up compressed when the
-    // context has the extension; otherwise, or when the file is unusable, as RGBA.
-    bool usesEtc1() const { return etc1Supported_; }
-    // The extension list as the context reports it; tests pass another to see the fallback.
-    void setReportedExtensions(const std::string& extensions);
-    // Whole-token match in a space-separated GL extension list.
-    static bool hasExtension(const std::string& extensions, const std::string& name);
+    // Opaque sheets with a .pkm beside their PNG are read and uploaded as ETC1
+    // (the choice is Etc1Choice's, made when the context is); otherwise as RGBA.
+    bool takesEtc1() const override { return etc1_; }
+    // The choice again as for a context reporting these; tests use it to see either path.
+    void decideEtc1For(const std::string& extensions, const std::string& renderer);
     // GPU bytes of the textures this context holds (level 0, as uploaded).
     uint64_t getTextureBytes() const;
     uint64_t getContextId() const { return contextId_; }
@@ -54,7 +52,7 @@ private:
     bool init();
     // Buffers and the white texture of the current context; also after a lost one.
     bool createGLObjects();
-    void readExtensions();
+    void decideEtc1();
     // A texture's pixels, remade for a new context if it gave them up; false leaves it white.
     static bool ensurePixels(Texture2D* texture);
     unsigned textureNameFor(Texture2D* texture);
@@ -63,7 +61,8 @@ private:
     // A new texture name, bound, with the texture's filtering and edge clamping.
     static unsigned makeTextureName(Texture2D* texture);
     TextureUpload* startUpload(Texture2D* texture);
-    // The texture's ETC1 file sent whole in one call; null when it has none or it is refused.
+    // An ETC1 texture's blocks sent whole in one call; null for RGBA textures, and when
+    // this context does not take them (the texture then switches to its PNG).
     TextureUpload* uploadCompressed(Texture2D* texture);
     void uploadRows(Texture2D* texture, TextureUpload* upload, int firstRow, int rowCount);
     void finishUploadIfComplete(Texture2D* texture, TextureUpload* upload);
@@ -78,7 +77,8 @@ private:
     unsigned boundTexture_ = 0;
     BlendFunc blend_;
     bool keepPixels_ = false;
-    bool etc1Supported_ = false;
+    bool etc1_ = false;
+    bool etc1Decided_ = false;
     float projection_[16] = {};
     Size framePixels_;
     int drawCalls_ = 0;

@@ -3,6 +3,7 @@
 // its PNG): 4x4 blocks of 8 bytes, half a byte a pixel, no alpha.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,7 @@ public:
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     const std::vector<uint8_t>& getBlocks() const { return blocks_; }
+    std::vector<uint8_t> takeBlocks() { return std::move(blocks_); }
 
 private:
     int width_ = 0;

@@ -103,7 +103,7 @@ protected:
 
     // An 80x120-pixel piece of a sheet (crowd on the first backgrounds) drawn 1:1 and read back.
     RefPtr<Image> drawPiece(Texture2D* texture) {
-        RefPtr<Sprite> piece = Sprite::createWithTexture(texture, engine::Rect(0, 400, kDesignW, kDesignH));
+        RefPtr<Sprite> piece = Sprite::createWithTexture(engine::retained(texture), engine::Rect(0, 400, kDesignW, kDesignH));
         piece->setAnchorPoint({0, 0});
         piece->setPosition(0, 0);
         return drawAndRead(piece.get());
