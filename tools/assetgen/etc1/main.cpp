@@ -5,7 +5,9 @@
 // PNG, 0-255). The transparent gutters between frames are never drawn; they
 // take the colour of the nearest frame pixel so that the 4x4 blocks across a
 // frame's edge spend no colour on them. The PNG stays the source and the
-// run-time fallback.
+// run-time fallback. Blocks come from Etc1BlockEncoder's search; libETC1
+// writes the header, decodes for the error figures, and its own quick
+// encoder's error is printed beside ours.
 //
 //   assetgen_etc1 resources/images
 //   assetgen_etc1 --side-by-side out.png sheet.png x y w h scale
@@ -16,12 +18,16 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "Etc1BlockEncoder.h"
 
 namespace fs = std::filesystem;
 
@@ -122,12 +128,41 @@ std::vector<unsigned char> rgbOf(const Rgba& image) {
     return rgb;
 }
 
-// Header and blocks, as the run time reads them.
-std::vector<unsigned char> encodePkm(const Rgba& image) {
+// libETC1's own encoder: the quick one, kept to show what the search gains.
+std::vector<unsigned char> encodePkmQuick(const Rgba& image) {
     const std::vector<unsigned char> rgb = rgbOf(image);
     std::vector<unsigned char> pkm(ETC_PKM_HEADER_SIZE + etc1_get_encoded_data_size(image.width, image.height));
     etc1_pkm_format_header(pkm.data(), image.width, image.height);
     etc1_encode_image(rgb.data(), image.width, image.height, 3, image.width * 3, pkm.data() + ETC_PKM_HEADER_SIZE);
+    return pkm;
+}
+
+// Header and blocks, as the run time reads them; block rows shared out among threads.
+std::vector<unsigned char> encodePkm(const Rgba& image) {
+    std::vector<unsigned char> pkm(ETC_PKM_HEADER_SIZE + etc1_get_encoded_data_size(image.width, image.height));
+    etc1_pkm_format_header(pkm.data(), image.width, image.height);
+    const int blocksWide = (image.width + 3) / 4, blocksHigh = (image.height + 3) / 4;
+    std::atomic<int> nextRow{0};
+    auto work = [&] {
+        for (int by = nextRow++; by < blocksHigh; by = nextRow++)
+            for (int bx = 0; bx < blocksWide; ++bx) {
+                Etc1BlockEncoder::Pixels pixels{};
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 4; ++x) {
+                        // Past the edge of a size that is no multiple of 4, the edge pixel again.
+                        const int sx = std::min(bx * 4 + x, image.width - 1), sy = std::min(by * 4 + y, image.height - 1);
+                        std::copy_n(&image.pixels[(static_cast<size_t>(sy) * image.width + sx) * 4], 3,
+                                    &pixels[(y * 4 + x) * 3]);
+                    }
+                const Etc1BlockEncoder::Block block = Etc1BlockEncoder::encode(pixels);
+                std::copy(block.begin(), block.end(),
+                          &pkm[ETC_PKM_HEADER_SIZE + (static_cast<size_t>(by) * blocksWide + bx) * 8]);
+            }
+    };
+    std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    for (std::thread& t : threads) t = std::thread(work);
+    work();
+    for (std::thread& t : threads) t.join();
     return pkm;
 }
 
@@ -172,7 +207,9 @@ int encodeFolder(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".png") sheets.push_back(entry.path());
     std::sort(sheets.begin(), sheets.end());
-    std::printf("| sheet | size | PNG RGBA on GPU | ETC1 | mean abs error R | G | B |\n|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| sheet | size | PNG RGBA on GPU | ETC1 | mean abs error R | G | B | libETC1's encoder R | G | B |\n"
+        "|---|---|---|---|---|---|---|---|---|---|\n");
     for (const fs::path& png : sheets) {
         fs::path pkmPath = png;
         pkmPath.replace_extension(".pkm");
@@ -192,10 +229,12 @@ int encodeFolder(const fs::path& folder) {
             std::fprintf(stderr, "assetgen_etc1: cannot write %s\n", pkmPath.c_str());
             return 1;
         }
-        double error[3];
+        double error[3], quick[3];
         meanError(original, decodePkm(pkm), framed, error);
-        std::printf("| %s | %dx%d | %zu | %zu | %.2f | %.2f | %.2f |\n", png.filename().c_str(), image.width,
-                    image.height, image.pixels.size(), pkm.size() - ETC_PKM_HEADER_SIZE, error[0], error[1], error[2]);
+        meanError(original, decodePkm(encodePkmQuick(image)), framed, quick);
+        std::printf("| %s | %dx%d | %zu | %zu | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n", png.filename().c_str(),
+                    image.width, image.height, image.pixels.size(), pkm.size() - ETC_PKM_HEADER_SIZE, error[0],
+                    error[1], error[2], quick[0], quick[1], quick[2]);
     }
     return 0;
 }
