@@ -40,7 +40,8 @@ uint64_t groupBytes(engine::GLRenderBackend* gl, int stage, bool etc1) {
         gl->uploadTextureRows(texture, 0, texture->getPixelsHigh());
     }
     const uint64_t bytes = gl->getTextureBytes() - before;
-    for (const std::string& sheet : bench::BenchWorld::stageSheets(stage)) cache->removeTextureForKey(sheet + ".png");
+    for (const std::string& sheet : bench::BenchWorld::stageSheets(stage))
+        cache->removeTextureForKey(sheet + ".png");
     return bytes;
 }
 
@@ -53,7 +54,8 @@ int main() {
         std::fprintf(stderr, "gpu_bytes_bench: %s\n", world.why().c_str());
         return 1;
     }
-    auto* gl = dynamic_cast<engine::GLRenderBackend*>(engine::Director::getInstance()->getRenderer()->getBackend());
+    auto* gl =
+        dynamic_cast<engine::GLRenderBackend*>(engine::Director::getInstance()->getRenderer()->getBackend());
     if (!gl) return 1;
     int failures = 0;
     for (int stage : {0, 2, 4, 5}) {

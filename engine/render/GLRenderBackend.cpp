@@ -254,8 +254,8 @@ GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* tex
     while (glGetError() != GL_NO_ERROR) continue;
     const GLuint name = makeTextureName(texture);
     const std::vector<uint8_t>& blocks = texture->getEtc1Blocks();
-    glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
-                           static_cast<GLsizei>(blocks.size()), blocks.data());
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, texture->getPixelsWide(),
+                           texture->getPixelsHigh(), 0, static_cast<GLsizei>(blocks.size()), blocks.data());
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         log("GLRenderBackend: the driver refused the ETC1 blocks of %s (GL error 0x%x); drawn as RGBA",
@@ -265,7 +265,8 @@ GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* tex
         texture->switchToRgba();
         return nullptr;
     }
-    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), blocks.size());
+    auto upload =
+        std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), blocks.size());
     upload->rowsDone = upload->rows;
     TextureUpload* raw = upload.get();
     texture->setBackendHandle(std::move(upload));
@@ -405,7 +406,8 @@ void GLRenderBackend::decideEtc1() {
 }
 
 void GLRenderBackend::decideEtc1For(const std::string& extensions, const std::string& renderer) {
-    const Etc1Choice::Decision decision = Etc1Choice::decide(extensions, renderer, Etc1Choice::readOverride());
+    const Etc1Choice::Decision decision =
+        Etc1Choice::decide(extensions, renderer, Etc1Choice::readOverride());
     // Once per backend, and again only if a new context changes it.
     if (!etc1Decided_ || decision.etc1 != etc1_)
         log("GLRenderBackend: opaque sheets as %s (renderer %s)", decision.why, renderer.c_str());

@@ -16,7 +16,8 @@ int readBigEndian16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
 
 std::string Etc1File::companionPath(const std::string& pngPath) {
     const std::string suffix = ".png";
-    if (pngPath.size() <= suffix.size() || pngPath.compare(pngPath.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (pngPath.size() <= suffix.size() ||
+        pngPath.compare(pngPath.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::string();
     return pngPath.substr(0, pngPath.size() - suffix.size()) + ".pkm";
 }
@@ -27,7 +28,8 @@ size_t Etc1File::encodedSize(int width, int height) {
 
 bool Etc1File::load(const std::string& path) {
     std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(path);
-    if (data.size() < kHeaderSize || std::memcmp(data.data(), "PKM 10", 6) != 0 || data[6] != 0 || data[7] != 0) {
+    if (data.size() < kHeaderSize || std::memcmp(data.data(), "PKM 10", 6) != 0 || data[6] != 0 ||
+        data[7] != 0) {
         log("Etc1File: %s is no ETC1 file", path.c_str());
         return false;
     }

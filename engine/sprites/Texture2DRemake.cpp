@@ -19,8 +19,8 @@ bool Texture2D::remakeEtc1Blocks() {
     const std::string pkm = Etc1File::companionPath(path_);
     if (pkm.empty() || !file.load(pkm)) return false;
     if (file.getWidth() != pixelsWide_ || file.getHeight() != pixelsHigh_) {
-        log("Texture2D: %s is now %dx%d, was %dx%d", pkm.c_str(), file.getWidth(), file.getHeight(), pixelsWide_,
-            pixelsHigh_);
+        log("Texture2D: %s is now %dx%d, was %dx%d", pkm.c_str(), file.getWidth(), file.getHeight(),
+            pixelsWide_, pixelsHigh_);
         return false;
     }
     etc1Blocks_ = file.takeBlocks();

@@ -269,7 +269,8 @@ void TextureCache::uploadQueued() {
         const bool gone = texture->getReferenceCount() == 1 ||
                           (texture->getPixels().empty() && texture->getEtc1Blocks().empty());
         if (!gone && texture->isEtc1()) {
-            // Blocks go in one piece (a sheet's are under 2 MB); a fresh frame sends them whatever their size.
+            // Blocks go in one piece (a sheet's are under 2 MB); a fresh frame sends them whatever their
+            // size.
             const size_t bytes = texture->getEtc1Blocks().size();
             if (uploadBudget_ < bytes && uploadBudget_ < uploadBytesPerFrame_) return;
             if (backend) backend->uploadTextureRows(texture, 0, height);

@@ -35,7 +35,9 @@ namespace {
 
 constexpr const char* kEtc1 = "GL_OES_compressed_ETC1_RGB8_texture";
 
-std::string sheet(int n) { return STROVELLE_RESOURCES_DIR "/images/main_gameimage_" + std::to_string(n) + ".png"; }
+std::string sheet(int n) {
+    return STROVELLE_RESOURCES_DIR "/images/main_gameimage_" + std::to_string(n) + ".png";
+}
 
 TEST(Etc1Choice, ExtensionIsFoundOnlyAsAWholeName) {
     struct Case {
@@ -65,12 +67,18 @@ TEST(Etc1Choice, Etc1NeedsTheExtensionAndAGpuUnlessForced) {
         Override override;
         bool etc1;
     } cases[] = {
-        {with, gpu, Override::Automatic, true},      {with, cpu, Override::Automatic, false},
-        {without, gpu, Override::Automatic, false},  {without, cpu, Override::Automatic, false},
-        {with, gpu, Override::On, true},             {with, cpu, Override::On, true},
-        {without, gpu, Override::On, false},         {without, cpu, Override::On, false},
-        {with, gpu, Override::Off, false},           {with, cpu, Override::Off, false},
-        {without, gpu, Override::Off, false},        {without, cpu, Override::Off, false},
+        {with, gpu, Override::Automatic, true},
+        {with, cpu, Override::Automatic, false},
+        {without, gpu, Override::Automatic, false},
+        {without, cpu, Override::Automatic, false},
+        {with, gpu, Override::On, true},
+        {with, cpu, Override::On, true},
+        {without, gpu, Override::On, false},
+        {without, cpu, Override::On, false},
+        {with, gpu, Override::Off, false},
+        {with, cpu, Override::Off, false},
+        {without, gpu, Override::Off, false},
+        {without, cpu, Override::Off, false},
     };
     for (const Case& c : cases) {
         const Etc1Choice::Decision d = Etc1Choice::decide(c.extensions, c.renderer, c.override);
@@ -83,8 +91,9 @@ TEST(Etc1Choice, SoftwareRasterisersAreKnownByName) {
     for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast",
                              "Software Rasterizer", "Google SwiftShader", "LLVMPIPE"})
         EXPECT_TRUE(Etc1Choice::isSoftwareRenderer(name)) << name;
-    for (const char* name : {"Mali-G78", "Adreno (TM) 640", "PowerVR Rogue GE8320", "Mesa Intel(R) UHD Graphics 620",
-                             "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", ""})
+    for (const char* name :
+         {"Mali-G78", "Adreno (TM) 640", "PowerVR Rogue GE8320", "Mesa Intel(R) UHD Graphics 620",
+          "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", ""})
         EXPECT_FALSE(Etc1Choice::isSoftwareRenderer(name)) << name;
 }
 
@@ -96,9 +105,9 @@ TEST(Etc1Choice, OverrideIsReadFromTheEnvironment) {
         const char* value;  // null: unset
         Override read;
     } cases[] = {
-        {"on", Override::On},           {"ON", Override::On},        {"1", Override::On},
-        {"off", Override::Off},         {"Off", Override::Off},      {"0", Override::Off},
-        {nullptr, Override::Automatic}, {"", Override::Automatic},   {"yes please", Override::Automatic},
+        {"on", Override::On},           {"ON", Override::On},      {"1", Override::On},
+        {"off", Override::Off},         {"Off", Override::Off},    {"0", Override::Off},
+        {nullptr, Override::Automatic}, {"", Override::Automatic}, {"yes please", Override::Automatic},
     };
     for (const Case& c : cases) {
         if (c.value) {
@@ -122,7 +131,8 @@ TEST(Etc1File, CompanionOfAPngOnly) {
 }
 
 TEST(Etc1File, RefusesFilesThatDoNotHoldTheirBlocks) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("etc1test" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("etc1test" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto header = [](int w, int h) {
         std::vector<uint8_t> bytes = {'P', 'K', 'M', ' ', '1', '0', 0, 0};
@@ -137,10 +147,8 @@ TEST(Etc1File, RefusesFilesThatDoNotHoldTheirBlocks) {
         std::vector<uint8_t> bytes;
         bool loads;
     } cases[] = {
-        {"good", header(6, 4), true},
-        {"short", {'P', 'K', 'M'}, false},
-        {"magic", header(4, 4), false},
-        {"blocks missing", header(8, 8), false},
+        {"good", header(6, 4), true},       {"short", {'P', 'K', 'M'}, false},
+        {"magic", header(4, 4), false},     {"blocks missing", header(8, 8), false},
         {"zero size", header(0, 4), false},
     };
     cases[0].bytes.resize(cases[0].bytes.size() + 16);  // 6x4 is two blocks
@@ -149,7 +157,8 @@ TEST(Etc1File, RefusesFilesThatDoNotHoldTheirBlocks) {
     cases[3].bytes.resize(cases[3].bytes.size() + 24);  // 8x8 needs 32
     for (const Case& c : cases) {
         const std::string path = (dir / c.name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
         Etc1File file;
         EXPECT_EQ(file.load(path), c.loads) << c.name;
         if (c.loads) {
@@ -208,8 +217,8 @@ protected:
             for (int x = 0; x < a->getWidth(); ++x)
                 for (int c = 0; c < 3; ++c) {
                     const int shift = 24 - 8 * c;
-                    sum[c] +=
-                        std::abs(int((a->pixelAt(x, y) >> shift) & 0xff) - int((b->pixelAt(x, y) >> shift) & 0xff));
+                    sum[c] += std::abs(int((a->pixelAt(x, y) >> shift) & 0xff) -
+                                       int((b->pixelAt(x, y) >> shift) & 0xff));
                 }
         for (double& s : sum) s /= double(a->getWidth()) * a->getHeight();
         return sum;
@@ -315,7 +324,8 @@ TEST_F(Etc1TextureTest, TheEtc1PathNeverDecodesThePng) {
     auto brokenSheet = [&] {
         const std::string name = "broken" + std::to_string(++files);
         std::ofstream(dir / (name + ".png"), std::ios::binary) << "not a picture";
-        std::filesystem::copy_file(STROVELLE_RESOURCES_DIR "/images/main_gameimage_1.pkm", dir / (name + ".pkm"));
+        std::filesystem::copy_file(STROVELLE_RESOURCES_DIR "/images/main_gameimage_1.pkm",
+                                   dir / (name + ".pkm"));
         return (dir / (name + ".png")).string();
     };
     TextureCache* cache = TextureCache::getInstance();

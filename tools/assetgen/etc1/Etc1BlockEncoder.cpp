@@ -7,8 +7,9 @@
 namespace {
 
 // The intensity tables of the format: +small, +large, -small, -large for modifier 0-3.
-constexpr int kTables[8][4] = {{2, 8, -2, -8},     {5, 17, -5, -17},   {9, 29, -9, -29},     {13, 42, -13, -42},
-                               {18, 60, -18, -60}, {24, 80, -24, -80}, {33, 106, -33, -106}, {47, 183, -47, -183}};
+constexpr int kTables[8][4] = {{2, 8, -2, -8},       {5, 17, -5, -17},    {9, 29, -9, -29},
+                               {13, 42, -13, -42},   {18, 60, -18, -60},  {24, 80, -24, -80},
+                               {33, 106, -33, -106}, {47, 183, -47, -183}};
 
 int expand(int value, int bits) { return bits == 4 ? (value << 4) | value : (value << 3) | (value >> 2); }
 
@@ -36,7 +37,8 @@ std::array<std::array<int, 3>, 8> Etc1BlockEncoder::halfPixels(const Pixels& pix
 }
 
 Etc1BlockEncoder::Half Etc1BlockEncoder::withTable(const std::array<std::array<int, 3>, 8>& half,
-                                                   const std::array<int, 3>& base, int bits, int table, int bound) {
+                                                   const std::array<int, 3>& base, int bits, int table,
+                                                   int bound) {
     const int r = expand(base[0], bits), g = expand(base[1], bits), b = expand(base[2], bits);
     Half trial;
     trial.table = table;
@@ -59,7 +61,8 @@ Etc1BlockEncoder::Half Etc1BlockEncoder::withTable(const std::array<std::array<i
     return trial;
 }
 
-std::array<int, 3> Etc1BlockEncoder::quantisedAverage(const std::array<std::array<int, 3>, 8>& half, int bits) {
+std::array<int, 3> Etc1BlockEncoder::quantisedAverage(const std::array<std::array<int, 3>, 8>& half,
+                                                      int bits) {
     const int top = (1 << bits) - 1;
     std::array<int, 3> base{};
     for (int c = 0; c < 3; ++c) {
@@ -71,20 +74,21 @@ std::array<int, 3> Etc1BlockEncoder::quantisedAverage(const std::array<std::arra
 }
 
 Etc1BlockEncoder::Half Etc1BlockEncoder::climb(const std::array<std::array<int, 3>, 8>& half,
-                                               std::array<int, 3> start, int bits, const std::array<int, 3>& lo,
-                                               const std::array<int, 3>& hi) {
+                                               std::array<int, 3> start, int bits,
+                                               const std::array<int, 3>& lo, const std::array<int, 3>& hi) {
     for (int c = 0; c < 3; ++c) start[c] = std::clamp(start[c], lo[c], hi[c]);
     Half best;
     best.error = INT_MAX;
     // Each table climbs on its own: the wide ones do best on a base away from the average.
     for (int table = 0; table < 8 && best.error > 0; ++table) {
         Half at = withTable(half, start, bits, table, INT_MAX);
-        // Each step moves one grid unit in any of the channels.
+        // Each step moves up to two grid units in any of the channels: one-unit steps stall on
+        // plateaus that two-unit ones cross (worth 0.1 on the busiest sheet).
         for (int step = 0; step < 16 && at.error > 0; ++step) {
             Half next = at;
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dg = -1; dg <= 1; ++dg)
-                    for (int db = -1; db <= 1; ++db) {
+            for (int dr = -2; dr <= 2; ++dr)
+                for (int dg = -2; dg <= 2; ++dg)
+                    for (int db = -2; db <= 2; ++db) {
                         const std::array<int, 3> base = {at.base[0] + dr, at.base[1] + dg, at.base[2] + db};
                         bool inside = true;
                         for (int c = 0; c < 3; ++c) inside = inside && base[c] >= lo[c] && base[c] <= hi[c];

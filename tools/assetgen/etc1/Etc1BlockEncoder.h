@@ -33,8 +33,8 @@ private:
     // The 8 pixels of half `which` (0 or 1) with the split across (flip) or down.
     static std::array<std::array<int, 3>, 8> halfPixels(const Pixels& pixels, bool flip, int which);
     // The half with this base and table, each pixel on its nearest modifier; stops counting past `bound`.
-    static Half withTable(const std::array<std::array<int, 3>, 8>& half, const std::array<int, 3>& base, int bits,
-                          int table, int bound);
+    static Half withTable(const std::array<std::array<int, 3>, 8>& half, const std::array<int, 3>& base,
+                          int bits, int table, int bound);
     // For each table, from the quantised average, steps to a neighbouring base while that lowers the error;
     // `lo`/`hi` bound each channel (the differential mode's reach from the other half).
     static Half climb(const std::array<std::array<int, 3>, 8>& half, std::array<int, 3> start, int bits,

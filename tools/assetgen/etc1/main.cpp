@@ -51,12 +51,14 @@ std::vector<Rect> frameRects(const fs::path& plist) {
     for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
         Rect r{};
         const size_t open = text.find("<string>", at);
-        if (open == std::string::npos || std::sscanf(text.c_str() + open, "<string>{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) != 4)
+        if (open == std::string::npos ||
+            std::sscanf(text.c_str() + open, "<string>{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) != 4)
             continue;
         const std::string rotatedKey = "<key>rotated</key>";
         const size_t rotated = text.find(rotatedKey, at);
         const size_t next = text.find(key, at + 1);
-        const size_t value = rotated == std::string::npos ? rotated : text.find('<', rotated + rotatedKey.size());
+        const size_t value =
+            rotated == std::string::npos ? rotated : text.find('<', rotated + rotatedKey.size());
         if (value != std::string::npos && rotated < next && text.compare(value, 7, "<true/>") == 0)
             std::swap(r.w, r.h);
         rects.push_back(r);
@@ -123,23 +125,25 @@ size_t translucentFramePixels(const Rgba& image, const std::vector<bool>& framed
 
 std::vector<unsigned char> rgbOf(const Rgba& image) {
     std::vector<unsigned char> rgb(static_cast<size_t>(image.width) * image.height * 3);
-    for (size_t p = 0, n = rgb.size() / 3; p < n; ++p)
-        std::copy_n(&image.pixels[p * 4], 3, &rgb[p * 3]);
+    for (size_t p = 0, n = rgb.size() / 3; p < n; ++p) std::copy_n(&image.pixels[p * 4], 3, &rgb[p * 3]);
     return rgb;
 }
 
 // libETC1's own encoder: the quick one, kept to show what the search gains.
 std::vector<unsigned char> encodePkmQuick(const Rgba& image) {
     const std::vector<unsigned char> rgb = rgbOf(image);
-    std::vector<unsigned char> pkm(ETC_PKM_HEADER_SIZE + etc1_get_encoded_data_size(image.width, image.height));
+    std::vector<unsigned char> pkm(ETC_PKM_HEADER_SIZE +
+                                   etc1_get_encoded_data_size(image.width, image.height));
     etc1_pkm_format_header(pkm.data(), image.width, image.height);
-    etc1_encode_image(rgb.data(), image.width, image.height, 3, image.width * 3, pkm.data() + ETC_PKM_HEADER_SIZE);
+    etc1_encode_image(rgb.data(), image.width, image.height, 3, image.width * 3,
+                      pkm.data() + ETC_PKM_HEADER_SIZE);
     return pkm;
 }
 
 // Header and blocks, as the run time reads them; block rows shared out among threads.
 std::vector<unsigned char> encodePkm(const Rgba& image) {
-    std::vector<unsigned char> pkm(ETC_PKM_HEADER_SIZE + etc1_get_encoded_data_size(image.width, image.height));
+    std::vector<unsigned char> pkm(ETC_PKM_HEADER_SIZE +
+                                   etc1_get_encoded_data_size(image.width, image.height));
     etc1_pkm_format_header(pkm.data(), image.width, image.height);
     const int blocksWide = (image.width + 3) / 4, blocksHigh = (image.height + 3) / 4;
     std::atomic<int> nextRow{0};
@@ -150,7 +154,8 @@ std::vector<unsigned char> encodePkm(const Rgba& image) {
                 for (int y = 0; y < 4; ++y)
                     for (int x = 0; x < 4; ++x) {
                         // Past the edge of a size that is no multiple of 4, the edge pixel again.
-                        const int sx = std::min(bx * 4 + x, image.width - 1), sy = std::min(by * 4 + y, image.height - 1);
+                        const int sx = std::min(bx * 4 + x, image.width - 1),
+                                  sy = std::min(by * 4 + y, image.height - 1);
                         std::copy_n(&image.pixels[(static_cast<size_t>(sy) * image.width + sx) * 4], 3,
                                     &pixels[(y * 4 + x) * 3]);
                     }
@@ -219,7 +224,8 @@ int encodeFolder(const fs::path& folder) {
         if (size_t translucent = translucentFramePixels(image, framed)) {
             // ETC1 has no alpha: this one stays RGBA.
             if (fs::remove(pkmPath)) std::fprintf(stderr, "removed stale %s\n", pkmPath.c_str());
-            std::fprintf(stderr, "%s keeps RGBA (%zu framed pixels not opaque)\n", png.filename().c_str(), translucent);
+            std::fprintf(stderr, "%s keeps RGBA (%zu framed pixels not opaque)\n", png.filename().c_str(),
+                         translucent);
             continue;
         }
         const Rgba original = image;
@@ -232,9 +238,10 @@ int encodeFolder(const fs::path& folder) {
         double error[3], quick[3];
         meanError(original, decodePkm(pkm), framed, error);
         meanError(original, decodePkm(encodePkmQuick(image)), framed, quick);
-        std::printf("| %s | %dx%d | %zu | %zu | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n", png.filename().c_str(),
-                    image.width, image.height, image.pixels.size(), pkm.size() - ETC_PKM_HEADER_SIZE, error[0],
-                    error[1], error[2], quick[0], quick[1], quick[2]);
+        std::printf("| %s | %dx%d | %zu | %zu | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n",
+                    png.filename().c_str(), image.width, image.height, image.pixels.size(),
+                    pkm.size() - ETC_PKM_HEADER_SIZE, error[0], error[1], error[2], quick[0], quick[1],
+                    quick[2]);
     }
     return 0;
 }
@@ -243,8 +250,8 @@ int encodeFolder(const fs::path& folder) {
 int sideBySide(const char* out, const fs::path& png, int x, int y, int w, int h, int scale) {
     Rgba image;
     std::vector<bool> framed;
-    if (!prepareSheet(png, image, framed) || x < 0 || y < 0 || w <= 0 || h <= 0 || scale <= 0 || x + w > image.width ||
-        y + h > image.height) {
+    if (!prepareSheet(png, image, framed) || x < 0 || y < 0 || w <= 0 || h <= 0 || scale <= 0 ||
+        x + w > image.width || y + h > image.height) {
         std::fprintf(stderr, "assetgen_etc1: bad sheet or region\n");
         return 1;
     }
@@ -272,6 +279,7 @@ int main(int argc, char** argv) {
         return sideBySide(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
                           std::atoi(argv[7]), std::atoi(argv[8]));
     if (argc == 2) return encodeFolder(argv[1]);
-    std::fprintf(stderr, "usage: assetgen_etc1 IMAGES_DIR | --side-by-side OUT.png SHEET.png X Y W H SCALE\n");
+    std::fprintf(stderr,
+                 "usage: assetgen_etc1 IMAGES_DIR | --side-by-side OUT.png SHEET.png X Y W H SCALE\n");
     return 2;
 }
