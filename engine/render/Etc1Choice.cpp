@@ -27,7 +27,7 @@ Etc1Choice::Decision Etc1Choice::decide(const std::string& extensions, const std
     // Forcing cannot give a context a format it does not have.
     if (!hasExtension(extensions, kExtension)) return {false, "RGBA, the context has no ETC1"};
     if (override == Override::On) return {true, "ETC1, forced by STROVELLE_ETC1=on"};
-    if (isSoftwareRenderer(renderer)) return {false, "RGBA, a software rasteriser samples ETC1 slowly"};
+    if (isSoftwareRenderer(renderer)) return {false, "RGBA, a software rasteriser gains nothing from ETC1"};
     return {true, "ETC1, the context has the extension"};
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Whether opaque sheets go to the GPU as ETC1 or as RGBA: decided here only,
 // once per GL context, before any sheet is read, so the loader reads either
-// the .pkm or the PNG and never both. A software rasteriser has the extension
-// but decodes every sampled block on the CPU, several times slower than RGBA;
-// it gets RGBA unless STROVELLE_ETC1=on forces ETC1 (a test, the benchmark).
+// the .pkm or the PNG and never both. A software rasteriser has the extension,
+// but its texture memory is the process's own and unpacking the blocks costs
+// it CPU time, so it gets RGBA unless STROVELLE_ETC1=on forces ETC1 (tests,
+// the benchmark).
 #include <string>
 
 namespace engine {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/sprites/Etc1File.h"
 #include "engine/sprites/Image.h"
 
 namespace fs = std::filesystem;
@@ -493,8 +494,9 @@ TEST(ContentAtlas, SharePictureExistsForEveryStage) {
 }
 
 // ETC1 has no alpha: a sheet with a .pkm must be opaque wherever a frame lies,
-// or the game draws its translucent frames square; and every sheet of a stage
-// group has one, or the group's GPU memory stays that of RGBA.
+// or the game draws its translucent frames square; every sheet of a stage
+// group has one, or the group's GPU memory stays that of RGBA; and it is the
+// PNG's size.
 TEST(ContentAtlas, ASheetHasAnEtc1CopyExactlyWhenItsFramesAreOpaque) {
     std::set<std::string> groupSheets;
     for (const auto& [g, list] : kGroups) groupSheets.insert(list.begin(), list.end());
@@ -507,6 +509,14 @@ TEST(ContentAtlas, ASheetHasAnEtc1CopyExactlyWhenItsFramesAreOpaque) {
                 for (int x = r.x; x < r.x + r.w; ++x) translucent += (image->pixelAt(x, y) & 0xff) != 0xff;
         const bool hasPkm = fs::exists(kImages / (name + ".pkm"));
         EXPECT_EQ(hasPkm, translucent == 0) << name << ": " << translucent << " framed pixels not opaque";
+        // Nothing compares them at run time (the PNG is not opened): a stale copy would cut the wrong frames.
+        engine::Etc1File pkm;
+        if (hasPkm && pkm.load((kImages / (name + ".pkm")).string())) {
+            EXPECT_EQ(pkm.getWidth(), image->getWidth()) << name;
+            EXPECT_EQ(pkm.getHeight(), image->getHeight()) << name;
+        } else if (hasPkm) {
+            ADD_FAILURE() << name << ".pkm does not read";
+        }
         if (groupSheets.count(name)) {
             EXPECT_TRUE(hasPkm) << name << " is a stage sheet without an ETC1 copy";
         }
