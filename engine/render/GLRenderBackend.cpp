@@ -1,12 +1,15 @@
 #include "engine/render/GLRenderBackend.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/render/Etc1Choice.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/sprites/Texture2D.h"
 
@@ -18,22 +21,33 @@ constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
 
 uint64_t nextContextId = 0;
 
+// Texture bytes by context; an entry goes with its context.
+std::unordered_map<uint64_t, uint64_t>& textureBytesByContext() {
+    static std::unordered_map<uint64_t, uint64_t> bytes;
+    return bytes;
+}
+
 }  // namespace
 
 // A texture's GL name, and how many of its rows are on the GPU so far.
 class GLRenderBackend::TextureUpload : public Texture2D::BackendHandle {
 public:
-    TextureUpload(GLuint name, uint64_t contextId, bool owned, int rows)
-        : name(name), contextId(contextId), owned(owned), rows(rows) {}
+    TextureUpload(GLuint name, uint64_t contextId, bool owned, int rows, uint64_t bytes = 0)
+        : name(name), contextId(contextId), owned(owned), rows(rows), bytes(bytes) {
+        if (bytes) textureBytesByContext()[contextId] += bytes;
+    }
     ~TextureUpload() override {
         // A texture outliving its context has nothing left to free.
         if (owned && contextId == ShaderProgram::getCurrentContextId()) glDeleteTextures(1, &name);
+        auto counted = textureBytesByContext().find(contextId);
+        if (bytes && counted != textureBytesByContext().end()) counted->second -= bytes;
     }
     bool complete() const { return rowsDone >= rows; }
     GLuint name;
     uint64_t contextId;
     bool owned;
     int rows;
+    uint64_t bytes;
     int rowsDone = 0;
 };
 
@@ -50,6 +64,7 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::create() {
 bool GLRenderBackend::init() {
     contextId_ = ++nextContextId;
     ShaderProgram::setCurrentContextId(contextId_);
+    decideEtc1();
     defaultProgram_ = ShaderProgram::createDefault();
     if (!defaultProgram_) {
         log("GLRenderBackend: the default shader program does not build");
@@ -159,6 +174,11 @@ unsigned GLRenderBackend::textureNameFor(Texture2D* texture) {
         }
         return handle->name;
     }
+    if (TextureUpload* compressed = uploadCompressed(texture)) {
+        finishUploadIfComplete(texture, compressed);
+        boundTexture_ = compressed->name;
+        return compressed->name;
+    }
     if (!ensurePixels(texture)) {
         // Nothing to make its pixels from; white beats garbage.
         log("GLRenderBackend: texture %s has no pixels left to upload", texture->getPath().c_str());
@@ -179,7 +199,14 @@ void GLRenderBackend::uploadTextureRows(Texture2D* texture, int firstRow, int ro
     if (upload && upload->contextId == contextId_) {
         if (upload->complete()) return;  // already drawn, so already whole
     } else {
-        if (texture->getPixels().empty() || firstRow != 0) return;
+        if (firstRow != 0) return;
+        // Compressed blocks go whole with the first strip.
+        if (TextureUpload* compressed = uploadCompressed(texture)) {
+            finishUploadIfComplete(texture, compressed);
+            boundTexture_ = compressed->name;
+            return;
+        }
+        if (texture->isEtc1() || texture->getPixels().empty()) return;
         upload = startUpload(texture);
     }
     // Strips arrive in order; one that does not follow on would leave a gap.
@@ -190,7 +217,7 @@ void GLRenderBackend::uploadTextureRows(Texture2D* texture, int firstRow, int ro
     boundTexture_ = upload->name;
 }
 
-GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture) {
+GLuint GLRenderBackend::makeTextureName(Texture2D* texture) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -200,10 +227,47 @@ GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture)
     // Atlas sizes need not be powers of two: ES 2.0 allows that with clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture) {
+    const GLuint name = makeTextureName(texture);
     // Storage only; the rows follow, all at once or a strip a frame.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
-    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh());
+    const uint64_t bytes = static_cast<uint64_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
+    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), bytes);
+    TextureUpload* raw = upload.get();
+    texture->setBackendHandle(std::move(upload));
+    return raw;
+}
+
+GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* texture) {
+    if (!texture->isEtc1()) return nullptr;
+    // Loaded for a context that took ETC1, drawn in one that does not: its PNG instead.
+    if (!etc1_) {
+        texture->switchToRgba();
+        return nullptr;
+    }
+    if (!texture->remakePixels() || !texture->isEtc1()) return nullptr;
+    // An older error must not be taken for this upload's.
+    while (glGetError() != GL_NO_ERROR) continue;
+    const GLuint name = makeTextureName(texture);
+    const std::vector<uint8_t>& blocks = texture->getEtc1Blocks();
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, texture->getPixelsWide(),
+                           texture->getPixelsHigh(), 0, static_cast<GLsizei>(blocks.size()), blocks.data());
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log("GLRenderBackend: the driver refused the ETC1 blocks of %s (GL error 0x%x); drawn as RGBA",
+            texture->getPath().c_str(), error);
+        glDeleteTextures(1, &name);
+        boundTexture_ = 0;
+        texture->switchToRgba();
+        return nullptr;
+    }
+    auto upload =
+        std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), blocks.size());
+    upload->rowsDone = upload->rows;
     TextureUpload* raw = upload.get();
     texture->setBackendHandle(std::move(upload));
     return raw;
@@ -303,6 +367,7 @@ bool GLRenderBackend::captureNextFrame(FrameCaptureCallback done) {
 void GLRenderBackend::onContextLost() {
     if (isContextLost()) return;
     // The names died with the context; deleting them now could free another context's objects.
+    textureBytesByContext().erase(contextId_);
     contextId_ = 0;
     vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
     currentProgram_ = nullptr;
@@ -318,6 +383,7 @@ bool GLRenderBackend::onContextRestored() {
     }
     contextId_ = ++nextContextId;
     ShaderProgram::setCurrentContextId(contextId_);
+    decideEtc1();
     // Every other program rebuilds from its kept sources when first used in this context.
     if (!defaultProgram_->prepareForCurrentContext()) {
         log("GLRenderBackend: the default shader program does not build in the new context");
@@ -329,6 +395,29 @@ bool GLRenderBackend::onContextRestored() {
         return false;
     }
     return true;
+}
+
+void GLRenderBackend::decideEtc1() {
+    const auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+    };
+    decideEtc1For(text(GL_EXTENSIONS), text(GL_RENDERER));
+}
+
+void GLRenderBackend::decideEtc1For(const std::string& extensions, const std::string& renderer) {
+    const Etc1Choice::Decision decision =
+        Etc1Choice::decide(extensions, renderer, Etc1Choice::readOverride());
+    // Once per backend, and again only if a new context changes it.
+    if (!etc1Decided_ || decision.etc1 != etc1_)
+        log("GLRenderBackend: opaque sheets as %s (renderer %s)", decision.why, renderer.c_str());
+    etc1Decided_ = true;
+    etc1_ = decision.etc1;
+}
+
+uint64_t GLRenderBackend::getTextureBytes() const {
+    auto counted = textureBytesByContext().find(contextId_);
+    return counted == textureBytesByContext().end() ? 0 : counted->second;
 }
 
 bool GLRenderBackend::ensurePixels(Texture2D* texture) {

@@ -4,6 +4,7 @@
 // one streamed vertex buffer, a shared quad index buffer, one draw call per batch.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -37,6 +38,13 @@ public:
     // index buffer's reach takes more than one).
     int getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
     ShaderProgram* getDefaultProgram() const { return defaultProgram_.get(); }
+    // Opaque sheets with a .pkm beside their PNG are read and uploaded as ETC1
+    // (the choice is Etc1Choice's, made when the context is); otherwise as RGBA.
+    bool takesEtc1() const override { return etc1_; }
+    // The choice again as for a context reporting these; tests use it to see either path.
+    void decideEtc1For(const std::string& extensions, const std::string& renderer);
+    // GPU bytes of the textures this context holds (level 0, as uploaded).
+    uint64_t getTextureBytes() const;
     uint64_t getContextId() const { return contextId_; }
 
 private:
@@ -44,12 +52,18 @@ private:
     bool init();
     // Buffers and the white texture of the current context; also after a lost one.
     bool createGLObjects();
+    void decideEtc1();
     // A texture's pixels, remade for a new context if it gave them up; false leaves it white.
     static bool ensurePixels(Texture2D* texture);
     unsigned textureNameFor(Texture2D* texture);
     // Texture upload, in strips or whole: storage first, then rows, then the CPU copy goes.
     class TextureUpload;
+    // A new texture name, bound, with the texture's filtering and edge clamping.
+    static unsigned makeTextureName(Texture2D* texture);
     TextureUpload* startUpload(Texture2D* texture);
+    // An ETC1 texture's blocks sent whole in one call; null for RGBA textures, and when
+    // this context does not take them (the texture then switches to its PNG).
+    TextureUpload* uploadCompressed(Texture2D* texture);
     void uploadRows(Texture2D* texture, TextureUpload* upload, int firstRow, int rowCount);
     void finishUploadIfComplete(Texture2D* texture, TextureUpload* upload);
     void useProgram(ShaderProgram* program);
@@ -63,6 +77,8 @@ private:
     unsigned boundTexture_ = 0;
     BlendFunc blend_;
     bool keepPixels_ = false;
+    bool etc1_ = false;
+    bool etc1Decided_ = false;
     float projection_[16] = {};
     Size framePixels_;
     int drawCalls_ = 0;

@@ -67,6 +67,9 @@ public:
     virtual void onContextLost() {}
     // A new context is current: make it all again; false when that fails.
     virtual bool onContextRestored() { return true; }
+    // True when opaque sheets should be read as their ETC1 copy (.pkm) rather
+    // than decoded from the PNG: the loader asks before it reads a file.
+    virtual bool takesEtc1() const { return false; }
     // Sends rows [firstRow, firstRow + rowCount) of the texture's pixels ahead
     // of its first draw, so a big texture can arrive over several frames; a
     // texture drawn before its last row arrived is completed then. Backends

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/sprites/Etc1File.h"
 #include "engine/sprites/Image.h"
 
 namespace engine {
@@ -28,6 +29,12 @@ RefPtr<Texture2D> Texture2D::createWithImage(Image* image) {
     return texture;
 }
 
+RefPtr<Texture2D> Texture2D::createWithEtc1(Etc1File& file) {
+    RefPtr<Texture2D> texture = retained(new Texture2D());
+    if (!texture->initWithEtc1(file)) return nullptr;
+    return texture;
+}
+
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0 || image->getData().empty()) {
         log("Texture2D: no image to make a texture from");
@@ -43,6 +50,19 @@ bool Texture2D::initWithImage(Image* image) {
     return true;
 }
 
+bool Texture2D::initWithEtc1(Etc1File& file) {
+    if (file.getWidth() <= 0 || file.getHeight() <= 0 || file.getBlocks().empty()) {
+        log("Texture2D: no ETC1 blocks to make a texture from");
+        return false;
+    }
+    pixelsWide_ = file.getWidth();
+    pixelsHigh_ = file.getHeight();
+    etc1Blocks_ = file.takeBlocks();
+    etc1_ = true;
+    premultiplied_ = true;  // opaque: either way the same
+    return true;
+}
+
 Size Texture2D::getContentSize() const {
     float scale = Director::getInstance()->getContentScaleFactor();
     if (scale <= 0) scale = 1;
@@ -52,6 +72,8 @@ Size Texture2D::getContentSize() const {
 void Texture2D::releasePixels() {
     pixels_.clear();
     pixels_.shrink_to_fit();
+    etc1Blocks_.clear();
+    etc1Blocks_.shrink_to_fit();
 }
 
 }  // namespace engine

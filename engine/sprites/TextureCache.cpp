@@ -11,6 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/sprites/Image.h"
+#include "engine/sprites/LoadedPicture.h"
 #include "engine/sprites/Texture2D.h"
 
 namespace engine {
@@ -33,6 +34,21 @@ std::string TextureCache::keyFor(const std::string& path) const {
     return FileUtils::getInstance()->fullPathForFilename(path);
 }
 
+bool TextureCache::backendTakesEtc1() {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    return renderer && renderer->getBackend() && renderer->getBackend()->takesEtc1();
+}
+
+Texture2D* TextureCache::addLoaded(LoadedPicture& picture, const std::string& key) {
+    auto found = textures_.find(key);
+    if (found != textures_.end()) return found->second.get();
+    RefPtr<Texture2D> texture = picture.makeTexture();
+    if (!texture) return nullptr;
+    texture->setPath(key);
+    textures_.emplace(key, texture);
+    return texture.get();
+}
+
 void TextureCache::addImages(const std::vector<std::string>& paths) {
     std::vector<std::string> keys;
     for (const std::string& path : paths) {
@@ -47,17 +63,13 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
         keys.push_back(std::move(fullPath));
     }
     if (keys.empty()) return;
-    // Each image belongs to one thread until the joins below hand it over.
-    std::vector<RefPtr<Image>> images(keys.size());
+    // Each picture belongs to one thread until the joins below hand it over.
+    std::vector<LoadedPicture> pictures(keys.size());
+    std::vector<char> loaded(keys.size(), 0);
     std::atomic<size_t> next{0};
+    const bool etc1 = backendTakesEtc1();
     auto decode = [&] {
-        for (size_t i = next++; i < keys.size(); i = next++) {
-            RefPtr<Image> image = Image::create();
-            if (!image->initWithImageFile(keys[i])) continue;
-            // Premultiplied here, in parallel, so adding it below only moves the pixels.
-            image->premultiplyAlpha();
-            images[i] = std::move(image);
-        }
+        for (size_t i = next++; i < keys.size(); i = next++) loaded[i] = pictures[i].load(keys[i], etc1);
     };
     // A few threads: past four the decode is bound by memory, and a phone has few cores.
     const size_t threads =
@@ -67,8 +79,8 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     decode();
     for (std::thread& helper : helpers) helper.join();
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (images[i]) {
-            addImage(images[i].get(), keys[i]);
+        if (loaded[i]) {
+            addLoaded(pictures[i], keys[i]);
         } else {
             failed_.insert(keys[i]);  // the decoder has said why, once
         }
@@ -84,12 +96,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto found = textures_.find(fullPath);
     if (found != textures_.end()) return found->second.get();
     if (failed_.count(fullPath)) return nullptr;
-    RefPtr<Image> image = Image::create();
-    if (!image->initWithImageFile(fullPath)) {
+    LoadedPicture picture;
+    if (!picture.load(fullPath, backendTakesEtc1())) {
         failed_.insert(fullPath);
         return nullptr;
     }
-    return addImage(image.get(), fullPath);
+    return addLoaded(picture, fullPath);
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -117,7 +129,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
         // goes back before the new ones are decoded, or the heap keeps both.
         if (trimWanted_) jobs_.push_back(Job{0, {}, false, true});
         trimWanted_ = false;
-        jobs_.push_back(Job{id, fullPath, decode});
+        jobs_.push_back(Job{id, fullPath, decode, decode && backendTakesEtc1()});
     }
     wake_.notify_one();
 }
@@ -126,7 +138,7 @@ void TextureCache::releaseFreedMemorySoon() {
     startWorker();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(Job{0, {}, false, true});
+        jobs_.push_back(Job{0, {}, false, false, true});
         trimWanted_ = false;
     }
     wake_.notify_one();
@@ -164,23 +176,16 @@ void TextureCache::workerLoop() {
             idle_.notify_all();
             continue;
         }
-        RefPtr<Image> image;
-        if (job.decode) {
-            image = Image::create();
-            if (image->initWithImageFile(job.fullPath)) {
-                // Done here so the main thread only wraps the pixels.
-                image->premultiplyAlpha();
-            } else {
-                image = nullptr;
-            }
-        }
-        // Ref counts are not atomic: the image travels in a shared holder and
+        LoadedPicture picture;
+        // A failed read leaves the picture empty; the decoder has said why.
+        if (job.decode) picture.load(job.fullPath, job.etc1);
+        // Ref counts are not atomic: the picture travels in a shared holder and
         // only the main thread takes it out, so the worker never touches its count again.
-        auto holder = std::make_shared<RefPtr<Image>>(std::move(image));
+        auto holder = std::make_shared<LoadedPicture>(std::move(picture));
         director->performInMainThread([self, id = job.id, holder] {
-            RefPtr<Image> decoded = std::move(*holder);
+            LoadedPicture read = std::move(*holder);
             std::shared_ptr<TextureCache*> cache = self.lock();
-            if (cache && *cache) (*cache)->finishAsync(id, std::move(decoded));
+            if (cache && *cache) (*cache)->finishAsync(id, std::move(read));
         });
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -197,8 +202,8 @@ bool TextureCache::waitForDecodes(int timeoutMs) {
 }
 
 // By value: the loader hands its reference over.
-void TextureCache::finishAsync(uint64_t id,
-                               RefPtr<Image> image) {  // NOLINT(performance-unnecessary-value-param)
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void TextureCache::finishAsync(uint64_t id, LoadedPicture picture) {
     auto it = pending_.begin();
     while (it != pending_.end() && it->id != id) ++it;
     if (it == pending_.end()) return;  // unbound meanwhile
@@ -212,8 +217,7 @@ void TextureCache::finishAsync(uint64_t id,
         auto found = textures_.find(request.fullPath);
         if (found != textures_.end()) {
             texture = found->second.get();
-        } else if (image) {
-            texture = addImage(image.get(), request.fullPath);
+        } else if ((texture = addLoaded(picture, request.fullPath))) {
             queueUpload(texture);
         } else {
             failed_.insert(request.fullPath);
@@ -243,7 +247,7 @@ void TextureCache::waitForQuit() {
 }
 
 void TextureCache::queueUpload(Texture2D* texture) {
-    if (!texture || texture->getPixels().empty()) return;
+    if (!texture || (texture->getPixels().empty() && texture->getEtc1Blocks().empty())) return;
     uploads_.push_back(Upload{retained(texture), 0});
     // The first strip goes in the frame the texture arrives.
     uploadQueued();
@@ -262,8 +266,16 @@ void TextureCache::uploadQueued() {
         const int height = texture->getPixelsHigh();
         const size_t rowBytes = static_cast<size_t>(texture->getPixelsWide()) * 4;
         // Removed from the cache meanwhile, or already sent whole by a draw that could not wait.
-        const bool gone = texture->getReferenceCount() == 1 || texture->getPixels().empty();
-        if (!gone) {
+        const bool gone = texture->getReferenceCount() == 1 ||
+                          (texture->getPixels().empty() && texture->getEtc1Blocks().empty());
+        if (!gone && texture->isEtc1()) {
+            // Blocks go in one piece (a sheet's are under 2 MB); a fresh frame sends them whatever their
+            // size.
+            const size_t bytes = texture->getEtc1Blocks().size();
+            if (uploadBudget_ < bytes && uploadBudget_ < uploadBytesPerFrame_) return;
+            if (backend) backend->uploadTextureRows(texture, 0, height);
+            uploadBudget_ -= std::min(uploadBudget_, bytes);
+        } else if (!gone) {
             if (uploadBudget_ < rowBytes) return;  // the next frame goes on
             const int rows = static_cast<int>(
                 std::min(static_cast<size_t>(height - upload.nextRow), uploadBudget_ / rowBytes));

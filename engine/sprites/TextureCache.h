@@ -23,6 +23,7 @@ namespace engine {
 
 class Director;
 class Image;
+class LoadedPicture;
 class Texture2D;
 
 class TextureCache {
@@ -92,6 +93,8 @@ private:
         uint64_t id;
         std::string fullPath;
         bool decode;
+        // Read the sheet's .pkm instead of decoding it, when it has one.
+        bool etc1 = false;
         // Not a request: hands the memory of removed textures back to the system.
         bool trimHeap = false;
     };
@@ -108,10 +111,13 @@ private:
     };
 
     std::string keyFor(const std::string& path) const;
+    // Whether the running backend takes opaque sheets as ETC1; asked before each load.
+    static bool backendTakesEtc1();
+    Texture2D* addLoaded(LoadedPicture& picture, const std::string& key);
     void queueUpload(Texture2D* texture);
     void startWorker();
     void workerLoop();
-    void finishAsync(uint64_t id, RefPtr<Image> image);
+    void finishAsync(uint64_t id, LoadedPicture picture);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     // Full paths that did not decode; shipped content does not change while the game runs.

@@ -2,7 +2,8 @@
 // atlas is well formed and lies inside its texture, the generator's frame
 // list matches the atlases, and each set of sheets that is loaded together
 // (the start-up sheets, one stage group, the loading sheet) holds every frame
-// the screens of that moment name, with no name twice.
+// the screens of that moment name, with no name twice; the ETC1 copies lie
+// beside the opaque sheets only.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/sprites/Etc1File.h"
+#include "engine/sprites/Image.h"
 
 namespace fs = std::filesystem;
 
@@ -485,5 +490,35 @@ TEST(ContentAtlas, SharePictureExistsForEveryStage) {
         ASSERT_TRUE(size) << "share picture " << stage;
         EXPECT_GE(size->first, 400) << "share picture " << stage;
         EXPECT_GE(size->second, 280) << "share picture " << stage;
+    }
+}
+
+// ETC1 has no alpha: a sheet with a .pkm must be opaque wherever a frame lies,
+// or the game draws its translucent frames square; every sheet of a stage
+// group has one, or the group's GPU memory stays that of RGBA; and it is the
+// PNG's size.
+TEST(ContentAtlas, ASheetHasAnEtc1CopyExactlyWhenItsFramesAreOpaque) {
+    std::set<std::string> groupSheets;
+    for (const auto& [g, list] : kGroups) groupSheets.insert(list.begin(), list.end());
+    for (const auto& [name, sheet] : sheets()) {
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        ASSERT_TRUE(image->initWithImageFile((kImages / (name + ".png")).string())) << name;
+        size_t translucent = 0;
+        for (const auto& [frame, r] : sheet.frames)
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) translucent += (image->pixelAt(x, y) & 0xff) != 0xff;
+        const bool hasPkm = fs::exists(kImages / (name + ".pkm"));
+        EXPECT_EQ(hasPkm, translucent == 0) << name << ": " << translucent << " framed pixels not opaque";
+        // Nothing compares them at run time (the PNG is not opened): a stale copy would cut the wrong frames.
+        engine::Etc1File pkm;
+        if (hasPkm && pkm.load((kImages / (name + ".pkm")).string())) {
+            EXPECT_EQ(pkm.getWidth(), image->getWidth()) << name;
+            EXPECT_EQ(pkm.getHeight(), image->getHeight()) << name;
+        } else if (hasPkm) {
+            ADD_FAILURE() << name << ".pkm does not read";
+        }
+        if (groupSheets.count(name)) {
+            EXPECT_TRUE(hasPkm) << name << " is a stage sheet without an ETC1 copy";
+        }
     }
 }

@@ -23,3 +23,12 @@ if [ -x "$build/tools/assetgen/media/assetgen_media" ]; then
   "$build/tools/assetgen/media/assetgen_media" --out "$root/resources" \
     --font-preview "$root/docs/media/fonts_preview.png"
 fi
+
+# ETC1 copies of the opaque sheets (needs android-libetc1-dev; the .pkm files
+# are committed, so a build never needs the encoder).
+if cmake --build "$build" --target assetgen_etc1 -j8 2>/dev/null; then
+  mkdir -p "$root/docs/etc1"
+  "$build/tools/assetgen/etc1/assetgen_etc1" "$root/resources/images" > "$root/docs/etc1/errors.md"
+else
+  echo "generate.sh: android-libetc1-dev is missing; the committed .pkm files are left as they are" >&2
+fi

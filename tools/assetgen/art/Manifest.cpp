@@ -203,7 +203,7 @@ std::vector<Frame> buildManifest() {
     // ---- Stage groups: each ball-park picture set is nine pieces (three
     // 320 x 568 point field pieces, three 320 x 932 stands in two crowd frames), three
     // per 2048 sheet, which is why groups A to C have three sheets each. The
-    // last picture set has still stands and a cloud, so it needs only two.
+    // last picture set has still stands, so it needs only two.
     const char* groupSheets[3][3] = {{"main_gameimage_1", "main_gameimage_2", "main_gameimage_3"},
                                      {"main_gameimage_4", "main_gameimage_5", "main_gameimage_6"},
                                      {"main_gameimage_7", "main_gameimage_8", "main_gameimage_9"}};
@@ -219,8 +219,9 @@ std::vector<Frame> buildManifest() {
     for (int piece = 1; piece <= 6; ++piece)
         add(fmt("main_back_4_%d.png", piece), piece <= 3 ? "main_gameimage_10" : "main_gameimage_11", 640,
             piece <= 3 ? 1136 : kStandHeight, "park", 4, piece * 10);
-    // Beside the field pieces: the tall stands fill their own sheet.
-    add("main_back_4_cloud.png", "main_gameimage_10", 440, 200, "parkCloud");
+    // The cloud is the one translucent frame of the stage groups: it lives on a
+    // sheet that stays RGBA, so every stage sheet is opaque and goes to the GPU as ETC1.
+    add("main_back_4_cloud.png", S12, 440, 200, "parkCloud");
 
     // ---- loading/main_gameimage_loading: only what the loading overlay and
     // the pause menu show, because the sheet leaves the cache with them.
