@@ -8,8 +8,8 @@
 // prints "match <n> <stage> <won> <rss_mb> <peak_mb> <live_objects> <live_textures>
 // <heap_in_use_mb> <heap_free_kept_mb>" after each match, back at the title: the
 // last two are malloc's own count of what is in use and what it holds free.
-// With SOAK_SMAPS=1 each match also prints "smaps <n> heap .. anon_big .. anon_small .. file .. arenas .. own_maps .."
-// (MB): resident by kind of mapping, then malloc's arenas and its own mappings.
+// With SOAK_SMAPS=1 each match also prints "smaps <n> heap .. anon_big .. anon_small .. file .. arenas ..
+// own_maps .." (MB): resident by kind of mapping, then malloc's arenas and its own mappings.
 #include <malloc.h>
 
 #include <algorithm>
@@ -53,23 +53,28 @@ void printMappings(int match) {
         // A mapping's first line: "lo-hi perms offset dev inode [path]".
         if (std::sscanf(line, "%lx-%lx %*s %*s %*s %lu %255s", &lo, &hi, &inode, path) >= 3) {
             sizeKb = (hi - lo) / 1024;
-            kind = std::strcmp(path, "[heap]") == 0 ? Kind::Heap : inode == 0 && path[0] != '/' ? Kind::Anon
-                                                                                                : Kind::File;
+            kind = std::strcmp(path, "[heap]") == 0 ? Kind::Heap
+                   : inode == 0 && path[0] != '/'   ? Kind::Anon
+                                                    : Kind::File;
             continue;
         }
         double rssKb = 0;
         if (std::sscanf(line, "Rss: %lf kB", &rssKb) != 1) continue;
-        if (kind == Kind::Heap) heapKb += rssKb;
-        else if (kind == Kind::Anon && sizeKb >= 1024) bigAnonKb += rssKb;
-        else if (kind == Kind::Anon) smallAnonKb += rssKb;
-        else fileKb += rssKb;
+        if (kind == Kind::Heap)
+            heapKb += rssKb;
+        else if (kind == Kind::Anon && sizeKb >= 1024)
+            bigAnonKb += rssKb;
+        else if (kind == Kind::Anon)
+            smallAnonKb += rssKb;
+        else
+            fileKb += rssKb;
     }
     std::fclose(maps);
     // And malloc's side: what its arenas took from the system, and what it mapped on its own.
     const struct mallinfo2 heap = mallinfo2();
-    std::printf("smaps %d heap %.1f anon_big %.1f anon_small %.1f file %.1f arenas %.1f own_maps %.1f\n", match,
-                heapKb / 1024, bigAnonKb / 1024, smallAnonKb / 1024, fileKb / 1024, double(heap.arena) / (1 << 20),
-                double(heap.hblkhd) / (1 << 20));
+    std::printf("smaps %d heap %.1f anon_big %.1f anon_small %.1f file %.1f arenas %.1f own_maps %.1f\n",
+                match, heapKb / 1024, bigAnonKb / 1024, smallAnonKb / 1024, fileKb / 1024,
+                double(heap.arena) / (1 << 20), double(heap.hblkhd) / (1 << 20));
 }
 
 engine::Scene* shownScene() {
