@@ -8,11 +8,14 @@
 // prints "match <n> <stage> <won> <rss_mb> <peak_mb> <live_objects> <live_textures>
 // <heap_in_use_mb> <heap_free_kept_mb>" after each match, back at the title: the
 // last two are malloc's own count of what is in use and what it holds free.
+// With SOAK_SMAPS=1 each match also prints "smaps <n> heap .. anon_big .. anon_small .. file .. arenas ..
+// own_maps .." (MB): resident by kind of mapping, then malloc's arenas and its own mappings.
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -33,6 +36,46 @@
 namespace {
 
 constexpr int kStages[] = {0, 2, 4, 5};
+
+// With SOAK_SMAPS set: the resident set by kind of mapping, to tell the
+// heap, big blocks mapped on their own, the driver's other anonymous
+// mappings and file mappings apart.
+void printMappings(int match) {
+    std::FILE* maps = std::fopen("/proc/self/smaps", "r");
+    if (!maps) return;
+    double heapKb = 0, bigAnonKb = 0, smallAnonKb = 0, fileKb = 0;
+    enum class Kind { Heap, Anon, File } kind = Kind::File;
+    unsigned long sizeKb = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long lo = 0, hi = 0, inode = 0;
+        char path[256] = "";
+        // A mapping's first line: "lo-hi perms offset dev inode [path]".
+        if (std::sscanf(line, "%lx-%lx %*s %*s %*s %lu %255s", &lo, &hi, &inode, path) >= 3) {
+            sizeKb = (hi - lo) / 1024;
+            kind = std::strcmp(path, "[heap]") == 0 ? Kind::Heap
+                   : inode == 0 && path[0] != '/'   ? Kind::Anon
+                                                    : Kind::File;
+            continue;
+        }
+        double rssKb = 0;
+        if (std::sscanf(line, "Rss: %lf kB", &rssKb) != 1) continue;
+        if (kind == Kind::Heap)
+            heapKb += rssKb;
+        else if (kind == Kind::Anon && sizeKb >= 1024)
+            bigAnonKb += rssKb;
+        else if (kind == Kind::Anon)
+            smallAnonKb += rssKb;
+        else
+            fileKb += rssKb;
+    }
+    std::fclose(maps);
+    // And malloc's side: what its arenas took from the system, and what it mapped on its own.
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("smaps %d heap %.1f anon_big %.1f anon_small %.1f file %.1f arenas %.1f own_maps %.1f\n",
+                match, heapKb / 1024, bigAnonKb / 1024, smallAnonKb / 1024, fileKb / 1024,
+                double(heap.arena) / (1 << 20), double(heap.hblkhd) / (1 << 20));
+}
 
 engine::Scene* shownScene() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
@@ -127,6 +170,7 @@ int main(int argc, char** argv) {
                     static_cast<long long>(engine::Ref::liveObjectCount()),
                     static_cast<long long>(engine::Texture2D::liveTextureCount()),
                     double(heap.uordblks + heap.hblkhd) / (1 << 20), double(heap.fordblks) / (1 << 20));
+        if (std::getenv("SOAK_SMAPS")) printMappings(n);
         std::fflush(stdout);
     }
     return failures ? 1 : 0;

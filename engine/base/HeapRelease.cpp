@@ -10,10 +10,14 @@
 namespace engine {
 
 namespace {
-// Past this a block is a picture, a decode buffer or a driver's texture: few
-// of them, each worth its own mapping. Setting it also stops glibc raising
-// the threshold after the first such free, which is what let the heap keep them.
-constexpr int kOwnMappingBytes = 1 << 20;
+// Past this a block is a picture, a decode buffer, a driver's texture or one
+// of the 64 KB blocks a software GL driver draws each frame with (well over a
+// hundred megabytes of them at any time). Mapped on their own
+// they cost only the pages they touch and go back whole when freed; from the
+// heap they land on pages older blocks dirtied, and the resident set creeps
+// up to the heap's whole size. Setting it also stops glibc raising the
+// threshold after the first such free, which is what let the heap keep them.
+constexpr int kOwnMappingBytes = 64 << 10;
 }  // namespace
 
 void returnLargeBlocksWhenFreed() {

@@ -5,8 +5,8 @@
 // worth each time the blocks come back in a different order.
 namespace engine {
 
-// From now on blocks of a megabyte or more are mapped on their own and go
-// back to the system when freed. Cheap to call again.
+// From now on blocks of 64 KB or more are mapped on their own and go back
+// to the system when freed. Cheap to call again.
 void returnLargeBlocksWhenFreed();
 
 // Gives the free pages the heap still holds back to the system. Walks every
