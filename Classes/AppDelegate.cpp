@@ -23,6 +23,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/platform/GLView.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TextureCache.h"
 
 namespace {
 const char* const kMusic[] = {"BGM_Result.mp3", "BGM_InGame2.mp3", "BGM_Title.mp3"};
@@ -54,6 +55,10 @@ const char* const kSheets[] = {
     "main_gameimage_select_2.plist", "title_gameimage.plist",      "ending_gameimage.plist",
     "ending_gameimage_cutin.plist",
 };
+const char* const kSearchPaths[] = {"particle", "images", "data", "fonts", "sounds"};
+
+// Each list's picture is beside it under the same name.
+std::string pictureOf(const std::string& list) { return list.substr(0, list.rfind('.')) + ".png"; }
 
 // A match that has started and is not yet decided is the one state that stays
 // frozen; a decided one has nothing left to pause and goes on to its popup.
@@ -69,6 +74,16 @@ const bool registered = [] {
     return true;
 }();
 }  // namespace
+
+void AppDelegate::applicationWillLaunch() {
+    engine::FileUtils::getInstance()->setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
+    std::vector<std::string> pictures;
+    for (const char* sheet : kSheets) pictures.push_back(pictureOf(sheet));
+    // Not waited for at launch: it joins the cache a few frames in, before
+    // anyone can open the overlay, whose constructor then only reads its list.
+    pictures.push_back(pictureOf(PauseLayer::kLoadingSheet));
+    engine::Director::getInstance()->getTextureCache()->prefetchImages(pictures);
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     (void)registered;
@@ -87,7 +102,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setContentScaleFactor(640.0f / 320.0f);
     }
 
-    engine::FileUtils::getInstance()->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
+    engine::FileUtils::getInstance()->setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
 
     const engine::Size win = director->getWinSize();
     engine::log("windowSize %f x %f", win.width, win.height);
@@ -99,6 +114,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         for (const char* effect : kEffects) audio->preloadEffect(effect);
     }
 
+    // Prefetched pictures still decoding are waited for here, not decoded again.
     if (engine::SpriteFrameCache* frames = director->getSpriteFrameCache())
         frames->addSpriteFramesWithFiles(std::vector<std::string>(std::begin(kSheets), std::end(kSheets)));
 

@@ -102,6 +102,13 @@ int probe(int64_t t0, bool jvmHost) {
     }
     std::unique_ptr<bridge::DesktopJvmStart> host;
     if (jvmHost) host = std::make_unique<bridge::DesktopJvmStart>(jar, false);
+    // As the runner does: the start-up sheets decode while the window is made.
+    if (!strovelleAppInit() || !engine::Application::getInstance()) {
+        std::fprintf(stderr, "the application did not launch\n");
+        return 1;
+    }
+    engine::Application::getInstance()->applicationWillLaunch();
+    mark("prepare");
 
     std::string error;
     auto gl = engine::GLContext::create(640, 1136, &error);
@@ -118,8 +125,7 @@ int probe(int64_t t0, bool jvmHost) {
     if (!audio->isAvailable()) audio->setBackend(std::make_unique<engine::NullAudioBackend>());
     mark("engine");
 
-    if (!strovelleAppInit() || !engine::Application::getInstance() ||
-        !engine::Application::getInstance()->applicationDidFinishLaunching()) {
+    if (!engine::Application::getInstance()->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "the application did not launch\n");
         return 1;
     }

@@ -1,0 +1,103 @@
+#include "engine/sprites/ImagePrefetch.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/sprites/Image.h"
+
+namespace engine {
+
+namespace {
+
+// The cores this process may run on (taskset, a phone's little cluster), not the machine's.
+size_t usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+ImagePrefetch::ImagePrefetch(std::vector<std::string> fullPaths, Finished finished)
+    : finished_(std::move(finished)) {
+    for (std::string& path : fullPaths) slots_.push_back(Slot{std::move(path), nullptr});
+    // Past four the decode is bound by memory.
+    const size_t threads = std::min({slots_.size(), usableCores(), size_t{4}});
+    for (size_t t = 0; t < threads; ++t) threads_.emplace_back([this] { decodeLoop(); });
+}
+
+ImagePrefetch::~ImagePrefetch() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        next_ = slots_.size();  // no new decodes
+    }
+    for (std::thread& thread : threads_) thread.join();
+}
+
+void ImagePrefetch::decodeLoop() {
+    for (;;) {
+        size_t index = 0;
+        std::string path;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (next_ >= slots_.size()) return;
+            index = next_++;
+            path = slots_[index].fullPath;
+        }
+        RefPtr<Image> image = Image::create();
+        if (image->initWithImageFile(path)) {
+            // Here, in parallel, so adding it later only moves the pixels.
+            image->premultiplyAlpha();
+        } else {
+            image = nullptr;  // the decoder has said why
+        }
+        {
+            // Ref counts are not atomic: from here only the taking thread touches the image.
+            std::lock_guard<std::mutex> lock(mutex_);
+            slots_[index].image = std::move(image);
+            slots_[index].done = true;
+        }
+        decoded_.notify_all();
+        if (finished_) finished_();
+    }
+}
+
+bool ImagePrefetch::holds(const std::string& fullPath) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(slots_.begin(), slots_.end(),
+                       [&](const Slot& slot) { return !slot.taken && slot.fullPath == fullPath; });
+}
+
+bool ImagePrefetch::take(const std::string& fullPath, RefPtr<Image>* image) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto slot = std::find_if(slots_.begin(), slots_.end(),
+                             [&](const Slot& s) { return !s.taken && s.fullPath == fullPath; });
+    if (slot == slots_.end()) return false;
+    decoded_.wait(lock, [&] { return slot->done; });
+    slot->taken = true;
+    *image = std::move(slot->image);
+    return true;
+}
+
+void ImagePrefetch::takeFinished(const std::function<void(const std::string&, RefPtr<Image>)>& receive) {
+    std::vector<std::pair<std::string, RefPtr<Image>>> ready;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (Slot& slot : slots_) {
+            if (!slot.done || slot.taken) continue;
+            slot.taken = true;
+            ready.emplace_back(slot.fullPath, std::move(slot.image));
+        }
+    }
+    for (auto& [path, image] : ready) receive(path, std::move(image));
+}
+
+bool ImagePrefetch::allTaken() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::all_of(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.taken; });
+}
+
+}  // namespace engine
