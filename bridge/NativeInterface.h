@@ -11,7 +11,8 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-/* The library is built with hidden visibility; this marks what a host sees. */
+/* What a host sees: the version script lists the same names, and a build
+   with hidden visibility exports only what this marks. */
 #define STROVELLE_EXPORT __attribute__((visibility("default")))
 
 #ifdef __cplusplus

@@ -14,7 +14,7 @@ public:
     static constexpr int kZoomActionTag = static_cast<int>(0xC0C05002u);
 
     // The tint of every pressed button of the game.
-    static constexpr engine::Color3B kPressedGrey{166, 166, 166};
+    static constexpr engine::Color3B kPressedGrey = engine::Color3B::pressedGrey();
 
     using Callback = engine::MenuItem::Callback;
     template <typename T>

@@ -15,6 +15,8 @@ struct Color3B {
     constexpr bool operator!=(Color3B o) const { return !(*this == o); }
     static constexpr Color3B white() { return {255, 255, 255}; }
     static constexpr Color3B black() { return {0, 0, 0}; }
+    // The tint of a pressed button: the message box's and the game's.
+    static constexpr Color3B pressedGrey() { return {166, 166, 166}; }
 };
 
 struct Color4B {

@@ -26,7 +26,6 @@ constexpr Color4B kDim{0, 0, 0, 140};
 constexpr Color4B kPanel{250, 248, 240, 255};
 constexpr Color4B kButton{52, 120, 210, 255};
 constexpr Color3B kText{40, 40, 48};
-constexpr Color3B kPressedTint{166, 166, 166};
 constexpr float kPanelMaxWidth = 280;
 constexpr float kMargin = 16;
 constexpr float kCornerRadius = 12;
@@ -217,7 +216,7 @@ bool ModalMessageBox::isOnButton(Touch* touch) const {
 void ModalMessageBox::setPressed(bool pressed) {
     if (pressed_ == pressed) return;
     pressed_ = pressed;
-    button_->setColor(pressed ? kPressedTint : Color3B(255, 255, 255));
+    button_->setColor(pressed ? Color3B::pressedGrey() : Color3B::white());
 }
 
 void ModalMessageBox::close() {
