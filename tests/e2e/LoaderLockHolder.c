@@ -3,6 +3,7 @@
  * the loaded objects (the loader's list lock) as a library being loaded
  * beside the runner's window does (the JVM's, say). Pipes named in the
  * environment carry "entered" out and "go" in. */
+#define _GNU_SOURCE /* dl_iterate_phdr */
 #include <link.h>
 #include <stdlib.h>
 #include <unistd.h>
