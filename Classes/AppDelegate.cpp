@@ -50,9 +50,17 @@ const char* const kEffects[] = {
     "SE_sc1.mp3",
     "SE_sc2.mp3",
 };
-const char* const kSheets[] = {
-    "main_gameimage_12.plist",       "main_gameimage_enemy.plist", "main_gameimage_select_1.plist",
-    "main_gameimage_select_2.plist", "title_gameimage.plist",      "ending_gameimage.plist",
+// What the title and the stage list above it draw: waited for at launch.
+const char* const kTitleSheets[] = {
+    "title_gameimage.plist",
+    "main_gameimage_select_1.plist",
+    "main_gameimage_12.plist",
+    "main_gameimage_enemy.plist",
+};
+// The stage detail's and the ending's: they join a few frames later.
+const char* const kLaterSheets[] = {
+    "main_gameimage_select_2.plist",
+    "ending_gameimage.plist",
     "ending_gameimage_cutin.plist",
 };
 const char* const kSearchPaths[] = {"particle", "images", "data", "fonts", "sounds"};
@@ -77,8 +85,10 @@ const bool registered = [] {
 
 void AppDelegate::applicationWillLaunch() {
     engine::FileUtils::getInstance()->setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
+    // In this order: the title's sheets decode first.
     std::vector<std::string> pictures;
-    for (const char* sheet : kSheets) pictures.push_back(pictureOf(sheet));
+    for (const char* sheet : kTitleSheets) pictures.push_back(pictureOf(sheet));
+    for (const char* sheet : kLaterSheets) pictures.push_back(pictureOf(sheet));
     // Not waited for at launch: it joins the cache a few frames in, before
     // anyone can open the overlay, whose constructor then only reads its list.
     pictures.push_back(pictureOf(PauseLayer::kLoadingSheet));
@@ -115,8 +125,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     // Prefetched pictures still decoding are waited for here, not decoded again.
-    if (engine::SpriteFrameCache* frames = director->getSpriteFrameCache())
-        frames->addSpriteFramesWithFiles(std::vector<std::string>(std::begin(kSheets), std::end(kSheets)));
+    if (engine::SpriteFrameCache* frames = director->getSpriteFrameCache()) {
+        frames->addSpriteFramesWithFiles(std::vector<std::string>(std::begin(kTitleSheets), std::end(kTitleSheets)));
+        frames->addSpriteFramesWithFilesLater(
+            std::vector<std::string>(std::begin(kLaterSheets), std::end(kLaterSheets)));
+    }
 
     engine::RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
     if (title) director->runWithScene(title);

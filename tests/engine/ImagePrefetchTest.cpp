@@ -8,6 +8,7 @@
 
 #include "SpriteTestFixture.h"
 #include "engine/sprites/Image.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/Texture2D.h"
 #include "engine/sprites/TextureCache.h"
 
@@ -103,6 +104,31 @@ TEST_F(ImagePrefetchTest, LoadingSeveralTakesThePrefetchedOnesAndDecodesTheRest)
         Texture2D* texture = cache->getTextureForKey(file);
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->getPixels(), premultipliedPixels(file));
+    }
+}
+
+// Lists needed later come in on their own once their pictures are decoded,
+// or at once, waiting for the decode, when one of their frames is asked for first.
+TEST_F(ImagePrefetchTest, LaterListsComeInAfterTheirDecodeOrWhenAFrameIsAskedFor) {
+    for (const bool askFirst : {false, true}) {
+        SCOPED_TRACE(askFirst ? "asked for first" : "left alone");
+        engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+        frames->removeSpriteFrames();
+        cache->removeAllTextures();
+        frames->addSpriteFramesWithFilesLater({"atlas.plist", "second.plist"});
+        EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("atlas.plist"));
+        if (askFirst) {
+            EXPECT_NE(frames->getSpriteFrameByName("blue.png"), nullptr);
+            EXPECT_EQ(cache->getPrefetchingCount(), 0u);
+        } else {
+            ASSERT_TRUE(framesUntilPrefetched());
+            // The frame after the last picture joined.
+            Director::getInstance()->mainLoop(1.0f / 60);
+        }
+        for (const char* list : {"atlas.plist", "second.plist"})
+            EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(list)) << list;
+        EXPECT_EQ(linesContaining("no sprite frame"), 0u);
+        EXPECT_EQ(cache->getTextureCount(), 2u);
     }
 }
 

@@ -3,7 +3,9 @@
 // above it still draw every picture whole from their first frame.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -66,15 +68,25 @@ TEST_F(ColdLaunchTest, TitleAndSelectDrawOnlyWholePicturesWhileTheOverlaySheetAr
     app = std::make_unique<AppDelegate>();
     app->applicationWillLaunch();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
-    // The start-up sheets are in; the overlay's is not waited for.
-    EXPECT_LE(textures()->getPrefetchingCount(), 1u);
+    // The title's sheets are in; the later ones and the overlay's are not waited for.
+    for (const char* sheet : {"title_gameimage.plist", "main_gameimage_select_1.plist"})
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheet)) << sheet;
 
     harness->step();
     ASSERT_NE(title(), nullptr);
     EXPECT_EQ(firstPictureNotReady(), "") << "on the first frame";
-    // A few frames in, the overlay's sheet has joined without anyone asking.
-    ASSERT_TRUE(harness->stepUntil([&] { return textures()->getPrefetchingCount() == 0; }, 600));
+    // A few frames in, the later sheets and the overlay's have joined without anyone asking.
+    ASSERT_TRUE(harness->stepUntil(
+        [&] {
+            if (engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("ending_gameimage.plist"))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return false;
+        },
+        2000));
+    EXPECT_EQ(textures()->getPrefetchingCount(), 0u);
     EXPECT_NE(textures()->getTextureForKey("loading/main_gameimage_loading.png"), nullptr);
+    EXPECT_EQ(firstPictureNotReady(), "") << "once the later sheets joined";
 
     auto* start = dynamic_cast<engine::Menu*>(title()->getChildByTag(TitleLayer::kTagStartMenu));
     ASSERT_NE(start, nullptr);
@@ -94,12 +106,15 @@ TEST_F(ColdLaunchTest, AnOverlayOpenedBeforeItsSheetJoinedGetsItWhole) {
     app->applicationWillLaunch();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     // No frame has run, so the overlay's sheet can at most be decoded, not adopted.
+    EXPECT_EQ(textures()->getTextureForKey("loading/main_gameimage_loading.png"), nullptr);
     engine::RefPtr<PauseLayer> overlay = PauseLayer::create(nullptr, true);
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(textures()->getPrefetchingCount(), 0u);
     engine::Texture2D* sheet = textures()->getTextureForKey("loading/main_gameimage_loading.png");
     ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(sheet->getPixels().empty());
+    // A later sheet's frame asked for before its list came in is there too.
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ending_back.png"), nullptr);
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("ending_gameimage_cutin.plist"));
 }
 
 }  // namespace
