@@ -84,7 +84,8 @@ const bool registered = [] {
 }  // namespace
 
 void AppDelegate::applicationWillLaunch() {
-    engine::FileUtils::getInstance()->setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
+    engine::FileUtils::getInstance()->setSearchPaths(
+        std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
     // In this order: the title's sheets decode first.
     std::vector<std::string> pictures;
     for (const char* sheet : kTitleSheets) pictures.push_back(pictureOf(sheet));
@@ -112,7 +113,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setContentScaleFactor(640.0f / 320.0f);
     }
 
-    engine::FileUtils::getInstance()->setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
+    engine::FileUtils::getInstance()->setSearchPaths(
+        std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
 
     const engine::Size win = director->getWinSize();
     engine::log("windowSize %f x %f", win.width, win.height);
@@ -126,7 +128,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // Prefetched pictures still decoding are waited for here, not decoded again.
     if (engine::SpriteFrameCache* frames = director->getSpriteFrameCache()) {
-        frames->addSpriteFramesWithFiles(std::vector<std::string>(std::begin(kTitleSheets), std::end(kTitleSheets)));
+        frames->addSpriteFramesWithFiles(
+            std::vector<std::string>(std::begin(kTitleSheets), std::end(kTitleSheets)));
         frames->addSpriteFramesWithFilesLater(
             std::vector<std::string>(std::begin(kLaterSheets), std::end(kLaterSheets)));
     }

@@ -38,7 +38,8 @@ TEST(GraphicsDriverPinTest, PinsWhileAnotherThreadIsLoadingALibrary) {
     setenv("LOADER_LOCK_GO_FD", std::to_string(go[0]).c_str(), 1);
 
     std::promise<void*> loaded;
-    std::thread loader([&] { loaded.set_value(dlopen(STROVELLE_LOADER_LOCK_HOLDER, RTLD_NOW | RTLD_LOCAL)); });
+    std::thread loader(
+        [&] { loaded.set_value(dlopen(STROVELLE_LOADER_LOCK_HOLDER, RTLD_NOW | RTLD_LOCAL)); });
     char byte = 0;
     ASSERT_EQ(read(entered[0], &byte, 1), 1) << "the holder's constructor did not run";
 

@@ -38,7 +38,8 @@ protected:
         std::string missing;
         walk(running(), missing);
         if (!missing.empty()) return missing;
-        auto* backend = dynamic_cast<engine::NullRenderBackend*>(harness->director()->getRenderer()->getBackend());
+        auto* backend =
+            dynamic_cast<engine::NullRenderBackend*>(harness->director()->getRenderer()->getBackend());
         if (!backend) return "no recording backend";
         for (const auto& batch : backend->lastFrame()) {
             if (batch.texture && !isReady(batch.texture)) return "a batch of " + batch.texture->getPath();
@@ -78,7 +79,8 @@ TEST_F(ColdLaunchTest, TitleAndSelectDrawOnlyWholePicturesWhileTheOverlaySheetAr
     // A few frames in, the later sheets and the overlay's have joined without anyone asking.
     ASSERT_TRUE(harness->stepUntil(
         [&] {
-            if (engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("ending_gameimage.plist"))
+            if (engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(
+                    "ending_gameimage.plist"))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return false;
@@ -114,7 +116,8 @@ TEST_F(ColdLaunchTest, AnOverlayOpenedBeforeItsSheetJoinedGetsItWhole) {
     EXPECT_FALSE(sheet->getPixels().empty());
     // A later sheet's frame asked for before its list came in is there too.
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ending_back.png"), nullptr);
-    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("ending_gameimage_cutin.plist"));
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(
+        "ending_gameimage_cutin.plist"));
 }
 
 }  // namespace
