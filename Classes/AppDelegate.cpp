@@ -86,14 +86,17 @@ const bool registered = [] {
 void AppDelegate::applicationWillLaunch() {
     engine::FileUtils::getInstance()->setSearchPaths(
         std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
-    // In this order: the title's sheets decode first.
     std::vector<std::string> pictures;
     for (const char* sheet : kTitleSheets) pictures.push_back(pictureOf(sheet));
-    for (const char* sheet : kLaterSheets) pictures.push_back(pictureOf(sheet));
-    // Not waited for at launch: it joins the cache a few frames in, before
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    textures->prefetchImages(pictures);
+    // The rest only on cores the title's first frame leaves idle. Not waited
+    // for at launch: the overlay's joins the cache a few frames in, before
     // anyone can open the overlay, whose constructor then only reads its list.
+    pictures.clear();
+    for (const char* sheet : kLaterSheets) pictures.push_back(pictureOf(sheet));
     pictures.push_back(pictureOf(PauseLayer::kLoadingSheet));
-    engine::Director::getInstance()->getTextureCache()->prefetchImages(pictures);
+    textures->prefetchImages(pictures, true);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

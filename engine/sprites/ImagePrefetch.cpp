@@ -1,6 +1,8 @@
 #include "engine/sprites/ImagePrefetch.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -10,6 +12,8 @@
 namespace engine {
 
 namespace {
+
+constexpr int kBackgroundNice = 5;
 
 // The cores this process may run on (taskset, a phone's little cluster), not the machine's.
 size_t usableCores() {
@@ -21,12 +25,13 @@ size_t usableCores() {
 
 }  // namespace
 
-ImagePrefetch::ImagePrefetch(std::vector<std::string> fullPaths, Finished finished)
+ImagePrefetch::ImagePrefetch(std::vector<std::string> fullPaths, Finished finished, bool background)
     : finished_(std::move(finished)) {
     for (std::string& path : fullPaths) slots_.push_back(Slot{std::move(path), nullptr});
     // Past four the decode is bound by memory.
     const size_t threads = std::min({slots_.size(), usableCores(), size_t{4}});
-    for (size_t t = 0; t < threads; ++t) threads_.emplace_back([this] { decodeLoop(); });
+    for (size_t t = 0; t < threads; ++t)
+        threads_.emplace_back([this, background] { decodeLoop(background); });
 }
 
 ImagePrefetch::~ImagePrefetch() {
@@ -37,7 +42,8 @@ ImagePrefetch::~ImagePrefetch() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-void ImagePrefetch::decodeLoop() {
+void ImagePrefetch::decodeLoop(bool background) {
+    if (background) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
     for (;;) {
         size_t index = 0;
         std::string path;

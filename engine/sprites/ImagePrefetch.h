@@ -22,8 +22,9 @@ public:
     using Finished = std::function<void()>;
 
     // Starts decoding `fullPaths` in order, on as many threads as the
-    // process may use, four at most.
-    ImagePrefetch(std::vector<std::string> fullPaths, Finished finished);
+    // process may use, four at most; `background` ones below the main
+    // thread's priority, so they take only cores it leaves idle.
+    ImagePrefetch(std::vector<std::string> fullPaths, Finished finished, bool background = false);
     // Waits for the threads: a decode in flight ends first.
     ~ImagePrefetch();
     ImagePrefetch(const ImagePrefetch&) = delete;
@@ -46,7 +47,7 @@ private:
         bool taken = false;
     };
 
-    void decodeLoop();
+    void decodeLoop(bool background);
 
     mutable std::mutex mutex_;
     std::condition_variable decoded_;

@@ -115,8 +115,8 @@ void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& 
 void SpriteFrameCache::addSpriteFramesWithFilesLater(const std::vector<std::string>& plists) {
     later_.insert(later_.end(), plists.begin(), plists.end());
     Director* director = Director::getInstance();
-    // Where the platform did not start them before the window: now.
-    director->getTextureCache()->prefetchImages(texturesOf(plists));
+    // Where the platform did not start them before the window: now, on cores the first frames leave idle.
+    director->getTextureCache()->prefetchImages(texturesOf(plists), true);
     director->getScheduler()->schedule(
         [this, director](float) {
             // Only adding: by now the pictures are decoded, so nothing waits.

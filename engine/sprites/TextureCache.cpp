@@ -91,7 +91,7 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     takeAll();
 }
 
-void TextureCache::prefetchImages(const std::vector<std::string>& paths) {
+void TextureCache::prefetchImages(const std::vector<std::string>& paths, bool background) {
     std::vector<std::string> keys;
     for (const std::string& path : paths) {
         std::string fullPath = keyFor(path);
@@ -109,12 +109,15 @@ void TextureCache::prefetchImages(const std::vector<std::string>& paths) {
     if (keys.empty()) return;
     Director* director = Director::getInstance();
     std::weak_ptr<TextureCache*> self = self_;
-    prefetches_.push_back(std::make_unique<ImagePrefetch>(std::move(keys), [director, self] {
-        director->performInMainThread([self] {
-            std::shared_ptr<TextureCache*> cache = self.lock();
-            if (cache && *cache) (*cache)->adoptPrefetched();
-        });
-    }));
+    prefetches_.push_back(std::make_unique<ImagePrefetch>(
+        std::move(keys),
+        [director, self] {
+            director->performInMainThread([self] {
+                std::shared_ptr<TextureCache*> cache = self.lock();
+                if (cache && *cache) (*cache)->adoptPrefetched();
+            });
+        },
+        background));
 }
 
 size_t TextureCache::getPrefetchingCount() const {

@@ -54,8 +54,9 @@ public:
     // before the window exists), on a few threads of their own. Each one
     // joins the cache at the start of the frame after its decode, its pixels
     // queued for upload like an async load's; asked for earlier (addImage,
-    // addImages), it is waited for instead of decoded twice.
-    void prefetchImages(const std::vector<std::string>& paths);
+    // addImages), it is waited for instead of decoded twice. `background`
+    // ones decode below the main thread's priority (not needed for the first frame).
+    void prefetchImages(const std::vector<std::string>& paths, bool background = false);
     // Prefetched pictures not yet in the cache.
     size_t getPrefetchingCount() const;
     // Forgets the call-backs of every request not yet finished; their textures are not added.
