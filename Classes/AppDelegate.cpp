@@ -23,6 +23,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/platform/GLView.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TextureCache.h"
 
 namespace {
 const char* const kMusic[] = {"BGM_Result.mp3", "BGM_InGame2.mp3", "BGM_Title.mp3"};
@@ -49,11 +50,23 @@ const char* const kEffects[] = {
     "SE_sc1.mp3",
     "SE_sc2.mp3",
 };
-const char* const kSheets[] = {
-    "main_gameimage_12.plist",       "main_gameimage_enemy.plist", "main_gameimage_select_1.plist",
-    "main_gameimage_select_2.plist", "title_gameimage.plist",      "ending_gameimage.plist",
+// What the title and the stage list above it draw: waited for at launch.
+const char* const kTitleSheets[] = {
+    "title_gameimage.plist",
+    "main_gameimage_select_1.plist",
+    "main_gameimage_12.plist",
+    "main_gameimage_enemy.plist",
+};
+// The stage detail's and the ending's: they join a few frames later.
+const char* const kLaterSheets[] = {
+    "main_gameimage_select_2.plist",
+    "ending_gameimage.plist",
     "ending_gameimage_cutin.plist",
 };
+const char* const kSearchPaths[] = {"particle", "images", "data", "fonts", "sounds"};
+
+// Each list's picture is beside it under the same name.
+std::string pictureOf(const std::string& list) { return list.substr(0, list.rfind('.')) + ".png"; }
 
 // A match that has started and is not yet decided is the one state that stays
 // frozen; a decided one has nothing left to pause and goes on to its popup.
@@ -69,6 +82,22 @@ const bool registered = [] {
     return true;
 }();
 }  // namespace
+
+void AppDelegate::applicationWillLaunch() {
+    engine::FileUtils::getInstance()->setSearchPaths(
+        std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
+    std::vector<std::string> pictures;
+    for (const char* sheet : kTitleSheets) pictures.push_back(pictureOf(sheet));
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    textures->prefetchImages(pictures);
+    // The rest only on cores the title's first frame leaves idle. Not waited
+    // for at launch: the overlay's joins the cache a few frames in, before
+    // anyone can open the overlay, whose constructor then only reads its list.
+    pictures.clear();
+    for (const char* sheet : kLaterSheets) pictures.push_back(pictureOf(sheet));
+    pictures.push_back(pictureOf(PauseLayer::kLoadingSheet));
+    textures->prefetchImages(pictures, true);
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     (void)registered;
@@ -87,7 +116,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setContentScaleFactor(640.0f / 320.0f);
     }
 
-    engine::FileUtils::getInstance()->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
+    engine::FileUtils::getInstance()->setSearchPaths(
+        std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
 
     const engine::Size win = director->getWinSize();
     engine::log("windowSize %f x %f", win.width, win.height);
@@ -99,8 +129,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
         for (const char* effect : kEffects) audio->preloadEffect(effect);
     }
 
-    if (engine::SpriteFrameCache* frames = director->getSpriteFrameCache())
-        frames->addSpriteFramesWithFiles(std::vector<std::string>(std::begin(kSheets), std::end(kSheets)));
+    // Prefetched pictures still decoding are waited for here, not decoded again.
+    if (engine::SpriteFrameCache* frames = director->getSpriteFrameCache()) {
+        frames->addSpriteFramesWithFiles(
+            std::vector<std::string>(std::begin(kTitleSheets), std::end(kTitleSheets)));
+        frames->addSpriteFramesWithFilesLater(
+            std::vector<std::string>(std::begin(kLaterSheets), std::end(kLaterSheets)));
+    }
 
     engine::RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
     if (title) director->runWithScene(title);

@@ -12,6 +12,7 @@ public:
     AppDelegate() = default;
     ~AppDelegate() override = default;
 
+    void applicationWillLaunch() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -3,7 +3,7 @@
 // audio on its dummy driver), doing what the runner does at launch, with the
 // runner's default host (the Java desktop host in a JVM) or none.
 //
-//   coldstart_bench [runs] [jvm|none] [cold]   starts `runs` fresh processes, prints one line each
+//   coldstart_bench [runs] [jvm|none] [cold|dropall]   starts `runs` fresh processes, prints one line each
 //   coldstart_bench --probe T0 HOST     (internal) one start; T0 is the parent's clock at fork
 //
 // Each probe prints "coldstart_ms <total> <phase> <ms> ..." on stdout; with the
@@ -14,7 +14,8 @@
 // `cold` is given: then before each start the game's own files (its content,
 // its library and this program) are dropped from the cache. The system's
 // libraries (SDL, Mesa, the JVM) stay cached: dropping the whole cache would
-// slow every other job on a shared machine.
+// slow every other job on a shared machine. `dropall` does drop the whole
+// page cache before each start (root only), for the one row that needs it.
 #include <GLES2/gl2.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -68,6 +69,16 @@ void dropGameFilesFromPageCache() {
 #endif
 }
 
+// As a phone after a reboot: nothing of the game, its libraries or the system's is in memory.
+bool dropWholePageCache() {
+    sync();
+    const int fd = open("/proc/sys/vm/drop_caches", O_WRONLY);
+    const bool dropped = fd >= 0 && write(fd, "1", 1) == 1;
+    if (fd >= 0) close(fd);
+    if (!dropped) std::perror("dropping the page cache (/proc/sys/vm/drop_caches, needs root)");
+    return dropped;
+}
+
 int64_t monotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -102,6 +113,13 @@ int probe(int64_t t0, bool jvmHost) {
     }
     std::unique_ptr<bridge::DesktopJvmStart> host;
     if (jvmHost) host = std::make_unique<bridge::DesktopJvmStart>(jar, false);
+    // As the runner does: the start-up sheets decode while the window is made.
+    if (!strovelleAppInit() || !engine::Application::getInstance()) {
+        std::fprintf(stderr, "the application did not launch\n");
+        return 1;
+    }
+    engine::Application::getInstance()->applicationWillLaunch();
+    mark("prepare");
 
     std::string error;
     auto gl = engine::GLContext::create(640, 1136, &error);
@@ -118,8 +136,7 @@ int probe(int64_t t0, bool jvmHost) {
     if (!audio->isAvailable()) audio->setBackend(std::make_unique<engine::NullAudioBackend>());
     mark("engine");
 
-    if (!strovelleAppInit() || !engine::Application::getInstance() ||
-        !engine::Application::getInstance()->applicationDidFinishLaunching()) {
+    if (!engine::Application::getInstance()->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "the application did not launch\n");
         return 1;
     }
@@ -165,10 +182,11 @@ int main(int argc, char** argv) {
         return probe(std::strtoll(argv[2], nullptr, 10), std::string(argv[3]) == "jvm");
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const std::string host = argc > 2 ? argv[2] : "jvm";
-    const bool cold = argc > 3 && std::string(argv[3]) == "cold";
+    const std::string cache = argc > 3 ? argv[3] : "warm";
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
-        if (cold) dropGameFilesFromPageCache();
+        if (cache == "cold") dropGameFilesFromPageCache();
+        if (cache == "dropall" && !dropWholePageCache()) return 1;
         const int64_t t0 = monotonicNs();
         const pid_t child = fork();
         if (child == 0) {

@@ -114,6 +114,10 @@ bool startDesktopJvm(const std::string& classPath, bool checkJni) {
     options.push_back({const_cast<char*>(classPathOption.c_str()), nullptr});
     // The runner owns Ctrl-C and friends; the JVM must not install its handlers.
     options.push_back({const_cast<char*>("-Xrs"), nullptr});
+    // A small host that must be up soon: one collector thread instead of G1's
+    // many, the quick compiler only, no shared statistics file to map.
+    for (const char* quickStart : {"-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"})
+        options.push_back({const_cast<char*>(quickStart), nullptr});
     options.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&jvmPrint)});
     if (checkJni) options.push_back({const_cast<char*>("-Xcheck:jni"), nullptr});
     JavaVMInitArgs args{};

@@ -1,5 +1,8 @@
 #include "bridge/DesktopJvmStart.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <utility>
 
 #include "bridge/DesktopJvm.h"
@@ -7,6 +10,10 @@
 #include "bridge/JniHelper.h"
 
 namespace bridge {
+
+namespace {
+constexpr int kStartNice = 5;
+}  // namespace
 
 DesktopJvmStart::DesktopJvmStart(std::string classPath, bool checkJni) {
     HostCallGate::instance().beginStart();
@@ -21,6 +28,10 @@ bool DesktopJvmStart::join() {
 }
 
 void DesktopJvmStart::run(const std::string& classPath, bool checkJni) {
+    // Below the window, the sheets' decoders and the first frame, which the
+    // player waits for; the JVM's own threads are made from this one and
+    // inherit it. Host calls made meanwhile queue.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kStartNice);
     started_ = startDesktopJvm(classPath, checkJni);
     // Without a JVM the queued calls answer nothing, as every call then does.
     HostCallGate::instance().finishStart();

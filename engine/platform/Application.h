@@ -15,6 +15,10 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // Once, as early as the platform can and before the window exists, where
+    // it calls it at all: for start-up work that needs no GL (decoding the
+    // first screens' pictures while the window is made).
+    virtual void applicationWillLaunch() {}
     // Once, when the window and its drawing surface exist. False aborts the start.
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

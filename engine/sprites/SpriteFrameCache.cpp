@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/io/FileUtils.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/Texture2D.h"
@@ -94,8 +95,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     addSpriteFramesWithDictionary(dictionary, texture, fullPath);
 }
 
-void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists) {
-    // Decoding the pictures is nearly all the work, and each is independent.
+std::vector<std::string> SpriteFrameCache::texturesOf(const std::vector<std::string>& plists) const {
     std::vector<std::string> textures;
     for (const std::string& plist : plists) {
         const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plist);
@@ -103,8 +103,34 @@ void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& 
         const ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile(fullPath);
         if (!dictionary.empty()) textures.push_back(textureFileOf(dictionary, fullPath));
     }
-    TextureCache::getInstance()->addImages(textures);
+    return textures;
+}
+
+void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists) {
+    // Decoding the pictures is nearly all the work, and each is independent.
+    TextureCache::getInstance()->addImages(texturesOf(plists));
     for (const std::string& plist : plists) addSpriteFramesWithFile(plist);
+}
+
+void SpriteFrameCache::addSpriteFramesWithFilesLater(const std::vector<std::string>& plists) {
+    later_.insert(later_.end(), plists.begin(), plists.end());
+    Director* director = Director::getInstance();
+    // Where the platform did not start them before the window: now, on cores the first frames leave idle.
+    director->getTextureCache()->prefetchImages(texturesOf(plists), true);
+    director->getScheduler()->schedule(
+        [this, director](float) {
+            // Only adding: by now the pictures are decoded, so nothing waits.
+            if (director->getTextureCache()->getPrefetchingCount() == 0) loadLaterFiles();
+        },
+        this, 0, false, "spriteFramesLater");
+}
+
+void SpriteFrameCache::loadLaterFiles() {
+    std::vector<std::string> plists;
+    plists.swap(later_);
+    if (Director* director = Director::getInstanceIfCreated())
+        director->getScheduler()->unschedule("spriteFramesLater", this);
+    addSpriteFramesWithFiles(plists);
 }
 
 void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture,
@@ -181,6 +207,9 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
 
 void SpriteFrameCache::removeSpriteFrames() {
+    later_.clear();
+    if (Director* director = Director::getInstanceIfCreated())
+        director->getScheduler()->unschedule("spriteFramesLater", this);
     frames_.clear();
     loadedFiles_.clear();
 }
@@ -188,6 +217,12 @@ void SpriteFrameCache::removeSpriteFrames() {
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
     if (it != frames_.end()) return it->second.get();
+    if (!later_.empty()) {
+        // Asked for before its list came in: it comes in now.
+        loadLaterFiles();
+        it = frames_.find(name);
+        if (it != frames_.end()) return it->second.get();
+    }
     if (reportedMissing_.insert(name).second) log("SpriteFrameCache: no sprite frame named %s", name.c_str());
     return nullptr;
 }

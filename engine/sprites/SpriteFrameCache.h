@@ -33,6 +33,10 @@ public:
     void addSpriteFramesWithFile(const std::string& plist);
     // Several lists at once: their pictures decode in parallel first.
     void addSpriteFramesWithFiles(const std::vector<std::string>& plists);
+    // Lists not needed for the first screens, whose pictures the texture cache
+    // is decoding ahead: loaded at the first frame after all those pictures
+    // are in, or at once (waiting for the decode) when a frame name is missed before.
+    void addSpriteFramesWithFilesLater(const std::vector<std::string>& plists);
     // Uses `texture` instead of the list's texture file.
     void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     void addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture,
@@ -50,7 +54,11 @@ public:
 
 private:
     std::string keyFor(const std::string& plist) const;
+    void loadLaterFiles();
+    // The pictures of the lists not loaded yet.
+    std::vector<std::string> texturesOf(const std::vector<std::string>& plists) const;
 
+    std::vector<std::string> later_;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     // Frames each loaded list added, by the list's full path; a name a later
     // list took over stays when the first list is removed.

@@ -11,6 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/sprites/Image.h"
+#include "engine/sprites/ImagePrefetch.h"
 #include "engine/sprites/LoadedPicture.h"
 #include "engine/sprites/Texture2D.h"
 
@@ -51,10 +52,16 @@ Texture2D* TextureCache::addLoaded(LoadedPicture& picture, const std::string& ke
 
 void TextureCache::addImages(const std::vector<std::string>& paths) {
     std::vector<std::string> keys;
+    std::vector<std::string> prefetching;
     for (const std::string& path : paths) {
         std::string fullPath = keyFor(path);
         if (fullPath.empty()) {
             log("TextureCache: cannot find %s", path.c_str());
+            continue;
+        }
+        if (std::any_of(prefetches_.begin(), prefetches_.end(),
+                        [&](const auto& prefetch) { return prefetch->holds(fullPath); })) {
+            prefetching.push_back(std::move(fullPath));
             continue;
         }
         if (textures_.count(fullPath) || failed_.count(fullPath) ||
@@ -62,7 +69,15 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
             continue;
         keys.push_back(std::move(fullPath));
     }
-    if (keys.empty()) return;
+    // Decoding already; taken once the rest are in.
+    auto takeAll = [&] {
+        Texture2D* texture = nullptr;
+        for (const std::string& fullPath : prefetching) takePrefetched(fullPath, &texture);
+    };
+    if (keys.empty()) {
+        takeAll();
+        return;
+    }
     // Each picture belongs to one thread until the joins below hand it over.
     std::vector<LoadedPicture> pictures(keys.size());
     std::vector<char> loaded(keys.size(), 0);
@@ -85,6 +100,75 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
             failed_.insert(keys[i]);  // the decoder has said why, once
         }
     }
+    takeAll();
+}
+
+void TextureCache::prefetchImages(const std::vector<std::string>& paths, bool background) {
+    std::vector<std::string> keys;
+    for (const std::string& path : paths) {
+        std::string fullPath = keyFor(path);
+        if (fullPath.empty()) {
+            log("TextureCache: cannot find %s", path.c_str());
+            continue;
+        }
+        if (textures_.count(fullPath) || failed_.count(fullPath) ||
+            std::find(keys.begin(), keys.end(), fullPath) != keys.end() ||
+            std::any_of(prefetches_.begin(), prefetches_.end(),
+                        [&](const auto& prefetch) { return prefetch->holds(fullPath); }))
+            continue;
+        keys.push_back(std::move(fullPath));
+    }
+    if (keys.empty()) return;
+    Director* director = Director::getInstance();
+    std::weak_ptr<TextureCache*> self = self_;
+    prefetches_.push_back(std::make_unique<ImagePrefetch>(
+        std::move(keys),
+        [director, self] {
+            director->performInMainThread([self] {
+                std::shared_ptr<TextureCache*> cache = self.lock();
+                if (cache && *cache) (*cache)->adoptPrefetched();
+            });
+        },
+        background, backendTakesEtc1()));
+}
+
+size_t TextureCache::getPrefetchingCount() const {
+    size_t count = 0;
+    for (const auto& prefetch : prefetches_) count += prefetch->allTaken() ? 0 : 1;
+    return count;
+}
+
+bool TextureCache::takePrefetched(const std::string& fullPath, Texture2D** texture) {
+    for (const auto& prefetch : prefetches_) {
+        LoadedPicture picture;
+        if (!prefetch->take(fullPath, &picture)) continue;
+        addPrefetched(fullPath, picture);
+        auto found = textures_.find(fullPath);
+        *texture = found != textures_.end() ? found->second.get() : nullptr;
+        return true;
+    }
+    return false;
+}
+
+void TextureCache::adoptPrefetched() {
+    for (const auto& prefetch : prefetches_)
+        prefetch->takeFinished(
+            [this](const std::string& fullPath, LoadedPicture picture) { addPrefetched(fullPath, picture); });
+    // A batch whose pictures are all in is done; its threads have ended or are ending.
+    prefetches_.erase(std::remove_if(prefetches_.begin(), prefetches_.end(),
+                                     [](const auto& prefetch) { return prefetch->allTaken(); }),
+                      prefetches_.end());
+}
+
+void TextureCache::addPrefetched(const std::string& fullPath, LoadedPicture& picture) {
+    if (textures_.count(fullPath)) return;
+    Texture2D* texture = addLoaded(picture, fullPath);
+    if (!texture) {
+        failed_.insert(fullPath);  // the reader has said why
+        return;
+    }
+    // Sent a strip a frame, as an async load's: a draw before the last strip sends the rest.
+    queueUpload(texture);
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
@@ -96,6 +180,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto found = textures_.find(fullPath);
     if (found != textures_.end()) return found->second.get();
     if (failed_.count(fullPath)) return nullptr;
+    if (Texture2D* texture = nullptr; takePrefetched(fullPath, &texture)) return texture;
     LoadedPicture picture;
     if (!picture.load(fullPath, backendTakesEtc1())) {
         failed_.insert(fullPath);
@@ -235,6 +320,7 @@ void TextureCache::unbindAllImageAsync() {
 }
 
 void TextureCache::waitForQuit() {
+    prefetches_.clear();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;

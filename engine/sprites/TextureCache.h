@@ -23,6 +23,7 @@ namespace engine {
 
 class Director;
 class Image;
+class ImagePrefetch;
 class LoadedPicture;
 class Texture2D;
 
@@ -50,6 +51,15 @@ public:
     Texture2D* addImage(Image* image, const std::string& key);
     // `callback` gets the texture, or null when the file is missing or does not decode.
     void addImageAsync(const std::string& path, AsyncCallback callback);
+    // Starts decoding pictures that will be asked for soon (start-up sheets,
+    // before the window exists), on a few threads of their own. Each one
+    // joins the cache at the start of the frame after its decode, its pixels
+    // queued for upload like an async load's; asked for earlier (addImage,
+    // addImages), it is waited for instead of decoded twice. `background`
+    // ones decode below the main thread's priority (not needed for the first frame).
+    void prefetchImages(const std::vector<std::string>& paths, bool background = false);
+    // Prefetched pictures not yet in the cache.
+    size_t getPrefetchingCount() const;
     // Forgets the call-backs of every request not yet finished; their textures are not added.
     void unbindAllImageAsync();
 
@@ -111,9 +121,14 @@ private:
     };
 
     std::string keyFor(const std::string& path) const;
-    // Whether the running backend takes opaque sheets as ETC1; asked before each load.
+    // Whether the running backend takes opaque sheets as ETC1; asked before each load
+    // (false before there is a renderer, so pictures read ahead of the window are PNGs).
     static bool backendTakesEtc1();
     Texture2D* addLoaded(LoadedPicture& picture, const std::string& key);
+    // Waits for a prefetched picture and adds it; false when none is prefetching.
+    bool takePrefetched(const std::string& fullPath, Texture2D** texture);
+    void adoptPrefetched();
+    void addPrefetched(const std::string& fullPath, LoadedPicture& picture);
     void queueUpload(Texture2D* texture);
     void startWorker();
     void workerLoop();
@@ -134,6 +149,7 @@ private:
     uint64_t uploadFrame_ = UINT64_MAX;  // the frame uploadBudget_ belongs to
     size_t uploadBudget_ = 0;
     size_t uploadBytesPerFrame_ = kUploadBytesPerFrame;
+    std::vector<std::unique_ptr<ImagePrefetch>> prefetches_;
     // Lets a completion queued on the director find out the cache is gone.
     std::shared_ptr<TextureCache*> self_;
 

@@ -99,6 +99,8 @@ int DesktopRunner::run() {
         return 1;
     }
     if (!setUpFolders() || !startHost()) return 1;
+    // The start-up sheets decode while SDL, the window and GL start.
+    prepareApplication();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (options_.headless) {
             printError(std::string("SDL video does not start: ") + SDL_GetError());
@@ -161,11 +163,9 @@ bool DesktopRunner::startHost() {
     std::error_code ec;
     const bool jarFound = !jar.empty() && fs::exists(jar, ec);
     if (jarFound) {
+        // Off the critical path: the window, GL and the title's content get
+        // ready while the JVM starts; host calls wait for it or queue.
         hostStart_ = std::make_unique<bridge::DesktopJvmStart>(jar, false);
-        // Started beside the window, the JVM's start-up and EGL's loading on
-        // the main thread have hung the runner now and then (both inside
-        // dlopen): wait for it here until that is understood.
-        hostStart_->join();
         return true;
     }
     if (options_.host == HostChoice::Jvm) {
@@ -214,8 +214,12 @@ void DesktopRunner::installEngine() {
     engine::ModalMessageBox::install();
 }
 
-bool DesktopRunner::launchApplication() {
+void DesktopRunner::prepareApplication() {
     if (!options_.demo && strovelleAppInit()) app_ = engine::Application::getInstance();
+    if (app_) app_->applicationWillLaunch();
+}
+
+bool DesktopRunner::launchApplication() {
     if (!app_) {
         if (!options_.demo) engine::log("runner: no game application registered; showing the demo scene");
         demo_ = std::make_unique<DemoApplication>();
@@ -367,7 +371,11 @@ void DesktopRunner::applyScriptedTaps(int frame) {
 }
 
 void DesktopRunner::shutDown() {
-    if (!sdlStarted_) return;
+    if (!sdlStarted_) {
+        // A start that failed before the window still joins the sheets' decoding threads.
+        if (engine::Director::getInstanceIfCreated()) engine::Director::destroyInstance();
+        return;
+    }
     // Settings reach the disk before anything else can go wrong.
     engine::UserDefault::destroyInstance();
     engine::ModalMessageBox::uninstall();

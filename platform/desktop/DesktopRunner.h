@@ -44,6 +44,8 @@ private:
     bool settleHost();
     bool openWindow();
     void installEngine();
+    // Makes the application and lets it start what needs no window.
+    void prepareApplication();
     bool launchApplication();
     void runRealTime();
     bool runFixedFrames(int frames);

@@ -1,38 +1,9 @@
 #include "DesktopWindow.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstring>
-
+#include "GraphicsDriverPin.h"
 #include "engine/base/Log.h"
 
 namespace desktop {
-
-namespace {
-
-// Keeps the GL driver's libraries loaded until the process ends. Closing
-// the last context would unload them, and whatever the driver still holds
-// then shows up under LeakSanitizer as leaks of no known library, which the
-// suppressions for the driver can no longer match.
-void pinGraphicsDriver() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const char* name = info->dlpi_name;
-            if (!name || !*name) return 0;
-            for (const char* part : {"mesa", "gallium", "_dri", "/dri/", "libLLVM"}) {
-                if (std::strstr(name, part)) {
-                    // NOLOAD only takes another reference; NODELETE makes it stick.
-                    dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-                    break;
-                }
-            }
-            return 0;
-        },
-        nullptr);
-}
-
-}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::create(int width, int height, bool visible,
                                                      std::string* error) {
