@@ -26,7 +26,11 @@ size_t usableCores() {
 
 ImagePrefetch::ImagePrefetch(std::vector<std::string> fullPaths, Finished finished, bool background, bool etc1)
     : finished_(std::move(finished)) {
-    for (std::string& path : fullPaths) slots_.push_back(Slot{std::move(path)});
+    slots_.reserve(fullPaths.size());
+    for (std::string& path : fullPaths) {
+        slots_.emplace_back();
+        slots_.back().fullPath = std::move(path);
+    }
     // Past four the decode is bound by memory.
     const size_t threads = std::min({slots_.size(), usableCores(), size_t{4}});
     for (size_t t = 0; t < threads; ++t)
