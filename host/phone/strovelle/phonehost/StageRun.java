@@ -27,6 +27,9 @@ import java.util.stream.Stream;
 public final class StageRun {
     private static final int FIRST_LIFE_MATCHES = 2;
     private static final long MATCH_SECONDS = 60;
+    // The game steps at most 0.1 s a frame however long the frame took.
+    private static final long FRAMES_PER_GAME_SECOND_AT_MOST = 10;
+    private static final long STALL_SECONDS = 30;
     static final String PROGRESS = "phone stage: matches won in the stage ";
     static final String UNLOCKED = "phone stage: stages unlocked ";
     static final String FIRST_PLAYED = "phone stage: first match played ";
@@ -103,11 +106,29 @@ public final class StageRun {
         throw new IllegalStateException("the life was not killed");
     }
 
+    /**
+     * Waits until the game has had `seconds` of its own time: that much wall
+     * time, and enough frames for it even if every frame took longer than the
+     * game's longest step (a loaded machine draws slowly and its game runs slow).
+     */
     private void waitFor(String what, long seconds, int field, IntPredicate until) throws InterruptedException {
-        final long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(seconds);
+        final long start = System.nanoTime();
+        final long framesAtStart = host.glThread.frames.get();
+        long lastFrames = framesAtStart;
+        long lastFrameAt = start;
         while (!until.test(StageAutoplay.nativeField(field))) {
             host.checkRenderThread();
-            if (System.nanoTime() > deadline) throw new AssertionError("never saw " + what);
+            final long now = System.nanoTime();
+            final long frames = host.glThread.frames.get();
+            if (frames != lastFrames) {
+                lastFrames = frames;
+                lastFrameAt = now;
+            }
+            if (now - lastFrameAt > TimeUnit.SECONDS.toNanos(STALL_SECONDS))
+                throw new AssertionError("no frame drawn for " + STALL_SECONDS + " s while waiting for " + what);
+            final boolean wallTimeSpent = now - start > TimeUnit.SECONDS.toNanos(seconds);
+            final boolean framesSpent = frames - framesAtStart >= seconds * FRAMES_PER_GAME_SECOND_AT_MOST;
+            if (wallTimeSpent && framesSpent) throw new AssertionError("never saw " + what);
             Thread.sleep(5);
         }
     }
