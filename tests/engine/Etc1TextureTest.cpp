@@ -332,13 +332,15 @@ TEST_F(Etc1TextureTest, TheEtc1PathNeverDecodesThePng) {
     RefPtr<Image> reference = drawPiece(cache->addImage(sheet(1)));
     cache->removeAllTextures();
 
-    for (const bool async : {false, true}) {
+    enum class Load { AtOnce, Async, ReadAhead };
+    for (const Load load : {Load::AtOnce, Load::Async, Load::ReadAhead}) {
         for (const bool etc1 : {true, false}) {
-            SCOPED_TRACE(std::string(async ? "async" : "at once") + (etc1 ? ", ETC1" : ", RGBA"));
+            static const char* const kNames[] = {"at once", "async", "read ahead"};
+            SCOPED_TRACE(std::string(kNames[static_cast<int>(load)]) + (etc1 ? ", ETC1" : ", RGBA"));
             takeEtc1(etc1);
             const std::string path = brokenSheet();
             Texture2D* texture = nullptr;
-            if (async) {
+            if (load == Load::Async) {
                 bool called = false;
                 cache->addImageAsync(path, [&](Texture2D* loaded) {
                     called = true;
@@ -350,6 +352,8 @@ TEST_F(Etc1TextureTest, TheEtc1PathNeverDecodesThePng) {
                 }
                 ASSERT_TRUE(called);
             } else {
+                // Asked for before its read ahead is done, it waits for that read.
+                if (load == Load::ReadAhead) cache->prefetchImages({path});
                 texture = cache->addImage(path);
             }
             if (!etc1) {
