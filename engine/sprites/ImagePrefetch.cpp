@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-
 namespace engine {
 
 namespace {
@@ -24,7 +23,8 @@ size_t usableCores() {
 
 }  // namespace
 
-ImagePrefetch::ImagePrefetch(std::vector<std::string> fullPaths, Finished finished, bool background, bool etc1)
+ImagePrefetch::ImagePrefetch(std::vector<std::string> fullPaths, Finished finished, bool background,
+                             bool etc1)
     : finished_(std::move(finished)) {
     slots_.reserve(fullPaths.size());
     for (std::string& path : fullPaths) {

@@ -35,6 +35,12 @@ std::string TextureCache::keyFor(const std::string& path) const {
     return FileUtils::getInstance()->fullPathForFilename(path);
 }
 
+std::string TextureCache::foundKeyFor(const std::string& path) const {
+    std::string key = keyFor(path);
+    if (key.empty()) log("TextureCache: cannot find %s", path.c_str());
+    return key;
+}
+
 bool TextureCache::backendTakesEtc1() {
     Renderer* renderer = Director::getInstance()->getRenderer();
     return renderer && renderer->getBackend() && renderer->getBackend()->takesEtc1();
@@ -54,11 +60,8 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     std::vector<std::string> keys;
     std::vector<std::string> prefetching;
     for (const std::string& path : paths) {
-        std::string fullPath = keyFor(path);
-        if (fullPath.empty()) {
-            log("TextureCache: cannot find %s", path.c_str());
-            continue;
-        }
+        std::string fullPath = foundKeyFor(path);
+        if (fullPath.empty()) continue;
         if (std::any_of(prefetches_.begin(), prefetches_.end(),
                         [&](const auto& prefetch) { return prefetch->holds(fullPath); })) {
             prefetching.push_back(std::move(fullPath));
@@ -106,11 +109,8 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
 void TextureCache::prefetchImages(const std::vector<std::string>& paths, bool background) {
     std::vector<std::string> keys;
     for (const std::string& path : paths) {
-        std::string fullPath = keyFor(path);
-        if (fullPath.empty()) {
-            log("TextureCache: cannot find %s", path.c_str());
-            continue;
-        }
+        std::string fullPath = foundKeyFor(path);
+        if (fullPath.empty()) continue;
         if (textures_.count(fullPath) || failed_.count(fullPath) ||
             std::find(keys.begin(), keys.end(), fullPath) != keys.end() ||
             std::any_of(prefetches_.begin(), prefetches_.end(),
@@ -172,11 +172,8 @@ void TextureCache::addPrefetched(const std::string& fullPath, LoadedPicture& pic
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-    std::string fullPath = keyFor(path);
-    if (fullPath.empty()) {
-        log("TextureCache: cannot find %s", path.c_str());
-        return nullptr;
-    }
+    std::string fullPath = foundKeyFor(path);
+    if (fullPath.empty()) return nullptr;
     auto found = textures_.find(fullPath);
     if (found != textures_.end()) return found->second.get();
     if (failed_.count(fullPath)) return nullptr;

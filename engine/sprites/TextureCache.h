@@ -121,6 +121,8 @@ private:
     };
 
     std::string keyFor(const std::string& path) const;
+    // The same, saying so in the log when the file is not found.
+    std::string foundKeyFor(const std::string& path) const;
     // Whether the running backend takes opaque sheets as ETC1; asked before each load
     // (false before there is a renderer, so pictures read ahead of the window are PNGs).
     static bool backendTakesEtc1();

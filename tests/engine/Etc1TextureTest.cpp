@@ -210,6 +210,16 @@ protected:
         return drawAndRead(piece.get());
     }
 
+    // The sheet drawn from its PNG into `png`, then loaded again, as ETC1.
+    Texture2D* loadAsEtc1AfterItsPng(const std::string& path, RefPtr<Image>* png) {
+        TextureCache* cache = TextureCache::getInstance();
+        takeEtc1(false);
+        *png = drawPiece(cache->addImage(path));
+        cache->removeAllTextures();
+        takeEtc1(true);
+        return cache->addImage(path);
+    }
+
     // Mean absolute difference per colour channel, 0-255.
     static std::array<double, 3> meanError(const Image* a, const Image* b) {
         std::array<double, 3> sum = {0, 0, 0};
@@ -250,14 +260,9 @@ protected:
 };
 
 TEST_F(Etc1TextureTest, CompressedSheetDrawsLikeItsPngAndGoesAgainAfterContextLoss) {
-    TextureCache* cache = TextureCache::getInstance();
-    takeEtc1(false);
-    RefPtr<Image> png = drawPiece(cache->addImage(sheet(1)));
-    cache->removeAllTextures();
-
-    takeEtc1(true);
-    Texture2D* texture = cache->addImage(sheet(1));
-    ASSERT_TRUE(texture->isEtc1());
+    RefPtr<Image> png;
+    Texture2D* texture = loadAsEtc1AfterItsPng(sheet(1), &png);
+    ASSERT_TRUE(texture && texture->isEtc1());
     RefPtr<Image> etc1 = drawPiece(texture);
     // Compressed bytes, and neither pixels nor blocks kept once they are up: the file makes them again.
     EXPECT_EQ(gl->getTextureBytes(), Etc1File::encodedSize(1924, 1136));
@@ -297,14 +302,9 @@ TEST_F(Etc1TextureTest, WithoutTheExtensionTheSheetGoesAsRgba) {
 
 // Read as ETC1, then drawn in a context that has no ETC1 (a new one on another GPU): its PNG instead.
 TEST_F(Etc1TextureTest, ASheetReadAsEtc1DrawsFromItsPngInAContextWithout) {
-    TextureCache* cache = TextureCache::getInstance();
-    takeEtc1(false);
-    RefPtr<Image> png = drawPiece(cache->addImage(sheet(1)));
-    cache->removeAllTextures();
-
-    takeEtc1(true);
-    Texture2D* texture = cache->addImage(sheet(1));
-    ASSERT_TRUE(texture->isEtc1());
+    RefPtr<Image> png;
+    Texture2D* texture = loadAsEtc1AfterItsPng(sheet(1), &png);
+    ASSERT_TRUE(texture && texture->isEtc1());
     takeEtc1(false);
     RefPtr<Image> drawn = drawPiece(texture);
     EXPECT_FALSE(texture->isEtc1());
