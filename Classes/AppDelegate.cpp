@@ -50,19 +50,6 @@ const char* const kEffects[] = {
     "SE_sc1.mp3",
     "SE_sc2.mp3",
 };
-// What the title and the stage list above it draw: waited for at launch.
-const char* const kTitleSheets[] = {
-    "title_gameimage.plist",
-    "main_gameimage_select_1.plist",
-    "main_gameimage_12.plist",
-    "main_gameimage_enemy.plist",
-};
-// The stage detail's and the ending's: they join a few frames later.
-const char* const kLaterSheets[] = {
-    "main_gameimage_select_2.plist",
-    "ending_gameimage.plist",
-    "ending_gameimage_cutin.plist",
-};
 const char* const kSearchPaths[] = {"particle", "images", "data", "fonts", "sounds"};
 
 // Each list's picture is beside it under the same name.
@@ -83,9 +70,7 @@ const bool registered = [] {
 }();
 }  // namespace
 
-void AppDelegate::applicationWillLaunch() {
-    engine::FileUtils::getInstance()->setSearchPaths(
-        std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
+void AppDelegate::prefetchStartupPictures() {
     std::vector<std::string> pictures;
     for (const char* sheet : kTitleSheets) pictures.push_back(pictureOf(sheet));
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
@@ -97,6 +82,22 @@ void AppDelegate::applicationWillLaunch() {
     for (const char* sheet : kLaterSheets) pictures.push_back(pictureOf(sheet));
     pictures.push_back(pictureOf(PauseLayer::kLoadingSheet));
     textures->prefetchImages(pictures, true);
+}
+
+void AppDelegate::addStartupSheets() {
+    // Prefetched pictures still decoding are waited for here, not decoded again.
+    if (engine::SpriteFrameCache* frames = engine::Director::getInstance()->getSpriteFrameCache()) {
+        frames->addSpriteFramesWithFiles(
+            std::vector<std::string>(std::begin(kTitleSheets), std::end(kTitleSheets)));
+        frames->addSpriteFramesWithFilesLater(
+            std::vector<std::string>(std::begin(kLaterSheets), std::end(kLaterSheets)));
+    }
+}
+
+void AppDelegate::applicationWillLaunch() {
+    engine::FileUtils::getInstance()->setSearchPaths(
+        std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
+    prefetchStartupPictures();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -129,13 +130,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         for (const char* effect : kEffects) audio->preloadEffect(effect);
     }
 
-    // Prefetched pictures still decoding are waited for here, not decoded again.
-    if (engine::SpriteFrameCache* frames = director->getSpriteFrameCache()) {
-        frames->addSpriteFramesWithFiles(
-            std::vector<std::string>(std::begin(kTitleSheets), std::end(kTitleSheets)));
-        frames->addSpriteFramesWithFilesLater(
-            std::vector<std::string>(std::begin(kLaterSheets), std::end(kLaterSheets)));
-    }
+    addStartupSheets();
 
     engine::RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
     if (title) director->runWithScene(title);

@@ -12,6 +12,27 @@ public:
     AppDelegate() = default;
     ~AppDelegate() override = default;
 
+    // What the title and the stage list above it draw: waited for at launch.
+    static constexpr const char* kTitleSheets[] = {
+        "title_gameimage.plist",
+        "main_gameimage_select_1.plist",
+        "main_gameimage_12.plist",
+        "main_gameimage_enemy.plist",
+    };
+    // The stage detail's and the ending's: they join a few frames later.
+    static constexpr const char* kLaterSheets[] = {
+        "main_gameimage_select_2.plist",
+        "ending_gameimage.plist",
+        "ending_gameimage_cutin.plist",
+    };
+
+    // Before the window: every start-up picture starts decoding, the later
+    // ones and the loading overlay's below the main thread's priority.
+    static void prefetchStartupPictures();
+    // With the engine up: the title's sheets (waiting for their decode) and
+    // the later ones once theirs is done.
+    static void addStartupSheets();
+
     void applicationWillLaunch() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

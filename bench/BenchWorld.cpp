@@ -22,6 +22,7 @@
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TextureCache.h"
 
 namespace bench {
 
@@ -120,10 +121,33 @@ double BenchWorld::timedFrame() {
 }
 
 const std::vector<std::string>& BenchWorld::startupSheets() {
-    static const std::vector<std::string> sheets = {
-        "main_gameimage_12", "main_gameimage_enemy", "main_gameimage_select_1", "main_gameimage_select_2",
-        "title_gameimage",   "ending_gameimage",     "ending_gameimage_cutin"};
+    static const std::vector<std::string> sheets = [] {
+        std::vector<std::string> names;
+        auto add = [&](const char* plist) {
+            const std::string name = plist;
+            names.push_back(name.substr(0, name.rfind('.')));
+        };
+        for (const char* plist : AppDelegate::kTitleSheets) add(plist);
+        for (const char* plist : AppDelegate::kLaterSheets) add(plist);
+        return names;
+    }();
     return sheets;
+}
+
+int BenchWorld::loadStartupSheetsAsLaunched() {
+    AppDelegate::prefetchStartupPictures();
+    AppDelegate::addStartupSheets();
+    engine::Director* director = harness_->director();
+    engine::TextureCache* cache = director->getTextureCache();
+    auto* frames = director->getSpriteFrameCache();
+    constexpr int kMostFrames = 600;
+    for (int frame = 0; frame < kMostFrames; ++frame) {
+        const bool settled = cache->getPrefetchingCount() == 0 && cache->getPendingUploadCount() == 0 &&
+                             !frames->hasLaterFiles();
+        if (settled) return frame;
+        this->frame();
+    }
+    return -1;
 }
 
 std::vector<std::string> BenchWorld::stageSheets(int stage) {

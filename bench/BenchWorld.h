@@ -39,6 +39,11 @@ public:
 
     // The seven sheets the launch step loads, and a stage's group, loaded at once.
     static const std::vector<std::string>& startupSheets();
+    // The start-up sheets as the game's launch brings them in (the title's at
+    // once, the rest and the loading overlay's read behind it and sent a
+    // strip a frame), and frames run until the last of them is on the GPU.
+    // Frames it took; -1 when they were not all in after ten seconds.
+    int loadStartupSheetsAsLaunched();
     static std::vector<std::string> stageSheets(int stage);
     void loadSheets(const std::vector<std::string>& baseNames);
 

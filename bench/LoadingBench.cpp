@@ -142,7 +142,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "loading_bench: %s\n", world.why().c_str());
         return 1;
     }
-    world.loadSheets(bench::BenchWorld::startupSheets());
+    // The title waits this long before the first press; a press sooner would
+    // draw a sheet not yet all sent and send the rest in that frame.
+    const int settleFrames = world.loadStartupSheetsAsLaunched();
+    if (settleFrames < 0) {
+        std::fprintf(stderr, "loading_bench: the start-up sheets never all reached the GPU\n");
+        return 1;
+    }
+    std::printf("startup_settled_frames %d\n", settleFrames);
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
         for (int stage : {0, 2, 4, 5}) {

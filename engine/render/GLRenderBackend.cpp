@@ -38,7 +38,15 @@ public:
     }
     ~TextureUpload() override {
         // A texture outliving its context has nothing left to free.
-        if (owned && contextId == ShaderProgram::getCurrentContextId()) glDeleteTextures(1, &name);
+        if (owned && contextId == ShaderProgram::getCurrentContextId()) {
+            // RGBA storage is kept for the next texture of its size.
+            std::shared_ptr<TextureStoragePool> kept = storagePool.lock();
+            if (kept && storageWidth > 0) {
+                kept->give(name, storageWidth, storageHeight);
+            } else {
+                glDeleteTextures(1, &name);
+            }
+        }
         auto counted = textureBytesByContext().find(contextId);
         if (bytes && counted != textureBytesByContext().end()) counted->second -= bytes;
     }
@@ -49,6 +57,10 @@ public:
     int rows;
     uint64_t bytes;
     int rowsDone = 0;
+    // Set for RGBA storage only: where it goes when the texture does.
+    std::weak_ptr<TextureStoragePool> storagePool;
+    int storageWidth = 0;
+    int storageHeight = 0;
 };
 
 std::unique_ptr<GLRenderBackend> GLRenderBackend::create() {
@@ -107,6 +119,7 @@ bool GLRenderBackend::createGLObjects() {
 
 GLRenderBackend::~GLRenderBackend() {
     if (contextId_ == 0 || ShaderProgram::getCurrentContextId() != contextId_) return;
+    storagePool_->clear();
     defaultProgram_ = nullptr;
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -117,6 +130,7 @@ GLRenderBackend::~GLRenderBackend() {
 void GLRenderBackend::beginFrame(const Size& designSize, const Size& framePixels, Color4F clearColor) {
     if (isContextLost()) return;
     framePixels_ = framePixels;
+    storagePool_->nextFrame();
     drawCalls_ = 0;
     currentProgram_ = nullptr;
     boundTexture_ = 0;
@@ -221,22 +235,37 @@ GLuint GLRenderBackend::makeTextureName(Texture2D* texture) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
+    setSampling(texture);
+    return name;
+}
+
+void GLRenderBackend::setSampling(Texture2D* texture) {
     GLint filter = texture->isAntiAlias() ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     // Atlas sizes need not be powers of two: ES 2.0 allows that with clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return name;
 }
 
 GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture) {
-    const GLuint name = makeTextureName(texture);
-    // Storage only; the rows follow, all at once or a strip a frame.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    const uint64_t bytes = static_cast<uint64_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
-    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), bytes);
+    const int width = texture->getPixelsWide();
+    const int height = texture->getPixelsHigh();
+    GLuint name = storagePool_->take(width, height);
+    if (name) {
+        // Every row is written again before the texture counts as uploaded.
+        glBindTexture(GL_TEXTURE_2D, name);
+        setSampling(texture);
+    } else {
+        name = makeTextureName(texture);
+        // Storage only; the rows follow, all at once or a strip a frame.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    const uint64_t bytes = static_cast<uint64_t>(width) * height * 4;
+    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, height, bytes);
+    upload->storagePool = storagePool_;
+    upload->storageWidth = width;
+    upload->storageHeight = height;
     TextureUpload* raw = upload.get();
     texture->setBackendHandle(std::move(upload));
     return raw;
@@ -368,6 +397,7 @@ void GLRenderBackend::onContextLost() {
     if (isContextLost()) return;
     // The names died with the context; deleting them now could free another context's objects.
     textureBytesByContext().erase(contextId_);
+    storagePool_->forget();
     contextId_ = 0;
     vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
     currentProgram_ = nullptr;
@@ -414,6 +444,8 @@ void GLRenderBackend::decideEtc1For(const std::string& extensions, const std::st
     etc1Decided_ = true;
     etc1_ = decision.etc1;
 }
+
+uint64_t GLRenderBackend::getKeptStorageBytes() const { return storagePool_->bytes(); }
 
 uint64_t GLRenderBackend::getTextureBytes() const {
     auto counted = textureBytesByContext().find(contextId_);

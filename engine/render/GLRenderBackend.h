@@ -9,6 +9,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureStoragePool.h"
 
 namespace engine {
 
@@ -45,6 +46,9 @@ public:
     void decideEtc1For(const std::string& extensions, const std::string& renderer);
     // GPU bytes of the textures this context holds (level 0, as uploaded).
     uint64_t getTextureBytes() const;
+    // GPU bytes of storage kept from textures that went, for the next of the
+    // same size; freed a few seconds after, and counted apart from the above.
+    uint64_t getKeptStorageBytes() const;
     uint64_t getContextId() const { return contextId_; }
 
 private:
@@ -60,6 +64,8 @@ private:
     class TextureUpload;
     // A new texture name, bound, with the texture's filtering and edge clamping.
     static unsigned makeTextureName(Texture2D* texture);
+    // The texture's filtering and edge clamping on the bound texture.
+    static void setSampling(Texture2D* texture);
     TextureUpload* startUpload(Texture2D* texture);
     // An ETC1 texture's blocks sent whole in one call; null for RGBA textures, and when
     // this context does not take them (the texture then switches to its PNG).
@@ -84,6 +90,8 @@ private:
     int drawCalls_ = 0;
     int drawCallsLastFrame_ = 0;
     std::vector<FrameCaptureCallback> captures_;
+    // Shared with the textures' upload records, which give their storage back to it.
+    std::shared_ptr<TextureStoragePool> storagePool_ = std::make_shared<TextureStoragePool>();
 };
 
 }  // namespace engine

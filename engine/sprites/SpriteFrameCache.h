@@ -37,6 +37,8 @@ public:
     // is decoding ahead: loaded at the first frame after all those pictures
     // are in, or at once (waiting for the decode) when a frame name is missed before.
     void addSpriteFramesWithFilesLater(const std::vector<std::string>& plists);
+    // Lists given to addSpriteFramesWithFilesLater() and not loaded yet.
+    bool hasLaterFiles() const { return !later_.empty(); }
     // Uses `texture` instead of the list's texture file.
     void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     void addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture,
