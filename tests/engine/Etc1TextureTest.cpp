@@ -369,6 +369,44 @@ TEST_F(Etc1TextureTest, TheEtc1PathNeverDecodesThePng) {
     std::filesystem::remove_all(dir);
 }
 
+// A sheet whose ETC1 copy is missing or does not read is still drawn, from its PNG.
+TEST_F(Etc1TextureTest, WithoutAUsableEtc1CopyTheSheetComesFromItsPng) {
+    const std::filesystem::path dir =
+        std::filesystem::path(STROVELLE_TEST_BINARY_DIR) / ("etc1_fallback_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    TextureCache* cache = TextureCache::getInstance();
+    takeEtc1(false);
+    RefPtr<Image> reference = drawPiece(cache->addImage(sheet(1)));
+    cache->removeAllTextures();
+    takeEtc1(true);
+
+    std::ifstream realPkm(STROVELLE_RESOURCES_DIR "/images/main_gameimage_1.pkm", std::ios::binary);
+    const std::string pkm((std::istreambuf_iterator<char>(realPkm)), std::istreambuf_iterator<char>());
+    ASSERT_GT(pkm.size(), 1000u);
+    struct Case {
+        const char* name;
+        std::optional<std::string> pkm;  // none: no file
+    };
+    const Case cases[] = {
+        {"no copy", std::nullopt},
+        {"not an ETC1 file", std::string("not an ETC1 file")},
+        {"cut short", pkm.substr(0, pkm.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = (dir / (std::string("sheet_") + std::to_string(&c - cases))).string();
+        std::filesystem::copy_file(sheet(1), base + ".png");
+        if (c.pkm) std::ofstream(base + ".pkm", std::ios::binary) << *c.pkm;
+        Texture2D* texture = cache->addImage(base + ".png");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(texture->isEtc1());
+        EXPECT_TRUE(samePixels(reference.get(), drawPiece(texture).get()));
+        cache->removeAllTextures();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The phone reads its content from the package: the .pkm comes out of the archive like the PNG would.
 TEST_F(Etc1TextureTest, SheetsComeCompressedOutOfThePackage) {
     TextureCache* cache = TextureCache::getInstance();
