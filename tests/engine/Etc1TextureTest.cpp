@@ -210,6 +210,15 @@ protected:
         return drawAndRead(piece.get());
     }
 
+    // An empty folder of this process's own under the test build's; the test removes it.
+    static std::filesystem::path freshDir(const std::string& prefix) {
+        const std::filesystem::path dir =
+            std::filesystem::path(STROVELLE_TEST_BINARY_DIR) / (prefix + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
     // The sheet drawn from its PNG into `png`, then loaded again, as ETC1.
     Texture2D* loadAsEtc1AfterItsPng(const std::string& path, RefPtr<Image>* png) {
         TextureCache* cache = TextureCache::getInstance();
@@ -315,10 +324,7 @@ TEST_F(Etc1TextureTest, ASheetReadAsEtc1DrawsFromItsPngInAContextWithout) {
 // A sheet whose PNG cannot be decoded, beside a good .pkm: only a loader that
 // never touches the PNG can make it, and without ETC1 it is missing.
 TEST_F(Etc1TextureTest, TheEtc1PathNeverDecodesThePng) {
-    const std::filesystem::path dir =
-        std::filesystem::path(STROVELLE_TEST_BINARY_DIR) / ("etc1_no_png_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = freshDir("etc1_no_png_");
     // A file of its own for each case: the cache remembers a path that failed.
     int files = 0;
     auto brokenSheet = [&] {
@@ -371,10 +377,7 @@ TEST_F(Etc1TextureTest, TheEtc1PathNeverDecodesThePng) {
 
 // A sheet whose ETC1 copy is missing or does not read is still drawn, from its PNG.
 TEST_F(Etc1TextureTest, WithoutAUsableEtc1CopyTheSheetComesFromItsPng) {
-    const std::filesystem::path dir =
-        std::filesystem::path(STROVELLE_TEST_BINARY_DIR) / ("etc1_fallback_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = freshDir("etc1_fallback_");
     TextureCache* cache = TextureCache::getInstance();
     takeEtc1(false);
     RefPtr<Image> reference = drawPiece(cache->addImage(sheet(1)));
