@@ -15,7 +15,10 @@ cmake --build --preset "$preset"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
 case "$preset" in
   asan)
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    # LeakSanitizer's scan of dynamic TLS (the GL driver's, opened with dlopen)
+    # read a freed block's bounds at the runner's exit now and then, and its
+    # tracer died of it; without __tls_get_addr tracking it skips that TLS.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     ;;
