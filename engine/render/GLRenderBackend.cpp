@@ -188,11 +188,7 @@ unsigned GLRenderBackend::textureNameFor(Texture2D* texture) {
         }
         return handle->name;
     }
-    if (TextureUpload* compressed = uploadCompressed(texture)) {
-        finishUploadIfComplete(texture, compressed);
-        boundTexture_ = compressed->name;
-        return compressed->name;
-    }
+    if (TextureUpload* compressed = uploadCompressed(texture)) return compressed->name;
     if (!ensurePixels(texture)) {
         // Nothing to make its pixels from; white beats garbage.
         log("GLRenderBackend: texture %s has no pixels left to upload", texture->getPath().c_str());
@@ -215,11 +211,7 @@ void GLRenderBackend::uploadTextureRows(Texture2D* texture, int firstRow, int ro
     } else {
         if (firstRow != 0) return;
         // Compressed blocks go whole with the first strip.
-        if (TextureUpload* compressed = uploadCompressed(texture)) {
-            finishUploadIfComplete(texture, compressed);
-            boundTexture_ = compressed->name;
-            return;
-        }
+        if (uploadCompressed(texture)) return;
         if (texture->isEtc1() || texture->getPixels().empty()) return;
         upload = startUpload(texture);
     }
@@ -299,6 +291,8 @@ GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* tex
     upload->rowsDone = upload->rows;
     TextureUpload* raw = upload.get();
     texture->setBackendHandle(std::move(upload));
+    finishUploadIfComplete(texture, raw);
+    boundTexture_ = name;
     return raw;
 }
 

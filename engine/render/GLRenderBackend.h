@@ -67,8 +67,9 @@ private:
     // The texture's filtering and edge clamping on the bound texture.
     static void setSampling(Texture2D* texture);
     TextureUpload* startUpload(Texture2D* texture);
-    // An ETC1 texture's blocks sent whole in one call; null for RGBA textures, and when
-    // this context does not take them (the texture then switches to its PNG).
+    // An ETC1 texture's blocks sent whole in one call, left bound, the CPU copy
+    // dropped; null for RGBA textures, and when this context does not take
+    // them (the texture then switches to its PNG).
     TextureUpload* uploadCompressed(Texture2D* texture);
     void uploadRows(Texture2D* texture, TextureUpload* upload, int firstRow, int rowCount);
     void finishUploadIfComplete(Texture2D* texture, TextureUpload* upload);

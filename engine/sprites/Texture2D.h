@@ -45,6 +45,8 @@ public:
     // Made from the sheet's .pkm: the GPU gets these blocks, and there are no pixels.
     bool isEtc1() const { return etc1_; }
     const std::vector<uint8_t>& getEtc1Blocks() const { return etc1Blocks_; }
+    // Pixels or blocks still on the CPU, waiting to be sent.
+    bool hasDataToUpload() const { return !pixels_.empty() || !etc1Blocks_.empty(); }
     // The context cannot take the blocks after all: the PNG is decoded instead
     // (same size, same frames); false, with a log line, when that fails too.
     bool switchToRgba();

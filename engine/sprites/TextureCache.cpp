@@ -10,7 +10,6 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
-#include "engine/sprites/Image.h"
 #include "engine/sprites/ImagePrefetch.h"
 #include "engine/sprites/LoadedPicture.h"
 #include "engine/sprites/Texture2D.h"
@@ -83,11 +82,10 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     }
     // Each picture belongs to one thread until the joins below hand it over.
     std::vector<LoadedPicture> pictures(keys.size());
-    std::vector<char> loaded(keys.size(), 0);
     std::atomic<size_t> next{0};
     const bool etc1 = backendTakesEtc1();
     auto decode = [&] {
-        for (size_t i = next++; i < keys.size(); i = next++) loaded[i] = pictures[i].load(keys[i], etc1);
+        for (size_t i = next++; i < keys.size(); i = next++) pictures[i].load(keys[i], etc1);
     };
     // A few threads: past four the decode is bound by memory, and a phone has few cores.
     const size_t threads =
@@ -97,11 +95,8 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     decode();
     for (std::thread& helper : helpers) helper.join();
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (loaded[i]) {
-            addLoaded(pictures[i], keys[i]);
-        } else {
-            failed_.insert(keys[i]);  // the decoder has said why, once
-        }
+        // A picture that did not read is empty; the reader has said why, once.
+        if (!addLoaded(pictures[i], keys[i])) failed_.insert(keys[i]);
     }
     takeAll();
 }
@@ -184,16 +179,6 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     return addLoaded(picture, fullPath);
-}
-
-Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
-    auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second.get();
-    RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
-    if (!texture) return nullptr;
-    texture->setPath(key);
-    textures_.emplace(key, texture);
-    return texture.get();
 }
 
 void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback) {
@@ -330,7 +315,7 @@ void TextureCache::waitForQuit() {
 }
 
 void TextureCache::queueUpload(Texture2D* texture) {
-    if (!texture || (texture->getPixels().empty() && texture->getEtc1Blocks().empty())) return;
+    if (!texture || !texture->hasDataToUpload()) return;
     uploads_.push_back(Upload{retained(texture), 0});
     // The first strip goes in the frame the texture arrives.
     uploadQueued();
@@ -349,8 +334,7 @@ void TextureCache::uploadQueued() {
         const int height = texture->getPixelsHigh();
         const size_t rowBytes = static_cast<size_t>(texture->getPixelsWide()) * 4;
         // Removed from the cache meanwhile, or already sent whole by a draw that could not wait.
-        const bool gone = texture->getReferenceCount() == 1 ||
-                          (texture->getPixels().empty() && texture->getEtc1Blocks().empty());
+        const bool gone = texture->getReferenceCount() == 1 || !texture->hasDataToUpload();
         if (!gone && texture->isEtc1()) {
             // Blocks go in one piece (a sheet's are under 2 MB); a fresh frame sends them whatever their
             // size.

@@ -22,7 +22,6 @@
 namespace engine {
 
 class Director;
-class Image;
 class ImagePrefetch;
 class LoadedPicture;
 class Texture2D;
@@ -47,8 +46,6 @@ public:
     // lived threads, and returns when all are in. For start-up, where the
     // main thread waits for them anyway; missing or broken files are logged.
     void addImages(const std::vector<std::string>& paths);
-    // Adds an image decoded elsewhere under `key` (a texture already there wins).
-    Texture2D* addImage(Image* image, const std::string& key);
     // `callback` gets the texture, or null when the file is missing or does not decode.
     void addImageAsync(const std::string& path, AsyncCallback callback);
     // Starts decoding pictures that will be asked for soon (start-up sheets,

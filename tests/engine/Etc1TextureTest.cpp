@@ -219,6 +219,14 @@ protected:
         return dir;
     }
 
+    // The texture is there, ETC1 or RGBA as `etc1` says, and draws like `reference`; then all go.
+    void expectDrawnLike(const Image* reference, Texture2D* texture, bool etc1) {
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->isEtc1(), etc1);
+        EXPECT_TRUE(samePixels(reference, drawPiece(texture).get()));
+        TextureCache::getInstance()->removeAllTextures();
+    }
+
     // The sheet drawn from its PNG into `png`, then loaded again, as ETC1.
     Texture2D* loadAsEtc1AfterItsPng(const std::string& path, RefPtr<Image>* png) {
         TextureCache* cache = TextureCache::getInstance();
@@ -366,10 +374,7 @@ TEST_F(Etc1TextureTest, TheEtc1PathNeverDecodesThePng) {
                 EXPECT_EQ(texture, nullptr);
                 continue;
             }
-            ASSERT_NE(texture, nullptr);
-            EXPECT_TRUE(texture->isEtc1());
-            EXPECT_TRUE(samePixels(reference.get(), drawPiece(texture).get()));
-            cache->removeAllTextures();
+            expectDrawnLike(reference.get(), texture, true);
         }
     }
     std::filesystem::remove_all(dir);
@@ -401,11 +406,7 @@ TEST_F(Etc1TextureTest, WithoutAUsableEtc1CopyTheSheetComesFromItsPng) {
         const std::string base = (dir / (std::string("sheet_") + std::to_string(&c - cases))).string();
         std::filesystem::copy_file(sheet(1), base + ".png");
         if (c.pkm) std::ofstream(base + ".pkm", std::ios::binary) << *c.pkm;
-        Texture2D* texture = cache->addImage(base + ".png");
-        ASSERT_NE(texture, nullptr);
-        EXPECT_FALSE(texture->isEtc1());
-        EXPECT_TRUE(samePixels(reference.get(), drawPiece(texture).get()));
-        cache->removeAllTextures();
+        expectDrawnLike(reference.get(), cache->addImage(base + ".png"), false);
     }
     std::filesystem::remove_all(dir);
 }
