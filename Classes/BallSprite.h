@@ -34,6 +34,9 @@ public:
     virtual void setIsEffectBalls(bool v) { isEffectBalls_ = v; }
     virtual bool getIsEffectBallsFromStart() const { return isEffectBallsFromStart_; }
     virtual void setIsEffectBallsFromStart(bool v) { isEffectBallsFromStart_ = v; }
+    // Borrowed, never owned. The match layer sets itself when it makes the
+    // ball and is the ball's parent, so it outlives the ball; anything else
+    // that takes the role must outlive the ball too, or set null before it goes.
     virtual BallDelegate* getBallDelegate() const { return ballDelegate_; }
     virtual void setBallDelegate(BallDelegate* delegate) { ballDelegate_ = delegate; }
 

@@ -25,6 +25,9 @@ public:
     static engine::RefPtr<InputLayer> create();
     bool init() override;
 
+    // Borrowed, never owned. The match layer sets itself and holds this layer
+    // as a child, so it outlives it; another delegate must outlive the layer
+    // or set null before it goes. Touches after that reach no one.
     virtual TouchDelegate* getTouchDelegate() const { return touchDelegate_; }
     virtual void setTouchDelegate(TouchDelegate* delegate) { touchDelegate_ = delegate; }
 

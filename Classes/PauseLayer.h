@@ -36,6 +36,8 @@ public:
     // The match sheets "main_gameimage_1" to "main_gameimage_11".
     static constexpr int kMatchSheetCount = 11;
 
+    // `delegate` is borrowed: the scene or layer that shows this one as its
+    // child and so outlives it (the match scene, the stage list). Null: none.
     static engine::RefPtr<PauseLayer> create(PauseDelegate* delegate, bool loadingMode);
     // A bare null means no delegate (it would fit both other forms).
     static engine::RefPtr<PauseLayer> create(std::nullptr_t, bool loadingMode) {

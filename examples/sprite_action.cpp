@@ -14,7 +14,8 @@ int main() {
 
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
     engine::RefPtr<engine::Sprite> ball = engine::Sprite::create("ending_cutin_1.png");
-    if (!ball) return 1;  // the sprite has logged why
+    // A missing file gives an empty sprite, never null (the cache has logged the name).
+    if (!ball->getTexture()) return 1;
     ball->setPosition(60, 240);
     scene->addChild(ball);  // the scene now owns the sprite
     harness.runScene(scene);

@@ -174,7 +174,7 @@ protected:
     // Where `child` sits in children_, or children_.size() when it is not there.
     size_t slotOfChild(const Node* child) const;
 
-    Node* parent_ = nullptr;
+    Node* parent_ = nullptr;  // borrowed: the parent holds this node and clears it in removeChild
     mutable std::vector<RefPtr<Node>> children_;
     mutable bool childrenDirty_ = false;
     mutable size_t childHoles_ = 0;  // null slots left by removed children

@@ -22,7 +22,7 @@ public:
 private:
     Type type_;
     bool stopped_ = false;
-    Node* currentTarget_ = nullptr;
+    Node* currentTarget_ = nullptr;  // borrowed for one dispatch: the listener's node, alive while it runs
 };
 
 }  // namespace engine

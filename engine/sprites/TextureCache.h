@@ -140,7 +140,7 @@ private:
     // Main thread only.
     std::deque<Pending> pending_;
     uint64_t nextJobId_ = 1;
-    Director* director_ = nullptr;
+    Director* director_ = nullptr;  // borrowed: the director owns this cache
     // A texture was removed since the last request: the worker trims the heap first.
     bool trimWanted_ = false;
     std::deque<Upload> uploads_;

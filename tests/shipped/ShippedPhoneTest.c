@@ -71,6 +71,8 @@ enum Command { Draw, LoseContext, Stop };
 static _Atomic int command = Draw;
 static _Atomic int contextsMade = 0;
 static _Atomic long framesDrawn = 0;
+/* Set by the render thread once its context is gone and it waits. */
+static _Atomic int contextDropped = 0;
 
 static SDL_GLContext makeContext(SDL_Window* window) {
     SDL_GLContext context = SDL_GL_CreateContext(window);
@@ -104,7 +106,9 @@ static void* renderThread(void* unused) {
                everything in it, and the thread waits for the resume. */
             SDL_GL_MakeCurrent(window, NULL);
             SDL_GL_DeleteContext(context);
+            contextDropped = 1;
             while (command == LoseContext) SDL_Delay(2);
+            contextDropped = 0;
             context = makeContext(window);
             strovelleSurfaceCreated_();
             strovelleSurfaceChanged_(kWidth, kHeight);
@@ -231,7 +235,10 @@ static void firstLife(const char* dataDir, const char* store, int toParent) {
     struct stat info;
     CHECK(stat(store, &info) == 0 && info.st_size > 0);
     command = LoseContext;
-    usleep(50000);
+    /* Counted once the render thread has stopped, however slow its last frame. */
+    const double dropDeadline = seconds() + 30.0;
+    while (!contextDropped && seconds() < dropDeadline) usleep(2000);
+    CHECK(contextDropped);
     const long framesBefore = framesDrawn;
     usleep(100000);
     CHECK(framesDrawn == framesBefore);
