@@ -72,7 +72,7 @@ struct PixelProbe {
 
     void ask(engine::Renderer& renderer) {
         seen = false;
-        renderer.captureNextFrame([this](std::vector<uint8_t> rgba, int width, int height) {
+        renderer.getBackend()->captureNextFrame([this](std::vector<uint8_t> rgba, int width, int height) {
             // Rows come bottom-up, as GL reads them; design points start bottom-left too.
             const int x = int(point.x * float(width) / float(kWidth));
             const int y = int(point.y * float(height) / float(kHeight));
