@@ -102,7 +102,8 @@ int main() {
         }
         engine::Director* director = engine::Director::getInstance();
         director->setOpenGLView(std::make_unique<engine::GLView>("example", engine::Size(kWidth, kHeight)));
-        director->getOpenGLView()->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::FixedWidth);
+        director->getOpenGLView()->setDesignResolutionSize(kWidth, kHeight,
+                                                           engine::ResolutionPolicy::FixedWidth);
         director->getRenderer()->setBackend(engine::GLRenderBackend::create());
 
         engine::RefPtr<engine::Scene> scene = engine::Scene::create();
@@ -110,7 +111,8 @@ int main() {
             engine::LayerColor::create(engine::Color4B(200, 40, 40, 255), 100, 100);
         square->setPosition(110, 190);
         scene->addChild(square);
-        engine::RefPtr<engine::EventListenerTouchOneByOne> listener = engine::EventListenerTouchOneByOne::create();
+        engine::RefPtr<engine::EventListenerTouchOneByOne> listener =
+            engine::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [&](engine::Touch* touch, engine::Event*) {
             const engine::Vec2 local = square->convertToNodeSpace(touch->getLocation());
             return engine::Rect(engine::Vec2(), square->getContentSize()).containsPoint(local);

@@ -37,7 +37,7 @@ const std::string kArchive = STROVELLE_RESOURCES_ARCHIVE;
 const std::string kArchiveRoot = kArchive + "!/assets/";
 
 fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::path(STROVELLE_TEST_BINARY_DIR) / "archive_runs" / name;
+    fs::path dir = fs::path(STROVELLE_TEST_BINARY_DIR) / "archive_runs" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::path(STROVELLE_TEST_BINARY_DIR) / "autoplay_runs" / name;
+    fs::path dir = fs::path(STROVELLE_TEST_BINARY_DIR) / "autoplay_runs" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

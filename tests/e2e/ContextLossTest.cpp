@@ -5,6 +5,7 @@
 // Nothing of the atlases is kept on the CPU while the context is gone.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -67,7 +68,7 @@ struct PlayedRun {
 };
 
 fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::path(STROVELLE_TEST_BINARY_DIR) / "context_loss" / name;
+    fs::path dir = fs::path(STROVELLE_TEST_BINARY_DIR) / "context_loss" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -142,7 +143,7 @@ private:
         ASSERT_TRUE(context_.replaceContext(&error)) << error;
         for (const char* atlas : kAtlases) {
             engine::Texture2D* texture = engine::TextureCache::getInstance()->getTextureForKey(atlas);
-            if (texture && !texture->getPixels().empty()) run_.atlasesHeld.push_back(atlas);
+            if (texture && !texture->getPixels().empty()) run_.atlasesHeld.emplace_back(atlas);
         }
         ASSERT_TRUE(director->onContextRestored());
         ++run_.contextsReplaced;
@@ -178,7 +179,7 @@ size_t pixelsDiffering(const Frame& a, const Frame& b) {
 // Distinct colours, so two blank frames do not pass for a match.
 size_t coloursIn(const Frame& frame) {
     std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < frame.rgba.size() && colours.size() < 1000; i += 4 * 7)
+    for (size_t i = 0; i + 3 < frame.rgba.size() && colours.size() < 1000; i += size_t{4} * 7)
         colours.insert(uint32_t(frame.rgba[i]) << 16 | uint32_t(frame.rgba[i + 1]) << 8 | frame.rgba[i + 2]);
     return colours.size();
 }

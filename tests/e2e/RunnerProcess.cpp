@@ -38,14 +38,22 @@ RunResult runRunner(const RunnerLaunch& launch) {
         }
     }
     std::vector<std::string> envStrings;
-    for (const auto& [key, value] : env) envStrings.push_back(key + "=" + value);
+    envStrings.reserve(env.size());
+    for (const auto& [key, value] : env) {
+        std::string entry = key;
+        entry += '=';
+        entry += value;
+        envStrings.push_back(std::move(entry));
+    }
     std::vector<char*> envp;
+    envp.reserve(envStrings.size());
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
 
     std::vector<std::string> argStrings{STROVELLE_RUNNER_PATH};
     argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
     std::vector<char*> argv;
+    argv.reserve(argStrings.size());
     for (auto& s : argStrings) argv.push_back(s.data());
     argv.push_back(nullptr);
 

@@ -8,6 +8,7 @@
 // (scripts/shapes-screens.sh writes docs/screens/shapes/).
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -70,7 +71,7 @@ engine::RefPtr<engine::Image> halved(const engine::Image& image) {
 
 TEST(PictureChecks, FindTheRowsAndColumnsLeftBlack) {
     // 4 x 3, all drawn but row 1 and column 2; one dark but drawn pixel stays drawn.
-    std::vector<uint8_t> rgba(4 * 3 * 4, 0);
+    std::vector<uint8_t> rgba(size_t{4} * 3 * 4, 0);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
             uint8_t* p = &rgba[(size_t(y) * 4 + x) * 4];

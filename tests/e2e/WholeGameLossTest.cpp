@@ -93,8 +93,8 @@ TEST_P(WholeGameLossTest, ALossAtTheThirdMatchFallsBackToCheckpointOne) {
 
         engine::UserDefault* store = engine::UserDefault::getInstance();
         EXPECT_EQ(data->getMatchByStage(stage), 1);
-        EXPECT_EQ(store->getIntegerForKey(key(GameKeys::kTempSavedStage, stage).c_str(), -1), 1);
-        EXPECT_EQ(store->getIntegerForKey(key(GameKeys::kIndexSavedStage, stage).c_str(), -1), 1);
+        EXPECT_EQ(store->getIntegerForKey(key(GameKeys::kTempSavedStage, stage), -1), 1);
+        EXPECT_EQ(store->getIntegerForKey(key(GameKeys::kIndexSavedStage, stage), -1), 1);
 
         // Close the popup: back to the title, opened at this stage's detail.
         engine::Harness& harness = game.harness();

@@ -242,8 +242,8 @@ TEST_F(WholeGameTest, PerfectPlayerClearsEveryStageAndTheStoreKeepsItAfterReopen
     EXPECT_TRUE(store->getBoolForKey(GameKeys::kIsTutDiamond, false));
     EXPECT_FALSE(store->getBoolForKey(GameKeys::kIsFirstGet, true));
     for (int s = 0; s < DataHelper::kStageCount; ++s) {
-        EXPECT_EQ(store->getIntegerForKey(key(GameKeys::kTempSavedStage, s).c_str(), -1), 5) << s;
-        EXPECT_EQ(store->getIntegerForKey(key(GameKeys::kIndexSavedStage, s).c_str(), 0), 0) << s;
+        EXPECT_EQ(store->getIntegerForKey(key(GameKeys::kTempSavedStage, s), -1), 5) << s;
+        EXPECT_EQ(store->getIntegerForKey(key(GameKeys::kIndexSavedStage, s), 0), 0) << s;
     }
     EXPECT_EQ(PrivateUserDefault::getNumberGem(), results.back().at("gemsAfter").get<double>());
     EXPECT_EQ(PrivateUserDefault::getNumberPower(), powerAwards - powerUsed);

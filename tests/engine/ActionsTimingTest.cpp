@@ -131,11 +131,11 @@ TEST_F(ActionsTiming, ChainedWaitsFinishWithinAFrameOfTheirSum) {
         std::vector<RefPtr<FiniteTimeAction>> steps;
         for (float w : c.waits) {
             sum += w;
-            steps.push_back(DelayTime::create(w));
+            steps.emplace_back(DelayTime::create(w));
         }
         SCOPED_TRACE(::testing::Message() << "sum " << sum);
         std::vector<int> done;
-        steps.push_back(note(done));
+        steps.emplace_back(note(done));
         atFrameZero([&] { node->runAction(Sequence::create(steps)); });
         runFrames(frameReaching(sum) + 3);
         ASSERT_EQ(done.size(), 1u);

@@ -212,9 +212,9 @@ INSTANTIATE_TEST_SUITE_P(FailedOpenOrNoBackend, UnavailableAudioEngineTest, ::te
 class WatchedBackend : public NullAudioBackend {
 public:
     explicit WatchedBackend(std::vector<std::string>& events) : events_(events) {}
-    ~WatchedBackend() override { events_.push_back("destroyed"); }
+    ~WatchedBackend() override { events_.emplace_back("destroyed"); }
     void close() override {
-        events_.push_back("close");
+        events_.emplace_back("close");
         NullAudioBackend::close();
     }
 

@@ -123,6 +123,7 @@ TEST_F(AudioSdlBackendTest, AStaleIdNeverTouchesTheLaterPlayOnItsChannel) {
 
 TEST_F(AudioSdlBackendTest, WhenEveryChannelIsBusyAPlayAnswersZero) {
     std::vector<unsigned> ids;
+    ids.reserve(SdlMixerAudioBackend::kChannelCount);
     for (int i = 0; i < SdlMixerAudioBackend::kChannelCount; ++i)
         ids.push_back(audio()->playEffect("long.wav"));
     logs.lines.clear();

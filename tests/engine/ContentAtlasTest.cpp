@@ -133,16 +133,16 @@ bool isAllowedSide(int v) { return v > 0 && v <= 2048 && v % 4 == 0; }
 std::vector<std::string> atlasProblems(const Sheet& s) {
     std::vector<std::string> out = s.problems;
     const std::string leaf = fs::path(s.name).filename().string();
-    if (s.format != 2) out.push_back("format is not 2");
+    if (s.format != 2) out.emplace_back("format is not 2");
     if (s.textureFile != leaf + ".png") out.push_back("texture file is " + s.textureFile);
     if (!s.pngSize) {
-        out.push_back("texture missing or not a PNG");
+        out.emplace_back("texture missing or not a PNG");
         return out;
     }
     const auto [pw, ph] = *s.pngSize;
-    if (pw != s.width || ph != s.height) out.push_back("metadata size differs from the PNG");
-    if (!isAllowedSide(pw) || !isAllowedSide(ph)) out.push_back("texture size not allowed");
-    if (s.frames.empty()) out.push_back("no frames");
+    if (pw != s.width || ph != s.height) out.emplace_back("metadata size differs from the PNG");
+    if (!isAllowedSide(pw) || !isAllowedSide(ph)) out.emplace_back("texture size not allowed");
+    if (s.frames.empty()) out.emplace_back("no frames");
     std::vector<std::pair<std::string, Rect>> list(s.frames.begin(), s.frames.end());
     for (size_t i = 0; i < list.size(); ++i) {
         const Rect& a = list[i].second;

@@ -264,9 +264,12 @@ TEST(ContentFonts, BitmapFontsParseAndHoldEveryGlyphTheGameShows) {
         EXPECT_LE(base, lineHeight);
         EXPECT_EQ(chars.size(), declaredCount);
 
-        ASSERT_TRUE(fileExists(kResources + "/fonts/" + pageFile)) << "page " << pageFile;
+        std::string pagePath = kResources;
+        pagePath += "/fonts/";
+        pagePath += pageFile;
+        ASSERT_TRUE(fileExists(pagePath)) << "page " << pageFile;
         int w = 0, h = 0, n = 0;
-        unsigned char* pixels = stbi_load((kResources + "/fonts/" + pageFile).c_str(), &w, &h, &n, 4);
+        unsigned char* pixels = stbi_load(pagePath.c_str(), &w, &h, &n, 4);
         ASSERT_NE(pixels, nullptr) << "page " << pageFile;
         EXPECT_EQ(w, scaleW);
         EXPECT_EQ(h, scaleH);
@@ -382,7 +385,7 @@ TEST(ContentTables, DifficultyRisesFromStageToStage) {
     for (int stage = 0; stage < 6; ++stage) {
         double hp = 0, time = 0;
         for (int m = 0; m < 5; ++m) {
-            const Level& l = levels[size_t(stage * 5 + m)];
+            const Level& l = levels[size_t(stage) * 5 + size_t(m)];
             hp += l.hp / 5.0;
             for (size_t k = 0; k < 5; ++k) time += l.speeds[k] * speeds[k] / 500.0;
         }
@@ -393,7 +396,7 @@ TEST(ContentTables, DifficultyRisesFromStageToStage) {
     }
     // The last stage throws every path.
     for (int m = 0; m < 5; ++m) {
-        const Level& l = levels[size_t(25 + m)];
+        const Level& l = levels[25 + size_t(m)];
         EXPECT_GT(std::count_if(l.paths.begin(), l.paths.end(), [](int w) { return w > 0; }), 12) << m;
     }
 }

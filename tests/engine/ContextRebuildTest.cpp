@@ -1,6 +1,7 @@
 // The GL backend told that its context is gone and given a new one: pictures
 // from files, bitmap and TrueType labels, pixels made in code and a custom
 // shader draw as before, and only what has no file keeps its CPU pixels.
+#include <cstddef>
 #include <filesystem>
 
 #include "GLTestFixture.h"
@@ -56,7 +57,7 @@ protected:
         ASSERT_TRUE(ttfLabel->hasFont());
         ttfLabel->setPosition(30, 50);
         root->addChild(ttfLabel);
-        std::vector<uint8_t> gradient(16 * 16 * 4);
+        std::vector<uint8_t> gradient(size_t{16} * 16 * 4);
         for (size_t i = 0; i < gradient.size(); i += 4) {
             gradient[i] = uint8_t(i / 4 * 16);
             gradient[i + 1] = 40;
@@ -129,7 +130,7 @@ TEST_F(ContextRebuildTest, NothingIsDrawnWhileTheContextIsGoneAndACaptureWaitsFo
     engine::Director::getInstance()->onContextLost();
     EXPECT_TRUE(gl->isContextLost());
     bool captured = false;
-    gl->captureNextFrame([&](std::vector<uint8_t>, int, int) { captured = true; });
+    gl->captureNextFrame([&](const std::vector<uint8_t>&, int, int) { captured = true; });
     drawFrame(root.get());  // a frame asked for before the host gave a new context
     EXPECT_FALSE(captured);
     std::string error;

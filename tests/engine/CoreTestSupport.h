@@ -15,9 +15,9 @@ namespace coretest {
 template <typename Base>
 class Journaled : public Base {
 public:
-    static engine::RefPtr<Journaled> create(std::string name, std::vector<std::string>* journal) {
+    static engine::RefPtr<Journaled> create(const std::string& name, std::vector<std::string>* journal) {
         engine::RefPtr<Journaled> n = retained(new Journaled());
-        n->name_ = std::move(name);
+        n->name_ = name;
         n->journal_ = journal;
         return n->init() ? n : nullptr;
     }

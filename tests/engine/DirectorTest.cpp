@@ -86,10 +86,11 @@ TEST(Director, FrameRunsTasksBeforeStepsAndHooksAfterDrawing) {
     auto scene = Scene::create();
     h.runScene(scene);
     std::vector<std::string> order;
-    scene->schedule([&](float) { order.push_back("step"); }, 0, "s");
-    h.director()->addFrameEndHook(
-        [&] { order.push_back(h.backend()->framesDrawn() == 1 ? "hook after draw" : "hook before draw"); });
-    h.director()->performInMainThread([&] { order.push_back("task"); });
+    scene->schedule([&](float) { order.emplace_back("step"); }, 0, "s");
+    h.director()->addFrameEndHook([&] {
+        order.emplace_back(h.backend()->framesDrawn() == 1 ? "hook after draw" : "hook before draw");
+    });
+    h.director()->performInMainThread([&] { order.emplace_back("task"); });
     h.step();
     EXPECT_EQ(order, (std::vector<std::string>{"task", "step", "hook after draw"}));
 }

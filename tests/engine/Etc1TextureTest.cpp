@@ -24,7 +24,6 @@
 
 using engine::Etc1Choice;
 using engine::Etc1File;
-using engine::GLRenderBackend;
 using engine::Image;
 using engine::RefPtr;
 using engine::Sprite;
@@ -212,7 +211,7 @@ protected:
 
     // An empty folder of this process's own under the test build's; the test removes it.
     static std::filesystem::path freshDir(const std::string& prefix) {
-        const std::filesystem::path dir =
+        std::filesystem::path dir =
             std::filesystem::path(STROVELLE_TEST_BINARY_DIR) / (prefix + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

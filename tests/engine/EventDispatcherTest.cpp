@@ -210,7 +210,7 @@ TEST_F(EventDispatcherTest, ListenerRemovedMidTouchHearsNoMoreOfIt) {
     auto listener = touchListener("layer", true, true);
     dispatcher->addEventListenerWithSceneGraphPriority(listener, layer.get());
     listener->onTouchMoved = [&](Touch*, Event*) {
-        journal.push_back("layer:moved");
+        journal.emplace_back("layer:moved");
         dispatcher->removeEventListener(listener.get());
     };
     h.touchDown(Vec2(1, 1));
@@ -238,10 +238,10 @@ TEST_F(EventDispatcherTest, BackKeyArrivesAsPressThenRelease) {
     auto layer = addLayer(scene.get(), 1);
     auto keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [&](EventKeyboard::KeyCode k, Event*) {
-        journal.push_back(k == EventKeyboard::KeyCode::KEY_BACK ? "pressed back" : "pressed other");
+        journal.emplace_back(k == EventKeyboard::KeyCode::KEY_BACK ? "pressed back" : "pressed other");
     };
     keys->onKeyReleased = [&](EventKeyboard::KeyCode k, Event*) {
-        journal.push_back(k == EventKeyboard::KeyCode::KEY_BACK ? "released back" : "released other");
+        journal.emplace_back(k == EventKeyboard::KeyCode::KEY_BACK ? "released back" : "released other");
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, layer.get());
     h.view()->handleBackKey();

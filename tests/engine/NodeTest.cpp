@@ -298,7 +298,7 @@ TEST(NodeLifeCycle, DroppedTreesFreeEveryNode) {
         EXPECT_EQ(droppedSteps, 2);
         // Removed without cleanup and dropped: its call-backs must go with it.
         scene->getChildByTag(7)->removeFromParentAndCleanup(false);
-        EXPECT_EQ(Node::liveNodeCount(), before + 1 + 10 * 2 - 2);
+        EXPECT_EQ(Node::liveNodeCount(), before + 1 + long{10} * 2 - 2);
         h.step(2);
         EXPECT_EQ(droppedTicks, 2);
         EXPECT_EQ(droppedSteps, 2);

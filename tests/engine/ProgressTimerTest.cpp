@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -21,7 +22,7 @@ namespace {
 // A 16x8 pixel texture: 8x4 points at content scale 2.
 RefPtr<engine::Texture2D> makeTexture() {
     RefPtr<engine::Image> image = engine::Image::create();
-    image->initWithRawData(std::vector<uint8_t>(16 * 8 * 4, 255), 16, 8, false);
+    image->initWithRawData(std::vector<uint8_t>(size_t{16} * 8 * 4, 255), 16, 8, false);
     return engine::Texture2D::createWithImage(image.get());
 }
 

@@ -141,11 +141,11 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenOrderBeforeTimedCallbacks) {
     Scheduler* s = h.director()->getScheduler();
     std::vector<std::string> order;
     int targets[5];
-    s->schedule([&](float) { order.push_back("timer"); }, &targets[0], 0, false, "t");
-    s->scheduleUpdate(&targets[1], 1, false, [&](float) { order.push_back("p1"); });
-    s->scheduleUpdate(&targets[2], 0, false, [&](float) { order.push_back("p0a"); });
-    s->scheduleUpdate(&targets[3], -5, false, [&](float) { order.push_back("p-5"); });
-    s->scheduleUpdate(&targets[4], 0, false, [&](float) { order.push_back("p0b"); });
+    s->schedule([&](float) { order.emplace_back("timer"); }, &targets[0], 0, false, "t");
+    s->scheduleUpdate(&targets[1], 1, false, [&](float) { order.emplace_back("p1"); });
+    s->scheduleUpdate(&targets[2], 0, false, [&](float) { order.emplace_back("p0a"); });
+    s->scheduleUpdate(&targets[3], -5, false, [&](float) { order.emplace_back("p-5"); });
+    s->scheduleUpdate(&targets[4], 0, false, [&](float) { order.emplace_back("p0b"); });
     h.step();
     EXPECT_EQ(order, (std::vector<std::string>{"p-5", "p0a", "p0b", "p1", "timer"}));
     for (int& t : targets) s->unscheduleAllForTarget(&t);

@@ -2,6 +2,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,7 @@ TEST_F(TextureStoragePoolTest, FreesTheOldestPastItsAgeOneAFrameAndPastTheByteLi
 // its own pixels only, as it does in storage of its own.
 TEST_F(TextureStoragePoolTest, ASheetTakesTheStorageOfOneOfItsSizeAndDrawsOnlyItsOwnPixels) {
     TextureCache* cache = TextureCache::getInstance();
-    const uint64_t sheetBytes = 1924u * 1136 * 4;
+    const uint64_t sheetBytes = uint64_t{1924} * 1136 * 4;
     const uint64_t before = gl->getTextureBytes();
     const RefPtr<Image> first = drawPiece(cache->addImage(sheet(1)));
     cache->removeAllTextures();

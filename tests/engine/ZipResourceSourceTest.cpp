@@ -162,6 +162,7 @@ TEST_F(ZipResourceSourceTest, ReadersOnSeveralThreadsEachGetTheirWholeFile) {
     ASSERT_NE(source, nullptr);
     std::atomic<int> wrong{0};
     std::vector<std::thread> readers;
+    readers.reserve(4);
     for (int t = 0; t < 4; ++t) {
         readers.emplace_back([&, t] {
             for (int i = 0; i < 50; ++i) {

@@ -38,7 +38,7 @@ protected:
     }
 
     // Feeds these values, in order, to the 32-bit random draws.
-    void scriptRandom(std::vector<uint32_t> values) {
+    void scriptRandom(const std::vector<uint32_t>& values) {
         auto index = std::make_shared<size_t>(0);
         harness.setRandom([values, index] { return values[(*index)++ % values.size()]; });
     }

@@ -29,7 +29,7 @@ protected:
             auto* image = item ? dynamic_cast<engine::Sprite*>(item->getNormalImage()) : nullptr;
             for (const char* name : {"ending_btn_twitter.png", "ending_btn_nextstage.png",
                                      "ending_btn_title.png", "ending_btn_stageselect.png"})
-                if (shows(image, name)) names.push_back(name);
+                if (shows(image, name)) names.emplace_back(name);
         }
         return names;
     }

@@ -20,9 +20,9 @@ public:
     void changeTouchMoved(const Vec2& m) override {
         calls.push_back("moved " + std::to_string(int(m.x)) + "," + std::to_string(int(m.y)));
     }
-    void touchBegan(const Vec2&) override { calls.push_back("began"); }
-    void touchMoved(const Vec2&) override { calls.push_back("move"); }
-    void touchEnded(const Vec2&) override { calls.push_back("ended"); }
+    void touchBegan(const Vec2&) override { calls.emplace_back("began"); }
+    void touchMoved(const Vec2&) override { calls.emplace_back("move"); }
+    void touchEnded(const Vec2&) override { calls.emplace_back("ended"); }
 
     static std::string name(InputLayer::TouchStatus s) {
         switch (s) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "Utils/AnimateCreator.h"
 #include "Utils/CommonFunction.h"
 #include "Utils/GameViewHelper.h"
@@ -28,7 +30,7 @@ Harness::Options screen(float w, float h) {
 // Frames "kit_1.png" .. "kit_4.png", each a distinct 2x2 pixel region.
 void addNumberedFrames() {
     auto image = engine::Image::create();
-    image->initWithRawData(std::vector<uint8_t>(8 * 2 * 4, 255), 8, 2, true);
+    image->initWithRawData(std::vector<uint8_t>(size_t{8} * 2 * 4, 255), 8, 2, true);
     auto texture = engine::Texture2D::createWithImage(image.get());
     for (int i = 1; i <= 4; ++i) {
         auto frame = engine::SpriteFrame::create(texture, engine::Rect(2.0f * (i - 1), 0, 2, 2));

@@ -1,5 +1,6 @@
 #include "MatchWorld.h"
 
+#include <cstddef>
 #include <iostream>
 
 #include "PrivateUserDefault.h"
@@ -102,7 +103,7 @@ std::vector<FrameSize> matchFrames() {
 
 void registerFrames() {
     auto image = engine::Image::create();
-    image->initWithRawData(std::vector<uint8_t>(4 * 4 * 4, 255), 4, 4, true);
+    image->initWithRawData(std::vector<uint8_t>(size_t{4} * 4 * 4, 255), 4, 4, true);
     auto texture = engine::Texture2D::createWithImage(image.get());
     auto* cache = engine::SpriteFrameCache::getInstance();
     const float scale = engine::Director::getInstance()->getContentScaleFactor();
@@ -146,13 +147,13 @@ MatchWorld::MatchWorld() {
     data->setEnemyId(1);
 
     GameScene::setTitleSceneFactory([this](bool, bool) {
-        scenesMade.push_back("title");
+        scenesMade.emplace_back("title");
         auto s = engine::Scene::create();
         s->setName("title");
         return s;
     });
     GameScene::setClearSceneFactory([this](GameMode, long long, bool) {
-        scenesMade.push_back("clear");
+        scenesMade.emplace_back("clear");
         auto s = engine::Scene::create();
         s->setName("clear");
         return s;
@@ -190,6 +191,7 @@ void MatchWorld::setLevels(int hp, std::vector<int> pathRate, std::vector<int> s
     }
     if (speedRate.empty()) speedRate = {99, 0, 0, 0, 0};
     std::vector<LevelModel> levels;
+    levels.reserve(DataHelper::kLevelCount);
     for (int k = 0; k < DataHelper::kLevelCount; ++k)
         levels.emplace_back(k, hp, std::vector<int>(LevelModel::kMarkerCount, 0), pathRate, speedRate);
     DataHelper::getInstance()->setLevelModel(levels);

@@ -26,10 +26,10 @@ using engine::Vec2;
 namespace {
 
 struct RecordingDelegate : PauseDelegate {
-    void restartTouched() override { calls.push_back("restart"); }
-    void titleTouched() override { calls.push_back("title"); }
-    void moreAppsTouched() override { calls.push_back("moreApps"); }
-    void playTouched() override { calls.push_back("play"); }
+    void restartTouched() override { calls.emplace_back("restart"); }
+    void titleTouched() override { calls.emplace_back("title"); }
+    void moreAppsTouched() override { calls.emplace_back("moreApps"); }
+    void playTouched() override { calls.emplace_back("play"); }
     std::vector<std::string> calls;
 };
 

@@ -148,6 +148,7 @@ protected:
         paths[0] = 99;
         std::vector<LevelModel> levels;
         // One hit wins: the sweep is about the end, not the play.
+        levels.reserve(DataHelper::kLevelCount);
         for (int k = 0; k < DataHelper::kLevelCount; ++k)
             levels.emplace_back(k, 1, std::vector<int>(LevelModel::kMarkerCount, 0), paths,
                                 std::vector<int>{99, 0, 0, 0, 0});

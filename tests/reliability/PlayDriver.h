@@ -72,7 +72,7 @@ private:
     engine::Scene* running() const;
     TitleLayer* title() const;
     GameScene* match() const;
-    void decideOnTitle(TitleLayer* title, Screen screen);
+    void decideOnTitle(TitleLayer* title, Screen now);
     // Presses `wanted` on the match detail, or first whatever a hint or the
     // checkpoint question leaves pressable.
     void pressOnDetail(SelectLayer* select, engine::Node* wanted);

@@ -212,8 +212,10 @@ TEST_F(ReaderLimitsTest, OnlyPngsWithPixelsDecode) {
     const Case cases[] = {
         {"PNG of width zero", zeroWide},
         {"PGM of 0x0", bytes("P5 0 0 255\n", 11)},
+        // NOLINTNEXTLINE(bugprone-string-literal-with-embedded-nul): the NULs are the bytes under test
         {"three bytes of PGM", bytes("P5\0", 3)},
         {"valid 1x1 PGM", bytes("P5 1 1 255\n\x80", 12)},
+        // NOLINTNEXTLINE(bugprone-string-literal-with-embedded-nul): as above
         {"BMP header", bytes("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0", 14)},
     };
     for (const Case& c : cases) {
