@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "AppDelegate.h"
+#include "Autoplay/GameSingletons.h"
 #include "DataHelper.h"
 #include "LevelModel.h"
 #include "SoundManager.h"
@@ -80,8 +81,7 @@ BenchWorld::BenchWorld(Backend backend) : backend_(backend) {
     files->setWritablePath(dataDir_.string() + "/");
     files->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
-    SoundManager::destroyInstance();
-    DataHelper::destroyInstance();
+    GameSingletons::resetGameState();
 
     // A fixed seed: every run throws the same pitches and decoys.
     auto rng = std::make_shared<std::mt19937>(20240601u);
@@ -91,11 +91,7 @@ BenchWorld::BenchWorld(Backend backend) : backend_(backend) {
 BenchWorld::~BenchWorld() {
     // GL objects go while their context is still current.
     harness_.reset();
-    SoundManager::destroyInstance();
-    DataHelper::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::UserDefault::destroyInstance();
-    engine::FileUtils::destroyInstance();
+    GameSingletons::destroyAll();
     gl_.reset();
     if (!dataDir_.empty()) {
         std::error_code ec;

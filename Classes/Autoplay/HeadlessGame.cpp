@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AppDelegate.h"
+#include "Autoplay/GameSingletons.h"
 #include "DataHelper.h"
 #include "SoundManager.h"
 #include "Utils/GameViewHelper.h"
@@ -36,21 +37,14 @@ HeadlessGame::HeadlessGame(const Options& options) {
     harness_ = std::make_unique<engine::Harness>(screen);
     GameViewHelper::resetCachesForTesting();
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
-    SoundManager::destroyInstance();
-    DataHelper::destroyInstance();
+    GameSingletons::resetGameState();
     seedRandom(1);
 }
 
 HeadlessGame::~HeadlessGame() {
     app_.reset();
     harness_.reset();
-    SoundManager::destroyInstance();
-    DataHelper::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    // Writes the store's last frame out.
-    engine::UserDefault::destroyInstance();
-    engine::FileUtils::destroyInstance();
-    GameViewHelper::resetCachesForTesting();
+    GameSingletons::destroyAll();
 }
 
 bool HeadlessGame::launch() {

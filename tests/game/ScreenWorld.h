@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "Autoplay/GameSingletons.h"
 #include "DataHelper.h"
 #include "GameScene.h"
 #include "SoundManager.h"
@@ -72,8 +73,7 @@ protected:
         auto owned = std::make_unique<engine::NullAudioBackend>();
         audio = owned.get();
         engine::AudioEngine::getInstance()->setBackend(std::move(owned));
-        SoundManager::destroyInstance();
-        DataHelper::destroyInstance();
+        GameSingletons::resetGameState();
         // The real screens, not a match test's stand-ins.
         GameScene::setTitleSceneFactory(nullptr);
         GameScene::setClearSceneFactory(nullptr);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "AppDelegate.h"
+#include "Autoplay/GameSingletons.h"
 #include "BallSprite.h"
 #include "ClearLayer.h"
 #include "DataHelper.h"
@@ -62,10 +63,7 @@ PlayDriver::PlayDriver(Options options) : options_(std::move(options)), random_(
 PlayDriver::~PlayDriver() {
     app_.reset();
     harness_.reset();
-    SoundManager::destroyInstance();
-    DataHelper::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    GameViewHelper::resetCachesForTesting();
+    GameSingletons::destroyAll();
 }
 
 bool PlayDriver::launch() {
@@ -92,8 +90,7 @@ bool PlayDriver::launch() {
         nullAudio_ = owned.get();
         engine::AudioEngine::getInstance()->setBackend(std::move(owned));
     }
-    SoundManager::destroyInstance();
-    DataHelper::destroyInstance();
+    GameSingletons::resetGameState();
     app_ = std::make_unique<AppDelegate>();
     if (!app_->applicationDidFinishLaunching()) return false;
     harness_->step();
