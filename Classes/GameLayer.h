@@ -136,6 +136,9 @@ public:
     // any of the animation that shows them, so leaving at any moment keeps them.
     void decideWin();
     bool getIsDecided() const { return decided_; }
+    // Left from the pause menu before the match was decided: the swing on its
+    // way and every step after it stop here, and nothing of the match is recorded.
+    void abandonMatch();
     void gameWin();
     void gameLose();
     void showPopup(bool win);
@@ -233,6 +236,7 @@ private:
 
     // Popup.
     bool decided_ = false;
+    bool abandoned_ = false;
     int matchReward_ = 0;
     int gemsBeforeReward_ = 0;
     bool chanceGavePower_ = true;

@@ -84,8 +84,15 @@ void GameLayer::decideWin() {
     decideMatch(true);
 }
 
-void GameLayer::decideMatch(bool win) {
+void GameLayer::abandonMatch() {
     if (decided_) return;
+    abandoned_ = true;
+    // The layer and its figures: the pitch sequence, the ball's flight, the per-frame step.
+    cleanup();
+}
+
+void GameLayer::decideMatch(bool win) {
+    if (decided_ || abandoned_) return;
     decided_ = true;
     isGameOver_ = true;
     if (win) {
