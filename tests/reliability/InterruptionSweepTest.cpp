@@ -264,7 +264,8 @@ protected:
         }
         if (c.win && !seen_.won) {
             // Left before the ball met the bat: the match was never decided on screen.
-            EXPECT_EQ(store()->getIntegerForKey(GameKeys::kTempSavedStage + std::to_string(c.stage), 0), c.match)
+            EXPECT_EQ(store()->getIntegerForKey(GameKeys::kTempSavedStage + std::to_string(c.stage), 0),
+                      c.match)
                 << "a win the player never saw is stored";
             EXPECT_EQ(heldAndSpent, c.gems) << "gems paid for a match the player never saw end";
         }
@@ -326,7 +327,8 @@ protected:
             EXPECT_FALSE(offered) << "pause offered on a decided match";
         }
         if (offered) tapOn(pause->getChildren().front().get());
-        noteWhatIsShown();  // the press took a frame
+        // The press took a frame, in which the ball may have met the bat.
+        noteWhatIsShown();
         if (!match_->getChildByTag(GameScene::kTagPauseLayer)) return;  // refused: the run goes on
         pressOnPauseMenu(PauseLayer::kTitleTag);
         ASSERT_TRUE(harness->stepUntil([this] { return atNextScreen(); }, 120)) << "no screen after title";
@@ -487,11 +489,13 @@ TEST_P(InterruptionSweepTest, LeavingBetweenTheDecidingTapAndContactStoresWhatWa
                 continue;
             }
             pressOnPauseMenu(PauseLayer::kTitleTag);
-            ASSERT_TRUE(harness->stepUntil([this] { return atNextScreen(); }, 120)) << "no screen after title";
+            ASSERT_TRUE(harness->stepUntil([this] { return atNextScreen(); }, 120))
+                << "no screen after title";
             harness->step(60);
             if (!decided) {
                 EXPECT_NE(runningAs<TitleLayer>(), nullptr) << "left an undecided match for a result screen";
-                EXPECT_EQ(storeFingerprint(storePath_), before) << "the store changed after leaving an open match";
+                EXPECT_EQ(storeFingerprint(storePath_), before)
+                    << "the store changed after leaving an open match";
             } else if (scenario_.match == 4) {
                 EXPECT_NE(resultShown(), nullptr) << "a stage clear left from its pause skipped the result";
             }
