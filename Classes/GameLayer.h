@@ -11,6 +11,7 @@
 #include "LevelModel.h"
 #include "PitchPath.h"
 #include "TouchDelegate.h"
+#include "Utils/RewardVideo.h"
 #include "engine/base/Color.h"
 #include "engine/core/Node.h"
 
@@ -247,6 +248,7 @@ private:
     engine::Label* bonusLabel_ = nullptr;
     engine::MenuItem* movieButton_ = nullptr;
     engine::Menu* popupMenu_ = nullptr;
+    RewardVideo::Offer videoOffer_;
     int rewardToCount_ = 0;
     int counted_ = 0;
     int shownGemCount_ = 0;
