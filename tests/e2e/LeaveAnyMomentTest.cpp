@@ -2,6 +2,7 @@
 // boxes that can be seen and closed, stored progress out of range, the sixth
 // league's clear, and host news cancelled with the scene's actions.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <climits>
@@ -306,6 +307,59 @@ TEST_F(OfferDoublePressTest, YesPressedTwiceAsksForOneVideo) {
             RewardVideo::setHostPlayer(nullptr);
         }
     }
+}
+
+// The committed value of one integer setting, read from the file by a second connection.
+int committedInteger(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* row = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &row, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(row) == SQLITE_ROW) value = sqlite3_column_int(row, 0);
+        }
+        sqlite3_finalize(row);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// The popup's gem chance spends 20 gems on an item: no commit of the store
+// file may hold the spend without the item, or the item without the spend.
+TEST_F(LeaveAnyMomentTest, TheGemChanceSpendAndItsItemAreOneCommit) {
+    GameScene* match = openMatch();
+    ASSERT_NE(match, nullptr);
+    GameLayer* layer = match->getGameLayer();
+    store()->setBoolForKey(GameKeys::kIsTutDiamond, true);
+    PrivateUserDefault::setNumberGem(25);
+    PrivateUserDefault::setNumberPower(0);
+    PrivateUserDefault::setNumberSlow(0);
+    store()->flush();
+    const std::string path = engine::UserDefault::getStoreFilePath();
+    // Gems plus 20 a held item: what the player owns, spent or not.
+    auto owned = [&] {
+        return committedInteger(path, PrivateUserDefault::getKeyName("NumberGem")) +
+               20 * (committedInteger(path, PrivateUserDefault::getKeyName("NumberPower")) +
+                     committedInteger(path, PrivateUserDefault::getKeyName("NumberSlow")));
+    };
+    std::vector<int> committed;
+    engine::UserDefault::setCommitObserverForTesting([&](bool durable) {
+        if (durable) committed.push_back(owned());
+    });
+    // The pitch goes by untouched: the loss pays 1 gem, and 26 buy the chance.
+    const bool chance = harness->stepUntil([layer] { return layer->getItemChance() != nullptr; }, 60 * 20);
+    engine::UserDefault::setCommitObserverForTesting(nullptr);
+    ASSERT_TRUE(chance) << "the gem chance never opened";
+    EXPECT_EQ(committedInteger(path, PrivateUserDefault::getKeyName("NumberGem")), 6);
+    EXPECT_EQ(committedInteger(path, PrivateUserDefault::getKeyName("NumberPower")) +
+                  committedInteger(path, PrivateUserDefault::getKeyName("NumberSlow")),
+              1);
+    ASSERT_FALSE(committed.empty());
+    for (size_t i = 0; i < committed.size(); ++i)
+        EXPECT_TRUE(committed[i] == 25 || committed[i] == 26)
+            << "commit " << i << " holds " << committed[i] << " gems and items: a spend split from its item";
 }
 
 TEST_F(LeaveAnyMomentTest, LoadingPlayPressedTwiceLandsOnNothingUnderneath) {
