@@ -436,8 +436,10 @@ TEST_P(InterruptionSweepTest, LeavingAtAnyFrameOfTheMatchEndLosesNothing) {
 // not decided yet, so pause is still offered. Leaving from that pause (or from
 // the pause the background opens) must leave the store as it was, and a
 // resume must still play the win out and keep it.
-TEST_P(InterruptionSweepTest, LeavingBetweenTheDecidingTapAndContactStoresWhatWasShown) {
-    if (!scenario_.win) GTEST_SKIP() << "a lost match is decided by the pitch itself, with no tap to wait on";
+// Only won matches: a lost one is decided by the pitch itself, with no tap to wait on.
+class DecidingTapSweepTest : public InterruptionSweepTest {};
+
+TEST_P(DecidingTapSweepTest, LeavingBetweenTheDecidingTapAndContactStoresWhatWasShown) {
     tapZone_ = GameLayer::kZoneEarly;
     startMatch();
     int contactFrame = -1;
@@ -505,12 +507,16 @@ TEST_P(InterruptionSweepTest, LeavingBetweenTheDecidingTapAndContactStoresWhatWa
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MatchEnds, InterruptionSweepTest,
-    ::testing::Values(Scenario{"win_with_diamond_tutorial_and_chance", 0, 1, true, 17, false},
-                      Scenario{"loss_with_chance", 0, 2, false, 19, true},
-                      Scenario{"stage_clear", 1, 4, true, 3, true},
-                      Scenario{"last_stage_clear", 5, 4, true, 30, true}),
-    [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+const Scenario kWin{"win_with_diamond_tutorial_and_chance", 0, 1, true, 17, false};
+const Scenario kLoss{"loss_with_chance", 0, 2, false, 19, true};
+const Scenario kStageClear{"stage_clear", 1, 4, true, 3, true};
+const Scenario kLastStageClear{"last_stage_clear", 5, 4, true, 30, true};
+
+std::string scenarioName(const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(MatchEnds, InterruptionSweepTest,
+                         ::testing::Values(kWin, kLoss, kStageClear, kLastStageClear), scenarioName);
+INSTANTIATE_TEST_SUITE_P(Wins, DecidingTapSweepTest, ::testing::Values(kWin, kStageClear, kLastStageClear),
+                         scenarioName);
 
 }  // namespace
