@@ -48,7 +48,7 @@ protected:
         harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal));
         harness->stepUntil([&] { return runningAs<GameScene>() && runningAs<GameScene>()->getIsGameStart(); },
                            60 * 5);
-        return runningAs<GameScene>();
+        return runningAs<GameScene>();  // the caller checks it started
     }
 
     // The title panned up to the stage select, on the detail of stage 0.
@@ -83,15 +83,8 @@ TEST_F(LeaveAnyMomentTest, MessageBoxesOnEveryScreenAreSeenAndClosed) {
             ASSERT_NE(openDetail(), nullptr);
             ASSERT_GT(runningAs<TitleLayer>()->getCamera()->getCenter().y, 100);
         } else if (c.screen == Screen::Match) {
-            launch();
-            for (const char* sheet :
-                 {"main_gameimage_1.plist", "main_gameimage_2.plist", "main_gameimage_3.plist"})
-                engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-            data()->setMatchByStage(1, 0);
-            data()->setEnemyId(data()->getEnemyIdBy(0, 1));
-            harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal));
-            ASSERT_TRUE(harness->stepUntil(
-                [&] { return runningAs<GameScene>() && runningAs<GameScene>()->getIsGameStart(); }, 60 * 5));
+            GameScene* match = openMatch();
+            ASSERT_TRUE(match && match->getIsGameStart());
         } else {
             launch();
             settle(3);
