@@ -11,6 +11,7 @@
 #include "LevelModel.h"
 #include "PitchPath.h"
 #include "TouchDelegate.h"
+#include "Utils/RewardVideo.h"
 #include "engine/base/Color.h"
 #include "engine/core/Node.h"
 
@@ -136,6 +137,9 @@ public:
     // any of the animation that shows them, so leaving at any moment keeps them.
     void decideWin();
     bool getIsDecided() const { return decided_; }
+    // Left from the pause menu before the match was decided: the swing on its
+    // way and every step after it stop here, and nothing of the match is recorded.
+    void abandonMatch();
     void gameWin();
     void gameLose();
     void showPopup(bool win);
@@ -233,6 +237,7 @@ private:
 
     // Popup.
     bool decided_ = false;
+    bool abandoned_ = false;
     int matchReward_ = 0;
     int gemsBeforeReward_ = 0;
     bool chanceGavePower_ = true;
@@ -243,6 +248,7 @@ private:
     engine::Label* bonusLabel_ = nullptr;
     engine::MenuItem* movieButton_ = nullptr;
     engine::Menu* popupMenu_ = nullptr;
+    RewardVideo::Offer videoOffer_;
     int rewardToCount_ = 0;
     int counted_ = 0;
     int shownGemCount_ = 0;

@@ -84,8 +84,15 @@ void GameLayer::decideWin() {
     decideMatch(true);
 }
 
-void GameLayer::decideMatch(bool win) {
+void GameLayer::abandonMatch() {
     if (decided_) return;
+    abandoned_ = true;
+    // The layer and its figures: the pitch sequence, the ball's flight, the per-frame step.
+    cleanup();
+}
+
+void GameLayer::decideMatch(bool win) {
+    if (decided_ || abandoned_) return;
     decided_ = true;
     isGameOver_ = true;
     if (win) {
@@ -360,6 +367,7 @@ void GameLayer::nextTouched(engine::Ref*) {
 void GameLayer::videoTouched(engine::Ref*) {
     playSound("SE_Button2.mp3");
     if (popupMenu_) popupMenu_->setEnabled(false);
+    videoOffer_.reset();
     const Size w = winSize();
     auto dialog = Sprite::createWithSpriteFrameName("movie_popup_back.png");
     dialog->setAnchorPoint(Vec2(0.5f, 0));
@@ -378,6 +386,8 @@ void GameLayer::videoTouched(engine::Ref*) {
 }
 
 void GameLayer::yesTouched(engine::Ref*) {
+    // This offer's video is on its way: a second yes would start (and pay for) another.
+    if (videoOffer_.isAsked()) return;
     playSound("SE_Button2.mp3");
     auto listener =
         engine::EventListenerCustom::create(HostEvents::kVideoCompleted, [this](engine::EventCustom* event) {
@@ -391,7 +401,7 @@ void GameLayer::yesTouched(engine::Ref*) {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   this);
 
-    if (showVideoAd()) return;
+    if (videoOffer_.ask([this] { return showVideoAd(); })) return;
     RewardVideo::explainFailure();
 }
 

@@ -337,9 +337,11 @@ void GameScene::titleTouched() {
         gameEnd(layer && layer->getIsStageCleared());
         return;
     }
+    // The pitch on its way would still meet the bat during the fade and record
+    // a win the player left before seeing.
+    if (GameLayer* layer = getGameLayer()) layer->abandonMatch();
     stopAllActions();
-    unscheduleUpdate();
-    unschedule("clockUpdate");
+    unscheduleAllCallbacks();
     isGameOver_ = true;
     Director::getInstance()->resume();
     replaceWithFade(makeTitleScene());

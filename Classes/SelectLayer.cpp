@@ -500,6 +500,7 @@ void SelectLayer::saveTouched(engine::Ref*) {
 
 void SelectLayer::createSavePopup() {
     if (engine::Menu* menu = detailMenu()) menu->setEnabled(false);
+    saveVideo_.reset();
     popup_->removeAllChildren();
     popup_->setVisible(true);
     const float w = winSize_.width;
@@ -542,6 +543,8 @@ void SelectLayer::removeVideoListener() {
 }
 
 void SelectLayer::yesTouched(engine::Ref*) {
+    // This offer's video is on its way: a second yes would start (and pay for) another.
+    if (saveVideo_.isAsked()) return;
     playButtonSound();
     // One listener at a time: a second yes after a failed attempt must not save twice.
     removeVideoListener();
@@ -555,7 +558,7 @@ void SelectLayer::yesTouched(engine::Ref*) {
         });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         videoListener_, this);
-    if (showVideoAd()) return;
+    if (saveVideo_.ask([this] { return showVideoAd(); })) return;
 
     removeVideoListener();
     RewardVideo::explainFailure();

@@ -4,6 +4,7 @@
 // an item and starts the match. Lives inside the title scene, or alone.
 #include "ModalLayer.h"
 #include "PauseDelegate.h"
+#include "Utils/RewardVideo.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -132,4 +133,5 @@ private:
     engine::Sprite* playerMarker_ = nullptr;
     engine::Sprite* opponentMarker_ = nullptr;
     engine::RefPtr<engine::EventListenerCustom> videoListener_;
+    RewardVideo::Offer saveVideo_;
 };

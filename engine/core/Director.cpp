@@ -160,6 +160,7 @@ void Director::mainLoop(float dt) {
         return;
     }
     deltaTime_ = paused_ ? 0 : dt;
+    shownTime_ += dt;
     actionManager_->beginFrame();
     runMainThreadTasks();
     // Loaded sheets go to the GPU a strip a frame, before anything draws them.

@@ -78,6 +78,9 @@ public:
     void mainLoop(float dt);
     float getDeltaTime() const { return deltaTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
+    // Seconds of frames shown, paused or not: how long the player has had to
+    // look at the screen. Stopped animation adds nothing.
+    double getShownTime() const { return shownTime_; }
 
     // Runs fn on the main thread at the start of the next frame; callable from
     // any thread. Tasks also run while animation is stopped, so background
@@ -126,6 +129,7 @@ private:
     double animationInterval_ = 1.0 / 60.0;
     float deltaTime_ = 0;
     uint64_t totalFrames_ = 0;
+    double shownTime_ = 0;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     std::vector<std::function<void()>> frameEndHooks_;

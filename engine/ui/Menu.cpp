@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+// Item call-backs running now: a menu entering meanwhile was opened by a press.
+int activationsRunning = 0;
+}  // namespace
+
 Menu::~Menu() = default;
 
 RefPtr<Menu> Menu::create() { return createWithArray({}); }
@@ -47,14 +52,17 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
     }
     MenuItem* item = getItemForTouch(touch);
     if (!item) return false;
-    selectedItem_ = retained(item);
     tracking_ = true;
+    // Too soon after appearing: the touch is kept from what lies beneath, and presses nothing.
+    guardedPress_ = Director::getInstance()->getShownTime() < guardedUntil_;
+    if (guardedPress_) return true;
+    selectedItem_ = retained(item);
     item->selected();
     return true;
 }
 
 void Menu::onTouchMoved(Touch* touch, Event*) {
-    if (!tracking_) return;
+    if (!tracking_ || guardedPress_) return;
     MenuItem* current = getItemForTouch(touch);
     if (current == selectedItem_.get()) return;
     RefPtr<MenuItem> previous = std::move(selectedItem_);
@@ -66,6 +74,7 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
 void Menu::onTouchEnded(Touch*, Event*) {
     if (!tracking_) return;
     tracking_ = false;
+    guardedPress_ = false;
     // The item's call-back may take this menu, and the item, out of the tree.
     RefPtr<Menu> keepMenu = retained(this);
     RefPtr<MenuItem> item = std::move(selectedItem_);
@@ -73,7 +82,9 @@ void Menu::onTouchEnded(Touch*, Event*) {
     item->unselected();
     // A second press released in the frame the first one changed the scene.
     if (isLeaving()) return;
+    ++activationsRunning;
     item->activate();
+    --activationsRunning;
 }
 
 bool Menu::isLeaving() const { return Director::getInstance()->isSceneChangePending(); }
@@ -81,6 +92,7 @@ bool Menu::isLeaving() const { return Director::getInstance()->isSceneChangePend
 void Menu::onTouchCancelled(Touch*, Event*) {
     if (!tracking_) return;
     tracking_ = false;
+    guardedPress_ = false;
     RefPtr<MenuItem> item = std::move(selectedItem_);
     if (item) item->unselected();
 }
@@ -124,10 +136,17 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
     }
 }
 
+void Menu::onEnter() {
+    Layer::onEnter();
+    guardedUntil_ =
+        activationsRunning > 0 ? Director::getInstance()->getShownTime() + kAppearGuardSeconds : 0;
+}
+
 void Menu::onExit() {
     // A press cut short by leaving the stage ends like a cancelled touch.
     if (tracking_) {
         tracking_ = false;
+        guardedPress_ = false;
         RefPtr<MenuItem> item = std::move(selectedItem_);
         if (item) item->unselected();
     }

@@ -18,6 +18,11 @@ class Touch;
 class Menu : public Layer {
 public:
     static constexpr float kDefaultPadding = 5.0f;
+    // A menu opened by a press (it enters the stage while a menu item's
+    // call-back runs) presses nothing for this long: the second tap of a
+    // quick double press would land on it before the player could read it.
+    // About a double tap's longest gap.
+    static constexpr double kAppearGuardSeconds = 0.3;
 
     static RefPtr<Menu> create();
     static RefPtr<Menu> createWithArray(const std::vector<RefPtr<MenuItem>>& items);
@@ -41,6 +46,7 @@ public:
     // The item being pressed, if any.
     MenuItem* getSelectedItem() const { return selectedItem_.get(); }
 
+    void onEnter() override;
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
 
@@ -60,6 +66,10 @@ protected:
 private:
     bool enabled_ = true;
     bool tracking_ = false;
+    // Until then (shown time) a press that begins presses nothing.
+    double guardedUntil_ = 0;
+    // The press being tracked began too soon after the menu appeared.
+    bool guardedPress_ = false;
     RefPtr<MenuItem> selectedItem_;
     RefPtr<EventListenerTouchOneByOne> listener_;
 };

@@ -2,18 +2,24 @@
 // boxes that can be seen and closed, stored progress out of range, the sixth
 // league's clear, and host news cancelled with the scene's actions.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <climits>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ClearLayer.h"
 #include "GameKeys.h"
+#include "GameLayer.h"
 #include "PauseLayer.h"
 #include "PrivateUserDefault.h"
 #include "SelectLayer.h"
 #include "TitleLayer.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "Utils/RewardVideo.h"
 #include "bridge/HostEventPoster.h"
 #include "engine/actions/ActionCamera.h"
 #include "engine/events/EventKeyboard.h"
@@ -26,7 +32,24 @@ namespace {
 
 class LeaveAnyMomentTest : public ScreenWorld {
 protected:
-    void TearDown() override { engine::ModalMessageBox::uninstall(); }
+    void TearDown() override {
+        engine::ModalMessageBox::uninstall();
+        RewardVideo::setHostPlayer(nullptr);
+    }
+
+    // A match of the first stage, running.
+    GameScene* openMatch() {
+        launch();
+        for (const char* sheet :
+             {"main_gameimage_1.plist", "main_gameimage_2.plist", "main_gameimage_3.plist"})
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        data()->setMatchByStage(1, 0);
+        data()->setEnemyId(data()->getEnemyIdBy(0, 1));
+        harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal));
+        harness->stepUntil([&] { return runningAs<GameScene>() && runningAs<GameScene>()->getIsGameStart(); },
+                           60 * 5);
+        return runningAs<GameScene>();  // the caller checks it started
+    }
 
     // The title panned up to the stage select, on the detail of stage 0.
     SelectLayer* openDetail() {
@@ -60,15 +83,8 @@ TEST_F(LeaveAnyMomentTest, MessageBoxesOnEveryScreenAreSeenAndClosed) {
             ASSERT_NE(openDetail(), nullptr);
             ASSERT_GT(runningAs<TitleLayer>()->getCamera()->getCenter().y, 100);
         } else if (c.screen == Screen::Match) {
-            launch();
-            for (const char* sheet :
-                 {"main_gameimage_1.plist", "main_gameimage_2.plist", "main_gameimage_3.plist"})
-                engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-            data()->setMatchByStage(1, 0);
-            data()->setEnemyId(data()->getEnemyIdBy(0, 1));
-            harness->runScene(GameScene::sceneWithGameMode(GameMode::Normal));
-            ASSERT_TRUE(harness->stepUntil(
-                [&] { return runningAs<GameScene>() && runningAs<GameScene>()->getIsGameStart(); }, 60 * 5));
+            GameScene* match = openMatch();
+            ASSERT_TRUE(match && match->getIsGameStart());
         } else {
             launch();
             settle(3);
@@ -148,6 +164,195 @@ TEST_F(LeaveAnyMomentTest, ResultScreenButtonsPressedTwiceLeaveOnce) {
             EXPECT_NE(runningAs<TitleLayer>(), nullptr);
         }
     }
+}
+
+// The offers a press opens over the screen it was made on: the detail's save
+// offer and the match popup's video offer.
+enum class Offer { Save, MatchVideo };
+
+struct OpenedOffer {
+    engine::Vec2 opener;  // the button that opens the offer
+    std::function<engine::Node*()> yes, no;
+    std::function<bool()> open;  // the offer is still showing
+};
+
+class OfferDoublePressTest : public LeaveAnyMomentTest {
+protected:
+    // The screen with the offer's opener ready to press; nothing opened yet.
+    OpenedOffer prepare(Offer offer) {
+        OpenedOffer o;
+        if (offer == Offer::Save) {
+            SelectLayer* select = openDetail();
+            if (!select) return o;
+            // An item in stock, so closing the offer would start the item hint and store its flag.
+            PrivateUserDefault::setNumberPower(1);
+            store()->setBoolForKey(GameKeys::kIsItemTut, true);
+            data()->setMatchByStage(2, 0);
+            select->goToDetail(0);
+            settle(0.5f);
+            o.opener = centreOf(select->getSaveButton());
+            auto button = [select](bool yes) -> engine::Node* {
+                engine::Node* menu = select->getPopup()->getChildByTag(SelectLayer::kTagPopupMenu);
+                if (!menu || menu->getChildren().empty()) return nullptr;
+                return yes ? menu->getChildren().front().get() : menu->getChildren().back().get();
+            };
+            o.yes = [button] { return button(true); };
+            o.no = [button] { return button(false); };
+            o.open = [select] { return select->getPopup()->isVisible(); };
+            return o;
+        }
+        GameScene* match = openMatch();
+        if (!match) return o;
+        GameLayer* layer = match->getGameLayer();
+        store()->setBoolForKey(GameKeys::kIsTutDiamond, true);
+        PrivateUserDefault::setNumberGem(0);
+        data()->setTotalTimer(200);  // enough play for the video button
+        // The first pitch goes by untouched: the match is lost and its popup counts up.
+        harness->stepUntil([layer] { return layer->getPopupMenu() && layer->getPopupMenu()->isEnabled(); },
+                           60 * 20);
+        if (!layer->getMovieButton() || !layer->getMovieButton()->isVisible()) return OpenedOffer{};
+        o.opener = centreOf(layer->getMovieButton());
+        auto button = [layer](bool yes) -> engine::Node* {
+            engine::Node* dialog = layer->getChildByTag(GameLayer::kTagVideoDialog);
+            if (!dialog) return nullptr;
+            for (const auto& child : dialog->getChildren())
+                if (auto* menu = dynamic_cast<engine::Menu*>(child.get());
+                    menu && menu->getChildren().size() == 2)
+                    return yes ? menu->getChildren().front().get() : menu->getChildren().back().get();
+            return nullptr;
+        };
+        o.yes = [button] { return button(true); };
+        o.no = [button] { return button(false); };
+        o.open = [layer] { return layer->getChildByTag(GameLayer::kTagVideoDialog) != nullptr; };
+        return o;
+    }
+
+    // A press: down, a frame, up.
+    void pressAt(engine::Vec2 at, int id) {
+        harness->touchDown(at, id);
+        harness->step();
+        harness->touchUp(at, id);
+    }
+};
+
+// The second tap of a quick double press on an offer's opener lands on the
+// offer it opened: it presses nothing there. A press after a moment's look does.
+TEST_F(OfferDoublePressTest, TheSecondTapOfADoublePressPressesNothingOnTheOfferItOpened) {
+    const struct {
+        const char* name;
+        Offer offer;
+    } offers[] = {{"save offer", Offer::Save}, {"match video offer", Offer::MatchVideo}};
+    for (const auto& offer : offers) {
+        for (bool onYes : {false, true}) {
+            for (int framesApart : {1, 2, 5, 30}) {
+                const bool deliberate = framesApart == 30;
+                SCOPED_TRACE(std::string(offer.name) + (onYes ? ", yes " : ", no ") +
+                             std::to_string(framesApart) + " frames after");
+                OpenedOffer o = prepare(offer.offer);
+                ASSERT_TRUE(static_cast<bool>(o.open)) << "the screen with the offer did not open";
+                int videosAsked = 0;
+                RewardVideo::setHostPlayer([&] { return ++videosAsked, true; });
+                pressAt(o.opener, 0);
+                ASSERT_TRUE(o.open()) << "the offer did not open";
+                harness->step(framesApart);
+                engine::Node* target = onYes ? o.yes() : o.no();
+                ASSERT_NE(target, nullptr);
+                pressAt(centreOf(target), 1);
+                harness->step(2);
+                if (onYes) {
+                    EXPECT_EQ(videosAsked, deliberate ? 1 : 0);
+                    EXPECT_TRUE(o.open());
+                } else {
+                    EXPECT_EQ(o.open(), !deliberate)
+                        << "the offer's no was pressed, or a deliberate no was not";
+                }
+                if (offer.offer == Offer::Save && !deliberate) {
+                    EXPECT_TRUE(store()->getBoolForKey(GameKeys::kIsItemTut, true))
+                        << "the item hint was started by a press on the save offer";
+                }
+                RewardVideo::setHostPlayer(nullptr);
+            }
+        }
+    }
+}
+
+// The host plays one video per offer, however often its yes is pressed.
+TEST_F(OfferDoublePressTest, YesPressedTwiceAsksForOneVideo) {
+    for (Offer offer : {Offer::Save, Offer::MatchVideo}) {
+        for (int framesApart : {1, 2, 5, 60}) {
+            SCOPED_TRACE(std::string(offer == Offer::Save ? "save offer" : "match video offer") + ", " +
+                         std::to_string(framesApart) + " frames apart");
+            OpenedOffer o = prepare(offer);
+            ASSERT_TRUE(static_cast<bool>(o.open)) << "the screen with the offer did not open";
+            int videosAsked = 0;
+            RewardVideo::setHostPlayer([&] { return ++videosAsked, true; });
+            pressAt(o.opener, 0);
+            harness->step(30);
+            ASSERT_NE(o.yes(), nullptr);
+            const engine::Vec2 yes = centreOf(o.yes());
+            pressAt(yes, 1);
+            harness->step(framesApart);
+            pressAt(yes, 2);
+            harness->step(2);
+            EXPECT_EQ(videosAsked, 1);
+            // No answer came from the host: the offer waits for it.
+            EXPECT_TRUE(o.open());
+            RewardVideo::setHostPlayer(nullptr);
+        }
+    }
+}
+
+// The committed value of one integer setting, read from the file by a second connection.
+int committedInteger(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* row = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &row, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(row) == SQLITE_ROW) value = sqlite3_column_int(row, 0);
+        }
+        sqlite3_finalize(row);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// The popup's gem chance spends 20 gems on an item: no commit of the store
+// file may hold the spend without the item, or the item without the spend.
+TEST_F(LeaveAnyMomentTest, TheGemChanceSpendAndItsItemAreOneCommit) {
+    GameScene* match = openMatch();
+    ASSERT_NE(match, nullptr);
+    GameLayer* layer = match->getGameLayer();
+    store()->setBoolForKey(GameKeys::kIsTutDiamond, true);
+    PrivateUserDefault::setNumberGem(25);
+    PrivateUserDefault::setNumberPower(0);
+    PrivateUserDefault::setNumberSlow(0);
+    store()->flush();
+    const std::string path = engine::UserDefault::getStoreFilePath();
+    // Gems plus 20 a held item: what the player owns, spent or not.
+    auto owned = [&] {
+        return committedInteger(path, PrivateUserDefault::getKeyName("NumberGem")) +
+               20 * (committedInteger(path, PrivateUserDefault::getKeyName("NumberPower")) +
+                     committedInteger(path, PrivateUserDefault::getKeyName("NumberSlow")));
+    };
+    std::vector<int> committed;
+    engine::UserDefault::setCommitObserverForTesting([&](bool durable) {
+        if (durable) committed.push_back(owned());
+    });
+    // The pitch goes by untouched: the loss pays 1 gem, and 26 buy the chance.
+    const bool chance = harness->stepUntil([layer] { return layer->getItemChance() != nullptr; }, 60 * 20);
+    engine::UserDefault::setCommitObserverForTesting(nullptr);
+    ASSERT_TRUE(chance) << "the gem chance never opened";
+    EXPECT_EQ(committedInteger(path, PrivateUserDefault::getKeyName("NumberGem")), 6);
+    EXPECT_EQ(committedInteger(path, PrivateUserDefault::getKeyName("NumberPower")) +
+                  committedInteger(path, PrivateUserDefault::getKeyName("NumberSlow")),
+              1);
+    ASSERT_FALSE(committed.empty());
+    for (size_t i = 0; i < committed.size(); ++i)
+        EXPECT_TRUE(committed[i] == 25 || committed[i] == 26)
+            << "commit " << i << " holds " << committed[i] << " gems and items: a spend split from its item";
 }
 
 TEST_F(LeaveAnyMomentTest, LoadingPlayPressedTwiceLandsOnNothingUnderneath) {

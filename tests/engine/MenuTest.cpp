@@ -402,3 +402,51 @@ TEST(MenuItemTest, DisabledItemDoesNotRunItsCallback) {
     item->setPosition(Vec2(100, 50));
     EXPECT_EQ(item->rect(), engine::Rect(80, 40, 40, 20));
 }
+
+// A press on A opens a second menu (a dialog) whose item C sits where a quick
+// second tap lands. That tap presses nothing and reaches nothing beneath; a
+// tap after a moment's look presses C. A menu shown without a press waits for nothing.
+TEST_F(MenuTest, AMenuOpenedByAPressIgnoresTapsInItsFirstMoment) {
+    const int guardFrames = Harness::framesFor(static_cast<float>(Menu::kAppearGuardSeconds));
+    const struct {
+        const char* name;
+        bool openedByPress;
+        bool paused;  // the press also pauses the director, as the pause button does
+        int framesAfter;
+        bool pressed;
+    } cases[] = {
+        {"second tap at once", true, false, 0, false},
+        {"two frames later", true, false, 2, false},
+        {"five frames later", true, false, 5, false},
+        {"just inside the guard", true, false, guardFrames - 2, false},
+        {"after the guard", true, false, guardFrames + 1, true},
+        {"after the guard on a paused director", true, true, guardFrames + 1, true},
+        {"inside the guard on a paused director", true, true, 5, false},
+        {"shown without a press", false, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        addLayerUnderneath();
+        RefPtr<RecordingItem> dialogItem = RecordingItem::create("C", &events);
+        RefPtr<Menu> dialog = Menu::create(dialogItem);
+        dialog->setPosition(onA());
+        auto open = [&] {
+            scene->addChild(dialog, 2);
+            if (c.paused) engine::Director::getInstance()->pause();
+        };
+        if (c.openedByPress) {
+            a->setCallback([&](Ref*) { open(); });
+            harness.tap(onA());
+        } else {
+            open();
+        }
+        harness.step(c.framesAfter);
+        events.clear();
+        harness.tap(onA());
+        harness.step();
+        const Events pressed = {"C.selected", "C.unselected", "C.activate", "C.callback"};
+        EXPECT_EQ(events, c.pressed ? pressed : Events{});
+        engine::Director::getInstance()->resume();
+    }
+}

@@ -288,6 +288,8 @@ protected:
         EXPECT_FALSE(layer()->getPopupMenu()->isEnabled());
         engine::Node* dialog = layer()->getChildByTag(GameLayer::kTagVideoDialog);
         ASSERT_NE(dialog, nullptr);
+        // Read before pressed: a press in the offer's first moment is taken for a double tap.
+        harness.advance(static_cast<float>(engine::Menu::kAppearGuardSeconds));
         auto* menu = dialog->getChildren().front().get();
         tapNode(menu->getChildren().front().get());  // yes
     }

@@ -154,6 +154,8 @@ TEST_F(SelectLayerTest, SavingWithoutAHostShowsTheOfflineBoxAndSavesNothing) {
 
     auto* popupMenu = select->getPopup()->getChildByTag(SelectLayer::kTagPopupMenu);
     ASSERT_NE(popupMenu, nullptr);
+    // Read before pressed: a press in the offer's first moment is taken for a double tap.
+    harness->advance(static_cast<float>(engine::Menu::kAppearGuardSeconds));
     tapOn(popupMenu->getChildren().front().get());  // yes
     EXPECT_EQ(messageBoxes("インターネットに接続できませんでした。"), 1u);
     EXPECT_EQ(engine::MessageBox::recorded().back().message, "接続を確認してお試しください。");

@@ -6,7 +6,8 @@
 // (pause and title), the player leaves. After each: the store holds every
 // match the player saw won, every gem the popup counted, no spent gems
 // without their item; no stage is playable without its sheets; and the game,
-// reopened from the store, reaches a match.
+// reopened from the store, reaches a match. The frames between the deciding
+// tap and the ball meeting the bat are swept one by one.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -192,7 +193,7 @@ protected:
         if (!l->getIsGameOver()) {
             BallSprite* ball = l->getBallSprite();
             if (scenario_.win && ball && l->getIsTap() && l->getIsStartSession() &&
-                ball->getTag() == GameLayer::kZonePerfect) {
+                ball->getTag() == tapZone_) {
                 harness->tap({100, 100});
                 if (decisiveFrame_ < 0) decisiveFrame_ = frame_;
             }
@@ -262,9 +263,17 @@ protected:
                 EXPECT_TRUE(store()->getBoolForKey(GameKeys::kIsWinGame, false));
             }
         }
+        if (c.win && !seen_.won) {
+            // Left before the ball met the bat: the match was never decided on screen.
+            EXPECT_EQ(store()->getIntegerForKey(GameKeys::kTempSavedStage + std::to_string(c.stage), 0),
+                      c.match)
+                << "a win the player never saw is stored";
+            EXPECT_EQ(heldAndSpent, c.gems) << "gems paid for a match the player never saw end";
+        }
         EXPECT_GE(heldAndSpent, seen_.gemsShown)
             << "gems shown as counted are not stored, or spent without their item";
-        const int reward = c.win ? 5 : 1;
+        // A win of perfect hits pays 5, of other hits 3.
+        const int reward = c.win ? (tapZone_ == GameLayer::kZonePerfect ? 5 : 3) : 1;
         EXPECT_LE(heldAndSpent, c.gems + reward + (tutorialPaid ? 20 : 0))
             << "gems paid twice, or spent without item";
         if (tutorialPaid) {
@@ -319,14 +328,23 @@ protected:
             EXPECT_FALSE(offered) << "pause offered on a decided match";
         }
         if (offered) tapOn(pause->getChildren().front().get());
-        auto* menu = dynamic_cast<PauseLayer*>(match_->getChildByTag(GameScene::kTagPauseLayer));
-        if (!menu) return;  // refused: the run goes on as it would have
-        tapOn(menu->getChildByTag(PauseLayer::kPauseMenuTag)->getChildByTag(PauseLayer::kTitleTag));
+        // The press took a frame, in which the ball may have met the bat.
+        noteWhatIsShown();
+        if (!match_->getChildByTag(GameScene::kTagPauseLayer)) return;  // refused: the run goes on
+        pressOnPauseMenu(PauseLayer::kTitleTag);
         ASSERT_TRUE(harness->stepUntil([this] { return atNextScreen(); }, 120)) << "no screen after title";
         harness->step(60);
         expectNothingLost("pause and title");
         expectNoStageWithoutSheets();
         keepForReopening(".title" + std::to_string(frame));
+    }
+
+    // A press on the open pause menu, as a player makes it: after reading it.
+    void pressOnPauseMenu(int tag) {
+        auto* menu = dynamic_cast<PauseLayer*>(match_->getChildByTag(GameScene::kTagPauseLayer));
+        ASSERT_NE(menu, nullptr);
+        harness->step(30);
+        tapOn(menu->getChildByTag(PauseLayer::kPauseMenuTag)->getChildByTag(tag));
     }
 
     // A new process on each distinct store left behind reaches a running match.
@@ -370,6 +388,8 @@ protected:
     int waitedFrames_ = 0;
     int decisiveFrame_ = -1;
     int frame_ = 0;
+    // Where the bot swings: the early band leaves the longest wait for the bat.
+    int tapZone_ = GameLayer::kZonePerfect;
     std::map<std::string, std::string> reopenings_;
 };
 
@@ -413,12 +433,91 @@ TEST_P(InterruptionSweepTest, LeavingAtAnyFrameOfTheMatchEndLosesNothing) {
     reopenEach();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MatchEnds, InterruptionSweepTest,
-    ::testing::Values(Scenario{"win_with_diamond_tutorial_and_chance", 0, 1, true, 17, false},
-                      Scenario{"loss_with_chance", 0, 2, false, 19, true},
-                      Scenario{"stage_clear", 1, 4, true, 3, true},
-                      Scenario{"last_stage_clear", 5, 4, true, 30, true}),
-    [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+// The deciding tap is made and the ball is on its way to the bat: the match is
+// not decided yet, so pause is still offered. Leaving from that pause (or from
+// the pause the background opens) must leave the store as it was, and a
+// resume must still play the win out and keep it.
+// Only won matches: a lost one is decided by the pitch itself, with no tap to wait on.
+class DecidingTapSweepTest : public InterruptionSweepTest {};
+
+TEST_P(DecidingTapSweepTest, LeavingBetweenTheDecidingTapAndContactStoresWhatWasShown) {
+    tapZone_ = GameLayer::kZoneEarly;
+    startMatch();
+    int contactFrame = -1;
+    while (contactFrame < 0 && frame_ < 60 * 60) {
+        playFrame();
+        if (GameLayer* l = layer(); l && l->getIsDecided()) contactFrame = frame_;
+    }
+    ASSERT_GE(decisiveFrame_, 0);
+    ASSERT_GT(contactFrame, decisiveFrame_ + 1) << "no frame between the tap and the ball meeting the bat";
+
+    enum class Way { PauseTitle, BackgroundTitle, PauseResume };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::PauseTitle, "pause, then title"},
+                {Way::BackgroundTitle, "background, back, then title"},
+                {Way::PauseResume, "pause, then resume"}};
+    for (int frame = decisiveFrame_ + 1; frame <= contactFrame + 1; ++frame) {
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(w.name) + " at frame " + std::to_string(frame) + ", contact at " +
+                         std::to_string(contactFrame));
+            startMatch();
+            while (frame_ < frame && !atNextScreen()) playFrame();
+            GameLayer* l = layer();
+            ASSERT_NE(l, nullptr);
+            const bool decidedBefore = l->getIsDecided();
+            if (w.way == Way::BackgroundTitle) {
+                app->applicationDidEnterBackground();
+                harness->step(5);
+                app->applicationWillEnterForeground();
+            } else if (engine::Menu* pause = match_->getPauseMenu(); pause && pause->isEnabled()) {
+                tapOn(pause->getChildren().front().get());
+            }
+            // The press takes a frame, in which the ball may meet the bat.
+            noteWhatIsShown();
+            const bool paused = match_->getChildByTag(GameScene::kTagPauseLayer) != nullptr;
+            if (decidedBefore) {
+                EXPECT_FALSE(paused) << "pause offered on a decided match";
+                continue;  // the sweep of the match end covers what follows
+            }
+            ASSERT_TRUE(paused) << "pause refused on an open match";
+            const bool decided = l->getIsDecided();
+            const std::string before = storeFingerprint(storePath_);
+            if (w.way == Way::PauseResume) {
+                pressOnPauseMenu(PauseLayer::kResumeTag);
+                while (!atNextScreen() && frame_ < 60 * 60) playFrame();
+                EXPECT_TRUE(seen_.won) << "the resumed swing did not win";
+                expectNothingLost("resumed");
+                continue;
+            }
+            pressOnPauseMenu(PauseLayer::kTitleTag);
+            ASSERT_TRUE(harness->stepUntil([this] { return atNextScreen(); }, 120))
+                << "no screen after title";
+            harness->step(60);
+            if (!decided) {
+                EXPECT_NE(runningAs<TitleLayer>(), nullptr) << "left an undecided match for a result screen";
+                EXPECT_EQ(storeFingerprint(storePath_), before)
+                    << "the store changed after leaving an open match";
+            } else if (scenario_.match == 4) {
+                EXPECT_NE(resultShown(), nullptr) << "a stage clear left from its pause skipped the result";
+            }
+            expectNothingLost(decided ? "decided as the pause opened, then title" : "left before contact");
+            expectNoStageWithoutSheets();
+        }
+    }
+}
+
+const Scenario kWin{"win_with_diamond_tutorial_and_chance", 0, 1, true, 17, false};
+const Scenario kLoss{"loss_with_chance", 0, 2, false, 19, true};
+const Scenario kStageClear{"stage_clear", 1, 4, true, 3, true};
+const Scenario kLastStageClear{"last_stage_clear", 5, 4, true, 30, true};
+
+std::string scenarioName(const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(MatchEnds, InterruptionSweepTest,
+                         ::testing::Values(kWin, kLoss, kStageClear, kLastStageClear), scenarioName);
+INSTANTIATE_TEST_SUITE_P(Wins, DecidingTapSweepTest, ::testing::Values(kWin, kStageClear, kLastStageClear),
+                         scenarioName);
 
 }  // namespace
