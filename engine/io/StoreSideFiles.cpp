@@ -1,6 +1,8 @@
 #include "engine/io/StoreSideFiles.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -110,6 +112,34 @@ bool journalIsOwn(const std::string& path) {
     return alone.mark->id == withJournal.mark->id;
 }
 
+// Whether another process has the file's bytes [start, start + length)
+// locked, as SQLite locks a database it has open. Run only while this
+// process has no connection to the store: closing any descriptor of a file
+// drops the process's own POSIX locks on it.
+bool lockedElsewhere(const std::string& path, off_t start, off_t length) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = start;
+    probe.l_len = length;
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+// Another program has the database open (a backup, a sync, the sqlite3
+// shell): its side files are live and are its to keep. SQLite's unix locks
+// sit at 1 GiB in the file (pending, reserved, the shared range) and, in
+// WAL mode, on the index's "in use" byte.
+bool openElsewhere(const std::string& path) {
+    constexpr off_t kLockBytes = 0x40000000;
+    constexpr off_t kLockRange = 2 + 510;
+    constexpr off_t kIndexInUseByte = 128;
+    return lockedElsewhere(path, kLockBytes, kLockRange) || lockedElsewhere(path + "-shm", kIndexInUseByte, 1);
+}
+
 std::string timeStamp() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
 
 }  // namespace
@@ -137,6 +167,7 @@ StoreSideFiles::Verdict StoreSideFiles::setForeignAside(const std::string& store
     Verdict verdict;
     std::vector<std::string>& moved = verdict.lines;
     StoreCopy::removeLeftovers(storePath);
+    if (openElsewhere(storePath)) return verdict;
     std::error_code ec;
     // A side file beside no store would be applied to the fresh one.
     const bool storeExists = fs::is_regular_file(storePath, ec) && fs::file_size(storePath, ec) > 0 && !ec;

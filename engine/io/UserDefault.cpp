@@ -519,6 +519,8 @@ void UserDefault::playFromMemory(std::map<std::string, Value> rows, const std::s
         }
     }
     values_ = std::move(rows);
+    // Once per session, however often the store reopens (a path set again).
+    if (!announced_.insert(logLine).second) return;
     log("%s", logLine.c_str());
     tellPlayer(kNotSavedTitle, message);
 }

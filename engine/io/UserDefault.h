@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -104,6 +105,8 @@ private:
     std::map<std::string, std::optional<Value>> pending_;
     bool commitFailing_ = false;
     bool readOnly_ = false;
+    // What playFromMemory has already said.
+    std::set<std::string> announced_;
     StoreLock lock_;
     // The file cannot take writes; the player has been told (once per run of failures).
     bool cannotSave_ = false;
