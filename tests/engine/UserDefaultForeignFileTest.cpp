@@ -172,9 +172,11 @@ TEST_F(UserDefaultForeignFileTest, ASideFileFromAnotherDatabaseIsKeptAsideUnappl
                 EXPECT_EQ(store->getIntegerForKey("Strovelle_NumberGem", -1), -1) << label;
             }
             const std::vector<std::string> aside = filesBeside(std::string(c.suffix) + ".stray-");
-            ASSERT_EQ(aside.size(), 1u) << label << "\n" << logs.joined();
-            EXPECT_TRUE(iotest::readWholeFile(aside[0]) == foreignBytes) << label << ": the kept file differs";
-            EXPECT_EQ(linesWith(logs, aside[0]), 1) << label << "\n" << logs.joined();
+            EXPECT_EQ(aside.size(), 1u) << label << "\n" << logs.joined();
+            if (aside.size() == 1) {
+                EXPECT_TRUE(iotest::readWholeFile(aside[0]) == foreignBytes) << label << ": the kept file differs";
+                EXPECT_EQ(linesWith(logs, aside[0]), 1) << label << "\n" << logs.joined();
+            }
             EXPECT_TRUE(filesBeside(".corrupt-").empty()) << label;
 
             // The store goes on as itself and saves.
@@ -247,15 +249,17 @@ TEST_F(UserDefaultForeignFileTest, AStoreFileWithAnotherSchemaIsKeptAsideAndRepl
         }
         runFrames(1);
         const std::vector<std::string> aside = filesBeside(".foreign-");
-        ASSERT_EQ(aside.size(), 1u) << c.label << "\n" << logs.joined();
-        EXPECT_TRUE(iotest::readWholeFile(aside[0]) == before) << c.label << ": the kept file differs";
+        EXPECT_EQ(aside.size(), 1u) << c.label << "\n" << logs.joined();
         EXPECT_EQ(linesWith(logs, "is not the game's"), 1) << c.label << "\n" << logs.joined();
         // Told once, where the file is, and not that the disk is to blame.
         EXPECT_EQ(boxesTitled(kCannotSaveTitle), 0) << c.label;
-        ASSERT_EQ(boxesTitled(kStoreBoxTitle), 1) << c.label;
-        const std::string message = engine::MessageBox::recorded().back().message;
-        EXPECT_NE(message.find(aside[0]), std::string::npos) << c.label << ": " << message;
-        EXPECT_NE(message.find("このゲームのものではなかった"), std::string::npos) << c.label << ": " << message;
+        EXPECT_EQ(boxesTitled(kStoreBoxTitle), 1) << c.label;
+        if (aside.size() == 1 && boxesTitled(kStoreBoxTitle) == 1) {
+            EXPECT_TRUE(iotest::readWholeFile(aside[0]) == before) << c.label << ": the kept file differs";
+            const std::string message = engine::MessageBox::recorded().back().message;
+            EXPECT_NE(message.find(aside[0]), std::string::npos) << c.label << ": " << message;
+            EXPECT_NE(message.find("このゲームのものではなかった"), std::string::npos) << c.label << ": " << message;
+        }
 
         // The fresh store saves, the match's save included.
         EXPECT_TRUE(store->isPersistent()) << c.label;

@@ -184,7 +184,7 @@ TEST_F(UserDefaultSharedStoreTest, ASecondGameOnTheDataFolderPlaysReadOnlyAndWri
         }
         char word = 0;
         ASSERT_EQ(read(ready[0], &word, 1), 1);
-        ASSERT_EQ(word, 'y') << c.label << ": the first game could not use its store";
+        EXPECT_EQ(word, 'y') << c.label << ": the first game could not use its store";
 
         iotest::LogCapture logs;
         UserDefault* second = UserDefault::getInstance();
@@ -323,8 +323,8 @@ TEST_F(UserDefaultSharedStoreTest, WithoutAHomeOnlyAPrivateFolderOfTheUsersOwnHo
             EXPECT_EQ(UserDefault::getStoreFilePath(), folder + "UserDefault.sqlite") << c.label;
             EXPECT_TRUE(store->isPersistent()) << c.label;
             EXPECT_TRUE(engine::MessageBox::recorded().empty()) << c.label;
-            struct stat st;
-            ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << c.label;
+            struct stat st = {};
+            EXPECT_EQ(::lstat(folder.c_str(), &st), 0) << c.label;
             EXPECT_EQ(st.st_mode & 0777, 0700u) << c.label;
         } else {
             EXPECT_FALSE(store->isPersistent()) << c.label;
