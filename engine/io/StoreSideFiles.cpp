@@ -137,7 +137,8 @@ bool openElsewhere(const std::string& path) {
     constexpr off_t kLockBytes = 0x40000000;
     constexpr off_t kLockRange = 2 + 510;
     constexpr off_t kIndexInUseByte = 128;
-    return lockedElsewhere(path, kLockBytes, kLockRange) || lockedElsewhere(path + "-shm", kIndexInUseByte, 1);
+    return lockedElsewhere(path, kLockBytes, kLockRange) ||
+           lockedElsewhere(path + "-shm", kIndexInUseByte, 1);
 }
 
 std::string timeStamp() { return std::to_string(static_cast<long long>(std::time(nullptr))); }

@@ -187,7 +187,8 @@ bool isOwnSchemaEntry(sqlite3_stmt* row) {
 // Answers Foreign, with the first entry that is not the store's own in `why`.
 UserDefault::Fault checkSchema(sqlite3* db, std::string& why) {
     sqlite3_stmt* schema = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &schema, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &schema, nullptr) !=
+        SQLITE_OK)
         return failure(db, "reading the schema", why);
     int step = SQLITE_ROW;
     UserDefault::Fault fault = UserDefault::Fault::None;
@@ -198,13 +199,15 @@ UserDefault::Fault checkSchema(sqlite3* db, std::string& why) {
         }
     }
     sqlite3_finalize(schema);
-    if (fault == UserDefault::Fault::None && step != SQLITE_DONE) return failure(db, "reading the schema", why);
+    if (fault == UserDefault::Fault::None && step != SQLITE_DONE)
+        return failure(db, "reading the schema", why);
     return fault;
 }
 
 // Whatever key and value rows a foreign file gives, with or without a type.
 void readForeignRows(sqlite3* db, std::map<std::string, Value>& rows) {
-    for (const char* sql : {"SELECT key, type, value FROM settings", "SELECT key, NULL, value FROM settings"}) {
+    for (const char* sql :
+         {"SELECT key, type, value FROM settings", "SELECT key, NULL, value FROM settings"}) {
         sqlite3_stmt* select = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) != SQLITE_OK) {
             sqlite3_finalize(select);
@@ -229,7 +232,8 @@ void distrustSchema(sqlite3* db) {
 // Checks the file and loads its rows, changing nothing, so a file moved
 // aside or left alone is the file as it was found. A foreign file answers
 // Foreign with every row it gives.
-UserDefault::Fault checkAndRead(sqlite3* db, std::map<std::string, Value>& rows, std::string& why, int waitMs) {
+UserDefault::Fault checkAndRead(sqlite3* db, std::map<std::string, Value>& rows, std::string& why,
+                                int waitMs) {
     sqlite3_busy_timeout(db, waitMs);
     distrustSchema(db);
     // The full check, not quick_check: a key index out of step with the rows
@@ -410,8 +414,9 @@ void UserDefault::open(const std::string& path, bool retrying) {
     path_ = path;
     readOnly_ = false;
     if (path.empty()) {
-        playFromMemory({}, "UserDefault: there is no private folder for the store; playing from memory, "
-                           "nothing is saved this session",
+        playFromMemory({},
+                       "UserDefault: there is no private folder for the store; playing from memory, "
+                       "nothing is saved this session",
                        kNoFolderText);
         return;
     }

@@ -42,10 +42,11 @@ TEST(ScratchStoreTest, RunsThatAreNotAPlayersSessionLeaveThePlayersStoreAlone) {
         {"balance", {"--headless", "--balance", "--trials", "1", "--jobs", "2"}, false},
         // Into the first match, whose tutorial stores that it was seen.
         {"screenshot",
-         {"--headless", "--host", "none", "--seed", "1", "--screenshot", "shot.png", "--frames", "600", "--taps",
-          "90:160,219;250:31,304;320:160,171;400:160,345;490:160,200;550:160,200"},
+         {"--headless", "--host", "none", "--seed", "1", "--screenshot", "shot.png", "--frames", "600",
+          "--taps", "90:160,219;250:31,304;320:160,171;400:160,345;490:160,200;550:160,200"},
          false},
-        {"autoplay with a data folder", {"--headless", "--autoplay", "casual", "--matches", "2", "--seed", "3"},
+        {"autoplay with a data folder",
+         {"--headless", "--autoplay", "casual", "--matches", "2", "--seed", "3"},
          true},
     };
     for (const Case& c : cases) {
@@ -79,8 +80,7 @@ TEST(ScratchStoreTest, RunsThatAreNotAPlayersSessionLeaveThePlayersStoreAlone) {
         EXPECT_EQ(run.exitCode, 0) << c.label << "\n" << run.err;
 
         EXPECT_TRUE(readAll(playerStore) == before) << c.label << ": the player's store changed";
-        EXPECT_EQ(entriesOf(playerFolder), filesBefore)
-            << c.label << ": the run opened the player's folder";
+        EXPECT_EQ(entriesOf(playerFolder), filesBefore) << c.label << ": the run opened the player's folder";
         // The scratch folder goes with the run.
         EXPECT_TRUE(entriesOf(dir / "tmp").empty()) << c.label << ": left " << entriesOf(dir / "tmp").size();
         if (c.withDataDir) {

@@ -56,9 +56,11 @@ std::string foreignJournal(const std::string& path) {
     inKilledChild([&] {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
-        run(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2;"
-                "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
-                " INSERT INTO t SELECT randomblob(300) FROM n;");
+        run(db,
+            "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2;"
+            "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+            "400)"
+            " INSERT INTO t SELECT randomblob(300) FROM n;");
         run(db, "BEGIN; UPDATE t SET x = randomblob(300);");
     });
     return path + "-journal";
@@ -82,9 +84,11 @@ std::string foreignUnnamedWal(const std::string& path) {
     inKilledChild([&] {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
-        run(db, "PRAGMA journal_mode=WAL;"
-                "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-                "INSERT INTO settings VALUES ('Strovelle_NumberGem', 'int', 5), ('name', 'string', 'someone else');");
+        run(db,
+            "PRAGMA journal_mode=WAL;"
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+            "INSERT INTO settings VALUES ('Strovelle_NumberGem', 'int', 5), ('name', 'string', 'someone "
+            "else');");
     });
     return path + "-wal";
 }
@@ -149,7 +153,8 @@ TEST_F(UserDefaultForeignFileTest, ASideFileFromAnotherDatabaseIsKeptAsideUnappl
     for (const char* tempFolder : {static_cast<const char*>(nullptr), "/nonexistent/strovelle-tmp"}) {
         for (const Case& c : cases) {
             const std::string label = std::string(c.label) + (tempFolder ? ", no temporary folder" : "");
-            const std::string caseDir = dir / ("case-" + std::to_string(&c - cases) + (tempFolder ? "-notmp" : ""));
+            const std::string caseDir =
+                dir / ("case-" + std::to_string(&c - cases) + (tempFolder ? "-notmp" : ""));
             useStore(caseDir + "/store/UserDefault.sqlite");
             std::filesystem::create_directories(caseDir + "/store");
             std::filesystem::create_directories(caseDir + "/scratch");
@@ -174,7 +179,8 @@ TEST_F(UserDefaultForeignFileTest, ASideFileFromAnotherDatabaseIsKeptAsideUnappl
             const std::vector<std::string> aside = filesBeside(std::string(c.suffix) + ".stray-");
             EXPECT_EQ(aside.size(), 1u) << label << "\n" << logs.joined();
             if (aside.size() == 1) {
-                EXPECT_TRUE(iotest::readWholeFile(aside[0]) == foreignBytes) << label << ": the kept file differs";
+                EXPECT_TRUE(iotest::readWholeFile(aside[0]) == foreignBytes)
+                    << label << ": the kept file differs";
                 EXPECT_EQ(linesWith(logs, aside[0]), 1) << label << "\n" << logs.joined();
             }
             EXPECT_TRUE(filesBeside(".corrupt-").empty()) << label;
@@ -196,7 +202,8 @@ TEST_F(UserDefaultForeignFileTest, ASideFileFromAnotherDatabaseIsKeptAsideUnappl
 }
 
 TEST_F(UserDefaultForeignFileTest, AStoreFileWithAnotherSchemaIsKeptAsideAndReplacedWithWhatItHeld) {
-    const auto rebuilt = [](const std::string& columns, const std::string& insert, const std::string& select) {
+    const auto rebuilt = [](const std::string& columns, const std::string& insert,
+                            const std::string& select) {
         return "CREATE TABLE s2 (" + columns + "); INSERT INTO s2 (" + insert + ") SELECT " + select +
                " FROM settings; DROP TABLE settings; ALTER TABLE s2 RENAME TO settings;";
     };
@@ -215,10 +222,11 @@ TEST_F(UserDefaultForeignFileTest, AStoreFileWithAnotherSchemaIsKeptAsideAndRepl
         {"a trigger that refuses rows",
          "CREATE TRIGGER no_rows BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;", true},
         {"an extra view", "CREATE VIEW everything AS SELECT * FROM settings;", true},
-        {"the settings as a view", "ALTER TABLE settings RENAME TO kv; CREATE VIEW settings AS SELECT * FROM kv;",
-         true},
+        {"the settings as a view",
+         "ALTER TABLE settings RENAME TO kv; CREATE VIEW settings AS SELECT * FROM kv;", true},
         {"an extra NOT NULL column",
-         rebuilt(ownColumns + ", owner TEXT NOT NULL", "key, type, value, owner", "key, type, value, 'me'"), true},
+         rebuilt(ownColumns + ", owner TEXT NOT NULL", "key, type, value, owner", "key, type, value, 'me'"),
+         true},
         {"a check only the match's save trips",
          rebuilt(ownColumns + " CHECK (typeof(value) <> 'integer' OR value < 1300)", "key, type, value",
                  "key, type, value"),
@@ -258,7 +266,8 @@ TEST_F(UserDefaultForeignFileTest, AStoreFileWithAnotherSchemaIsKeptAsideAndRepl
             EXPECT_TRUE(iotest::readWholeFile(aside[0]) == before) << c.label << ": the kept file differs";
             const std::string message = engine::MessageBox::recorded().back().message;
             EXPECT_NE(message.find(aside[0]), std::string::npos) << c.label << ": " << message;
-            EXPECT_NE(message.find("このゲームのものではなかった"), std::string::npos) << c.label << ": " << message;
+            EXPECT_NE(message.find("このゲームのものではなかった"), std::string::npos)
+                << c.label << ": " << message;
         }
 
         // The fresh store saves, the match's save included.
@@ -274,7 +283,8 @@ TEST_F(UserDefaultForeignFileTest, AStoreFileWithAnotherSchemaIsKeptAsideAndRepl
         if (c.valuesRead) {
             EXPECT_EQ(store->getStringForKey("name"), "batter") << c.label;
         }
-        EXPECT_TRUE(engine::MessageBox::recorded().empty()) << c.label << ": the fresh store was judged again";
+        EXPECT_TRUE(engine::MessageBox::recorded().empty())
+            << c.label << ": the fresh store was judged again";
         EXPECT_EQ(filesBeside(".foreign-").size(), 1u) << c.label;
         UserDefault::destroyInstance();
         iotest::RawStore raw(storePath);

@@ -99,8 +99,8 @@ TEST_F(UserDefaultSharedStoreTest, AStoreHeldAtStartIsWaitedForAndNeverPlayedAsE
         {"a write lock for 1.5 s", "BEGIN EXCLUSIVE", 1500, true, true},
         {"a write lock past the start", "BEGIN EXCLUSIVE", -1, false, true},
         // The other program keeps even readers out.
-        {"a lock that keeps readers out", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM settings",
-         -1, false, false},
+        {"a lock that keeps readers out",
+         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM settings", -1, false, false},
     };
     for (const Case& c : cases) {
         useStore(dir / ("held-" + std::to_string(&c - cases) + "/UserDefault.sqlite"));
@@ -247,8 +247,9 @@ private:
 // A store someone else left for the game to play.
 void plant(const std::string& folder) {
     iotest::RawStore raw(folder + "UserDefault.sqlite", true);
-    raw.exec("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-             "INSERT INTO settings VALUES ('Strovelle_NumberGem', 'int', 99999);");
+    raw.exec(
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+        "INSERT INTO settings VALUES ('Strovelle_NumberGem', 'int', 99999);");
 }
 
 }  // namespace
@@ -263,7 +264,11 @@ TEST_F(UserDefaultSharedStoreTest, WithoutAHomeOnlyAPrivateFolderOfTheUsersOwnHo
     };
     const Case cases[] = {
         {"no folder yet", [](const std::string&) {}, true},
-        {"the user's own private folder", [](const std::string& f) { fs::create_directory(f); ::chmod(f.c_str(), 0700); },
+        {"the user's own private folder",
+         [](const std::string& f) {
+             fs::create_directory(f);
+             ::chmod(f.c_str(), 0700);
+         },
          true},
         {"a folder open to everyone",
          [](const std::string& f) {
@@ -295,8 +300,8 @@ TEST_F(UserDefaultSharedStoreTest, WithoutAHomeOnlyAPrivateFolderOfTheUsersOwnHo
              fs::create_directory_symlink(target, f.substr(0, f.size() - 1));
          },
          false},
-        {"a file in its place",
-         [](const std::string& f) { std::ofstream(f.substr(0, f.size() - 1)) << "x"; }, false},
+        {"a file in its place", [](const std::string& f) { std::ofstream(f.substr(0, f.size() - 1)) << "x"; },
+         false},
     };
     for (const Case& c : cases) {
         if (std::string(c.label) == "another user's folder" && ::geteuid() != 0) {
@@ -315,7 +320,8 @@ TEST_F(UserDefaultSharedStoreTest, WithoutAHomeOnlyAPrivateFolderOfTheUsersOwnHo
 
         iotest::LogCapture logs;
         UserDefault* store = UserDefault::getInstance();
-        EXPECT_NE(store->getIntegerForKey("Strovelle_NumberGem"), 99999) << c.label << ": a planted store was read";
+        EXPECT_NE(store->getIntegerForKey("Strovelle_NumberGem"), 99999)
+            << c.label << ": a planted store was read";
         store->setIntegerForKey("Strovelle_NumberGem", 7);
         store->flush();
         runFrames(2);
@@ -328,7 +334,8 @@ TEST_F(UserDefaultSharedStoreTest, WithoutAHomeOnlyAPrivateFolderOfTheUsersOwnHo
             EXPECT_EQ(st.st_mode & 0777, 0700u) << c.label;
         } else {
             EXPECT_FALSE(store->isPersistent()) << c.label;
-            EXPECT_EQ(store->getIntegerForKey("Strovelle_NumberGem"), 7) << c.label << ": play goes on from memory";
+            EXPECT_EQ(store->getIntegerForKey("Strovelle_NumberGem"), 7)
+                << c.label << ": play goes on from memory";
             EXPECT_EQ(boxesTitled(kNotSavedTitle), 1) << c.label;
             EXPECT_EQ(linesWith(logs, "cannot hold the game's data"), 1) << c.label << "\n" << logs.joined();
         }
