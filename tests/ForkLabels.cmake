@@ -16,6 +16,9 @@ endfunction()
 
 label_fork(engine
   UserDefaultTest.DestroyAndProcessExitCommitPendingWrites
-  UserDefaultTest.KilledWriterLeavesEveryReportedCommit)
+  UserDefaultTest.KilledWriterLeavesEveryReportedCommit
+  UserDefaultForeignFileTest.ASideFileFromAnotherDatabaseIsKeptAsideUnapplied
+  UserDefaultSharedStoreTest.AStoreHeldAtStartIsWaitedForAndNeverPlayedAsEmpty
+  UserDefaultSharedStoreTest.ASecondGameOnTheDataFolderPlaysReadOnlyAndWritesNothing)
 # The runner's --jobs workers.
 label_fork(e2e AutoplayCommandTest.BalanceReportWritesATableCsvAndChart)

@@ -333,7 +333,7 @@ constexpr const char* kBusyText =
     "読み込めた記録でこのまま遊べます。";
 constexpr const char* kSecondGameText =
     "このゲームがもう一つ動いていて、セーブデータはそちらが使っています。"
-    "こちらで遊んだ記録は保存されません。";
+    "こちらでの記録は保存されません。";
 constexpr const char* kForeignLeftText =
     "セーブデータの横にこのゲームのものではないファイルがあり、取りのけられなかったため、"
     "今回の記録は保存されません。";

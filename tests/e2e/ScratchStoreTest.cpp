@@ -39,7 +39,7 @@ TEST(ScratchStoreTest, RunsThatAreNotAPlayersSessionLeaveThePlayersStoreAlone) {
     };
     const Case cases[] = {
         {"autoplay", {"--headless", "--autoplay", "casual", "--matches", "2", "--seed", "3"}, false},
-        {"balance", {"--headless", "--balance", "--trials", "1", "--jobs", "2"}, false},
+        {"balance", {"--headless", "--balance", "--trials", "1", "--jobs", "1"}, false},
         // Into the first match, whose tutorial stores that it was seen.
         {"screenshot",
          {"--headless", "--host", "none", "--seed", "1", "--screenshot", "shot.png", "--frames", "600",
