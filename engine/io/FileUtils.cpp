@@ -80,8 +80,8 @@ std::string defaultWritablePath() {
     // No home at all (a bare service account): a folder of the user's own in
     // the temporary folder, or none at all (the game then keeps nothing).
     const char* tmp = std::getenv("TMPDIR");
-    const std::string folder = withTrailingSlash(tmp && isAbsolute(tmp) ? tmp : "/tmp") + "strovelle-" +
-                               std::to_string(::geteuid()) + "/";
+    std::string folder = withTrailingSlash(tmp && isAbsolute(tmp) ? tmp : "/tmp") + "strovelle-" +
+                         std::to_string(::geteuid()) + "/";
     const std::string refused = PrivateFolder::prepare(folder);
     if (refused.empty()) return folder;
     static std::mutex logged;

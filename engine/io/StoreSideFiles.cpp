@@ -154,7 +154,7 @@ std::string StoreSideFiles::freeName(const std::string& path, const char* tag) {
 }
 
 std::string StoreSideFiles::moveAside(const std::string& storePath, const char* tag) {
-    const std::string target = freeName(storePath, tag);
+    std::string target = freeName(storePath, tag);
     if (std::rename(storePath.c_str(), target.c_str()) != 0) return "";
     std::error_code ec;
     for (const char* suffix : {"-wal", "-journal", "-shm"}) {
