@@ -496,15 +496,7 @@ void UserDefault::open(const std::string& path, bool retrying) {
         // commit tries the file again.
         log("UserDefault: cannot open store %s (%s); keeping values in memory", path.c_str(), why.c_str());
     }
-    // Writes made while there was no file stay on top of what the file holds.
-    for (const auto& [key, value] : pending_) {
-        if (value) {
-            rows[key] = *value;
-        } else {
-            rows.erase(key);
-        }
-    }
-    values_ = std::move(rows);
+    takeValues(std::move(rows));
     if (fault == Fault::Unwritable) cannotSave(why);
     if (resetFromForeign) {
         keepEverythingPending();
@@ -516,6 +508,15 @@ void UserDefault::playFromMemory(std::map<std::string, Value> rows, const std::s
                                  const char* message) {
     close();
     readOnly_ = true;
+    takeValues(std::move(rows));
+    // Once per session, however often the store reopens (a path set again).
+    if (!announced_.insert(logLine).second) return;
+    log("%s", logLine.c_str());
+    tellPlayer(kNotSavedTitle, message);
+}
+
+void UserDefault::takeValues(std::map<std::string, Value> rows) {
+    // Writes made while there was no file stay on top of what the file holds.
     for (const auto& [key, value] : pending_) {
         if (value) {
             rows[key] = *value;
@@ -524,10 +525,6 @@ void UserDefault::playFromMemory(std::map<std::string, Value> rows, const std::s
         }
     }
     values_ = std::move(rows);
-    // Once per session, however often the store reopens (a path set again).
-    if (!announced_.insert(logLine).second) return;
-    log("%s", logLine.c_str());
-    tellPlayer(kNotSavedTitle, message);
 }
 
 UserDefault::Fault UserDefault::tryOpen(const std::string& path, std::map<std::string, Value>& rows,

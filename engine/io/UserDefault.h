@@ -82,6 +82,8 @@ private:
     // a lock; on failure closes and answers why. A file that read before the
     // fault (busy, unwritable, foreign) leaves its rows in `rows`.
     Fault tryOpen(const std::string& path, std::map<std::string, Value>& rows, std::string& why, int waitMs);
+    // The values in memory become `rows` with the pending writes on top.
+    void takeValues(std::map<std::string, Value> rows);
     // The rest of the session runs on `rows` and writes nothing; said once.
     void playFromMemory(std::map<std::string, Value> rows, const std::string& logLine, const char* message);
     Fault prepareWrites(sqlite3* db, std::string& why);
