@@ -18,6 +18,7 @@ label_fork(engine
   UserDefaultTest.DestroyAndProcessExitCommitPendingWrites
   UserDefaultTest.KilledWriterLeavesEveryReportedCommit
   UserDefaultForeignFileTest.ASideFileFromAnotherDatabaseIsKeptAsideUnapplied
+  UserDefaultForeignFileTest.AForeignFileThatCannotBeMovedIsNeverObeyedAndNothingIsSaved
   UserDefaultSharedStoreTest.AStoreHeldAtStartIsWaitedForAndNeverPlayedAsEmpty
   UserDefaultSharedStoreTest.ASecondGameOnTheDataFolderPlaysReadOnlyAndWritesNothing)
 # The runner's --jobs workers.

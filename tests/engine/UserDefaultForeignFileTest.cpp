@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "IoTestHelpers.h"
 #include "RawStore.h"
+#include "ScratchMount.h"
 #include "StoreTestFixture.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/MessageBox.h"
@@ -289,5 +291,56 @@ TEST_F(UserDefaultForeignFileTest, AStoreFileWithAnotherSchemaIsKeptAsideAndRepl
         UserDefault::destroyInstance();
         iotest::RawStore raw(storePath);
         EXPECT_EQ(raw.text("Strovelle_NumberGem"), "1300") << c.label;
+    }
+}
+
+// In a folder that has become read-only a foreign file cannot be moved: the
+// store is then read without it, and nothing of the session is written.
+TEST_F(UserDefaultForeignFileTest, AForeignFileThatCannotBeMovedIsNeverObeyedAndNothingIsSaved) {
+    struct Case {
+        const char* label;
+        std::function<void(UserDefaultForeignFileTest&)> plant;
+    };
+    const Case cases[] = {
+        {"a WAL of another store",
+         [](UserDefaultForeignFileTest& t) {
+             const std::string wal = foreignNamedWal(t.dir / "other/UserDefault.sqlite");
+             std::filesystem::copy_file(wal, t.storePath + "-wal");
+         }},
+        {"a rollback journal of another database",
+         [](UserDefaultForeignFileTest& t) {
+             const std::string journal = foreignJournal(t.dir / "other.sqlite");
+             std::filesystem::copy_file(journal, t.storePath + "-journal");
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string mountPoint = dir / ("ro-" + std::to_string(&c - cases));
+        iotest::ScratchMount disk(mountPoint, 1 << 20);
+        if (!disk.error().empty()) GTEST_SKIP() << "no tmpfs to make read-only here (" << disk.error() << ")";
+        useStore(mountPoint + "/UserDefault.sqlite");
+        storeProgress();
+        c.plant(*this);
+        std::map<std::string, std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(mountPoint))
+            before[entry.path().string()] = iotest::readWholeFile(entry.path());
+        ASSERT_TRUE(disk.setReadOnly(true)) << c.label;
+        engine::MessageBox::clearRecorded();
+
+        iotest::LogCapture logs;
+        UserDefault* store = UserDefault::getInstance();
+        expectProgress(store, c.label);
+        EXPECT_FALSE(store->isPersistent()) << c.label;
+        store->setIntegerForKey("Strovelle_NumberGem", 1300);
+        store->flush();
+        runFrames(120);
+        EXPECT_EQ(boxesTitled("記録は保存されません"), 1) << c.label;
+        EXPECT_EQ(linesWith(logs, "playing read-only"), 1) << c.label << "\n" << logs.joined();
+        UserDefault::destroyInstance();
+
+        std::map<std::string, std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(mountPoint))
+            after[entry.path().string()] = iotest::readWholeFile(entry.path());
+        EXPECT_TRUE(after == before) << c.label << ": the folder changed";
+        ASSERT_TRUE(disk.setReadOnly(false)) << c.label;
     }
 }
