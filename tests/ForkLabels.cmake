@@ -16,6 +16,10 @@ endfunction()
 
 label_fork(engine
   UserDefaultTest.DestroyAndProcessExitCommitPendingWrites
-  UserDefaultTest.KilledWriterLeavesEveryReportedCommit)
+  UserDefaultTest.KilledWriterLeavesEveryReportedCommit
+  UserDefaultForeignFileTest.ASideFileFromAnotherDatabaseIsKeptAsideUnapplied
+  UserDefaultForeignFileTest.AForeignFileThatCannotBeMovedIsNeverObeyedAndNothingIsSaved
+  UserDefaultSharedStoreTest.AStoreHeldAtStartIsWaitedForAndNeverPlayedAsEmpty
+  UserDefaultSharedStoreTest.ASecondGameOnTheDataFolderPlaysReadOnlyAndWritesNothing)
 # The runner's --jobs workers.
 label_fork(e2e AutoplayCommandTest.BalanceReportWritesATableCsvAndChart)

@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FolderResourceSource.h"
 #include "engine/io/PlistReader.h"
+#include "engine/io/PrivateFolder.h"
 
 #ifndef STROVELLE_RESOURCES_DIR
 #define STROVELLE_RESOURCES_DIR "resources"
@@ -76,8 +77,23 @@ std::string defaultWritablePath() {
     if (xdg && isAbsolute(xdg)) return withTrailingSlash(xdg) + "strovelle/";
     const char* home = std::getenv("HOME");
     if (home && isAbsolute(home)) return withTrailingSlash(home) + ".local/share/strovelle/";
-    // No home at all (a bare service account): keep data per user in /tmp.
-    return "/tmp/strovelle-" + std::to_string(::getuid()) + "/";
+    // No home at all (a bare service account): a folder of the user's own in
+    // the temporary folder, or none at all (the game then keeps nothing).
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = withTrailingSlash(tmp && isAbsolute(tmp) ? tmp : "/tmp") + "strovelle-" +
+                         std::to_string(::geteuid()) + "/";
+    const std::string refused = PrivateFolder::prepare(folder);
+    if (refused.empty()) return folder;
+    static std::mutex logged;
+    static std::string lastRefused;
+    std::lock_guard<std::mutex> lock(logged);
+    if (lastRefused != folder + refused) {
+        lastRefused = folder + refused;
+        log("FileUtils: neither XDG_DATA_HOME nor HOME is set and %s cannot hold the game's data (%s); "
+            "nothing is kept between runs",
+            folder.c_str(), refused.c_str());
+    }
+    return "";
 }
 
 }  // namespace
@@ -311,7 +327,7 @@ std::string FileUtils::getWritablePath() const {
         path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
     }
     // Checked every time: the folder may have been removed while we ran.
-    if (!statIs(path, S_IFDIR)) createDirectory(path);
+    if (!path.empty() && !statIs(path, S_IFDIR)) createDirectory(path);
     return path;
 }
 

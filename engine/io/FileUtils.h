@@ -57,7 +57,8 @@ public:
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
 
     // Where the game may write (settings, captures); ends with a slash and
-    // exists once this returns (created on demand).
+    // exists once this returns (created on demand). Empty when there is no
+    // such place: no home, and no private folder in the temporary folder.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 

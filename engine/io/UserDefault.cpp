@@ -16,6 +16,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/StoreCopy.h"
+#include "engine/io/StoreSideFiles.h"
 #include "engine/platform/MessageBox.h"
 
 namespace engine {
@@ -30,8 +32,11 @@ std::function<void(bool)> commitObserver;
 // After a failed commit the per-frame commit waits this many frames, so a
 // full or locked disk costs one attempt a second rather than one a frame.
 constexpr int kRetryFrames = 60;
-// The store is ours alone; a lock means another copy of the game runs.
+// Frame commits must not stall the game; a lock there is retried later.
 constexpr int kBusyTimeoutMs = 50;
+// At start-up a program holding the store (a backup, a sync) is waited for,
+// since a store that cannot be read must not be played as empty.
+constexpr int kStartupWaitMs = 3000;
 
 const char* typeTag(Value::Type type) {
     switch (type) {
@@ -89,31 +94,9 @@ bool exec(sqlite3* db, const char* sql, std::string& why) {
     return false;
 }
 
-std::string timeStamp() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
-
-// The first free name of the form path + tag + time[-n].
-std::string freeName(const std::string& path, const char* tag) {
-    const std::string base = path + tag + timeStamp();
-    std::string target = base;
-    for (int n = 1; std::filesystem::exists(target); ++n) target = base + "-" + std::to_string(n);
-    return target;
-}
-
-// Moves the file (and its journal files) to a name nobody opens, so what it
-// holds can still be looked at but the game starts fresh.
-std::string moveAside(const std::string& path) {
-    std::string target = freeName(path, ".corrupt-");
-    if (std::rename(path.c_str(), target.c_str()) != 0) return "";
-    for (const char* suffix : {"-wal", "-journal"}) {
-        const std::string side = path + suffix;
-        if (std::filesystem::exists(side)) std::rename(side.c_str(), (target + suffix).c_str());
-    }
-    ::unlink((path + "-shm").c_str());
-    return target;
-}
-
-// Every store names itself in a row that each commit rewrites, so each
-// transaction in its WAL carries the name.
+// Every store names itself in a row that each commit rewrites (see StoreSideFiles).
+constexpr const char* kCreateSettings =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
 constexpr const char* kCreateMeta =
     "CREATE TABLE IF NOT EXISTS store_meta (name TEXT PRIMARY KEY NOT NULL, value)";
 constexpr const char* kTouchMeta = "UPDATE store_meta SET value = value + 1 WHERE name = 'commits'";
@@ -128,98 +111,6 @@ std::string newStoreId() {
         id += digits[b & 15];
     }
     return id;
-}
-
-// The store's name and commit count as the file at `path` gives them: an
-// empty name for a file without one, nothing when it cannot be read at all.
-struct StoreMark {
-    std::string id;
-    sqlite3_int64 commits = 0;
-};
-
-std::optional<StoreMark> readStoreMark(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::optional<StoreMark> mark;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name, value FROM store_meta WHERE name IN ('id', 'commits')", -1,
-                               &stmt, nullptr) == SQLITE_OK) {
-            mark = StoreMark();
-            int rc = SQLITE_ROW;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                if (columnText(stmt, 0) == "id") {
-                    mark->id = columnText(stmt, 1);
-                } else {
-                    mark->commits = sqlite3_column_int64(stmt, 1);
-                }
-            }
-            if (rc != SQLITE_DONE) mark.reset();
-        } else if (sqlite3_errcode(db) == SQLITE_ERROR) {
-            mark = StoreMark();  // no meta table: a store from before names
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close_v2(db);
-    return mark;
-}
-
-// A copy of the store (and, asked for, its WAL) in a folder of its own
-// under the temporary folder, so SQLite can read it, WAL and all, without
-// touching the store's own files. Removed with the object.
-class SandboxCopy {
-public:
-    SandboxCopy(const std::string& path, bool withWal) {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "strovelle-store-XXXXXX").string();
-        if (ec || !::mkdtemp(pattern.data())) return;
-        folder_ = pattern;
-        const std::string copy = (folder_ / "copy.sqlite").string();
-        const auto options = std::filesystem::copy_options::overwrite_existing;
-        if (!std::filesystem::copy_file(path, copy, options, ec)) return;
-        if (withWal && !std::filesystem::copy_file(path + "-wal", copy + "-wal", options, ec)) return;
-        file_ = copy;
-    }
-    ~SandboxCopy() {
-        std::error_code ignored;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-    }
-    SandboxCopy(const SandboxCopy&) = delete;
-    SandboxCopy& operator=(const SandboxCopy&) = delete;
-
-    // Empty when the copy could not be made.
-    const std::string& file() const { return file_; }
-
-private:
-    std::filesystem::path folder_;
-    std::string file_;
-};
-
-std::optional<StoreMark> storeMarkOfCopy(const std::string& path, bool withWal) {
-    SandboxCopy copy(path, withWal);
-    if (copy.file().empty()) return std::nullopt;
-    return readStoreMark(copy.file());
-}
-
-// SQLite applies whatever WAL lies beside a file, even one another store
-// wrote (a backup restored over the store). Before the store opens, the
-// file is read on a copy alone and on a copy with the WAL: a WAL that
-// changes the store's name, or takes its commit count back (a WAL older than
-// the file), is not its own and is moved away unapplied. Answers where it
-// went, or empty when the WAL stays.
-std::string setStrayWalAside(const std::string& path) {
-    const std::string wal = path + "-wal";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(wal, ec) == 0 || ec)
-        return "";
-    const std::optional<StoreMark> alone = storeMarkOfCopy(path, false);
-    // A file that does not read alone is for the integrity check to judge.
-    if (!alone) return "";
-    const std::optional<StoreMark> withWal = storeMarkOfCopy(path, true);
-    if (withWal && withWal->id == alone->id && withWal->commits >= alone->commits) return "";
-    std::string target = freeName(wal, ".stray-");
-    if (std::rename(wal.c_str(), target.c_str()) != 0) return "";
-    ::unlink((path + "-shm").c_str());
-    return target;
 }
 
 // "file:" URI of a path, for the read-only fallbacks.
@@ -268,10 +159,83 @@ UserDefault::Fault failure(sqlite3* db, const std::string& what, std::string& wh
     return lastFault(db);
 }
 
+// SQLite runs what a file's schema says (triggers on every write, views,
+// checks), so a file from elsewhere could swallow or refuse every save.
+// Schema entries of the store's own, exactly as SQLite keeps them.
+struct SchemaEntry {
+    const char* type;
+    const char* name;
+    const char* sql;  // null for the automatic key indexes
+};
+constexpr SchemaEntry kOwnSchema[] = {
+    {"table", "settings", "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"},
+    {"index", "sqlite_autoindex_settings_1", nullptr},
+    {"table", "store_meta", "CREATE TABLE store_meta (name TEXT PRIMARY KEY NOT NULL, value)"},
+    {"index", "sqlite_autoindex_store_meta_1", nullptr},
+};
+
+bool isOwnSchemaEntry(sqlite3_stmt* row) {
+    const bool noSql = sqlite3_column_type(row, 2) == SQLITE_NULL;
+    for (const SchemaEntry& own : kOwnSchema) {
+        if (columnText(row, 0) == own.type && columnText(row, 1) == own.name &&
+            (own.sql ? !noSql && columnText(row, 2) == own.sql : noSql))
+            return true;
+    }
+    return false;
+}
+
+// Answers Foreign, with the first entry that is not the store's own in `why`.
+UserDefault::Fault checkSchema(sqlite3* db, std::string& why) {
+    sqlite3_stmt* schema = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &schema, nullptr) !=
+        SQLITE_OK)
+        return failure(db, "reading the schema", why);
+    int step = SQLITE_ROW;
+    UserDefault::Fault fault = UserDefault::Fault::None;
+    while (fault == UserDefault::Fault::None && (step = sqlite3_step(schema)) == SQLITE_ROW) {
+        if (!isOwnSchemaEntry(schema)) {
+            why = "not the game's schema: " + columnText(schema, 0) + " " + columnText(schema, 1);
+            fault = UserDefault::Fault::Foreign;
+        }
+    }
+    sqlite3_finalize(schema);
+    if (fault == UserDefault::Fault::None && step != SQLITE_DONE)
+        return failure(db, "reading the schema", why);
+    return fault;
+}
+
+// Whatever key and value rows a foreign file gives, with or without a type.
+void readForeignRows(sqlite3* db, std::map<std::string, Value>& rows) {
+    for (const char* sql :
+         {"SELECT key, type, value FROM settings", "SELECT key, NULL, value FROM settings"}) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(select);
+            continue;
+        }
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            if (sqlite3_column_type(select, 0) == SQLITE_NULL) continue;
+            Value value = rowValue(select);
+            if (!value.isNull()) rows[columnText(select, 0)] = std::move(value);
+        }
+        sqlite3_finalize(select);
+        return;
+    }
+}
+
+// Nothing a file's schema names may run with side effects of its own.
+void distrustSchema(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
 // Checks the file and loads its rows, changing nothing, so a file moved
-// aside or left alone is the file as it was found.
-UserDefault::Fault checkAndRead(sqlite3* db, std::map<std::string, Value>& rows, std::string& why) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+// aside or left alone is the file as it was found. A foreign file answers
+// Foreign with every row it gives.
+UserDefault::Fault checkAndRead(sqlite3* db, std::map<std::string, Value>& rows, std::string& why,
+                                int waitMs) {
+    sqlite3_busy_timeout(db, waitMs);
+    distrustSchema(db);
     // The full check, not quick_check: a key index out of step with the rows
     // passes quick_check, and then deletions miss and replaced keys come back.
     sqlite3_stmt* check = nullptr;
@@ -286,10 +250,12 @@ UserDefault::Fault checkAndRead(sqlite3* db, std::map<std::string, Value>& rows,
         why = "integrity_check: " + verdict;
         return UserDefault::Fault::Damaged;
     }
+    const UserDefault::Fault schema = checkSchema(db, why);
+    if (schema == UserDefault::Fault::Foreign) readForeignRows(db, rows);
+    if (schema != UserDefault::Fault::None) return schema;
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr) != SQLITE_OK) {
-        // SQLite's own answer, not a look at the schema table: it matches
-        // names (and the schema's own words) in any case.
+        // A store with no table yet (the schema check passed).
         if (std::strncmp(sqlite3_errmsg(db), "no such table", 13) == 0) return UserDefault::Fault::None;
         return failure(db, "reading settings", why);
     }
@@ -312,12 +278,16 @@ void closeConnection(sqlite3* db) {
     sqlite3_close_v2(db);
 }
 
+constexpr int kReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+
 bool readRowsFrom(const std::string& name, int flags, std::map<std::string, Value>& rows) {
     sqlite3* db = nullptr;
     std::string ignored;
-    const bool read = sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK &&
-                      checkAndRead(db, rows, ignored) == UserDefault::Fault::None;
+    UserDefault::Fault fault = UserDefault::Fault::Unwritable;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK)
+        fault = checkAndRead(db, rows, ignored, kBusyTimeoutMs);
     closeConnection(db);
+    const bool read = fault == UserDefault::Fault::None || fault == UserDefault::Fault::Foreign;
     if (!read) rows.clear();
     return read;
 }
@@ -328,15 +298,22 @@ bool readRowsFrom(const std::string& name, int flags, std::map<std::string, Valu
 // WAL to miss, as an immutable file.
 std::map<std::string, Value> readWithoutWriting(const std::string& path) {
     std::map<std::string, Value> rows;
-    constexpr int kReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     if (readRowsFrom(fileUri(path, "?mode=ro"), kReadOnly, rows)) return rows;
     std::error_code ec;
     const bool hasWal = std::filesystem::file_size(path + "-wal", ec) > 0 && !ec;
     {
-        SandboxCopy copy(path, hasWal);
+        StoreCopy copy(path, hasWal ? "-wal" : nullptr);
         if (!copy.file().empty() && readRowsFrom(copy.file(), SQLITE_OPEN_READWRITE, rows)) return rows;
     }
     if (!hasWal) readRowsFrom(fileUri(path, "?immutable=1"), kReadOnly, rows);
+    return rows;
+}
+
+// The file as it is without its side files, read on a copy.
+std::map<std::string, Value> readFileAlone(const std::string& path) {
+    std::map<std::string, Value> rows;
+    StoreCopy copy(path, nullptr);
+    if (!copy.file().empty()) readRowsFrom(copy.file(), SQLITE_OPEN_READWRITE, rows);
     return rows;
 }
 
@@ -347,10 +324,29 @@ constexpr const char* kCannotSaveText =
 constexpr const char* kMovedAsideTitle = "セーブデータ";
 constexpr const char* kMovedAsideText =
     "セーブデータが壊れていたため、新しく作り直しました。元のファイルはここに残してあります:\n";
+constexpr const char* kForeignText =
+    "セーブデータのファイルがこのゲームのものではなかったため、読めた記録で新しく作り直しました。"
+    "元のファイルはここに残してあります:\n";
+constexpr const char* kNotSavedTitle = "記録は保存されません";
+constexpr const char* kBusyText =
+    "ほかのプログラムがセーブデータを使っているため、今回の記録は保存されません。"
+    "読み込めた記録でこのまま遊べます。";
+constexpr const char* kSecondGameText =
+    "このゲームがもう一つ動いていて、セーブデータはそちらが使っています。"
+    "こちらでの記録は保存されません。";
+constexpr const char* kForeignLeftText =
+    "セーブデータの横にこのゲームのものではないファイルがあり、取りのけられなかったため、"
+    "今回の記録は保存されません。";
+constexpr const char* kNoFolderText =
+    "セーブデータを置ける安全なフォルダーがないため、今回の記録は保存されません。このまま遊べます。";
 
 void commitAtExit() { UserDefault::destroyInstance(); }
 
-std::string defaultStorePath() { return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite"; }
+// Empty when there is nowhere private to keep it.
+std::string defaultStorePath() {
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    return folder.empty() ? "" : folder + "UserDefault.sqlite";
+}
 
 }  // namespace
 
@@ -416,22 +412,45 @@ UserDefault::~UserDefault() {
 
 void UserDefault::open(const std::string& path, bool retrying) {
     path_ = path;
+    readOnly_ = false;
+    if (path.empty()) {
+        playFromMemory({},
+                       "UserDefault: there is no private folder for the store; playing from memory, "
+                       "nothing is saved this session",
+                       kNoFolderText);
+        return;
+    }
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(parent, ignored);
     }
-    const std::string strayWal = setStrayWalAside(path);
-    if (!strayWal.empty()) {
-        log("UserDefault: the WAL beside %s was written by another store; kept unapplied as %s", path.c_str(),
-            strayWal.c_str());
+    // Before anything beside the store is judged or moved: those files may
+    // be another running game's.
+    if (lock_.acquire(path) == StoreLock::State::HeldElsewhere) {
+        std::map<std::string, Value> rows;
+        readRowsFrom(fileUri(path, "?mode=ro"), kReadOnly, rows);
+        playFromMemory(std::move(rows),
+                       "UserDefault: another copy of the game holds the store " + path +
+                           "; playing read-only from memory, nothing is saved this session",
+                       kSecondGameText);
+        return;
+    }
+    const StoreSideFiles::Verdict sides = StoreSideFiles::setForeignAside(path);
+    for (const std::string& line : sides.lines) log("UserDefault: %s", line.c_str());
+    if (sides.foreignLeft) {
+        playFromMemory(readFileAlone(path),
+                       "UserDefault: store " + path +
+                           " has a foreign file beside it that stays; playing read-only from memory",
+                       kForeignLeftText);
+        return;
     }
 
     std::map<std::string, Value> rows;
     std::string why;
-    Fault fault = tryOpen(path, rows, why);
+    Fault fault = tryOpen(path, rows, why, retrying ? kBusyTimeoutMs : kStartupWaitMs);
     if (fault == Fault::Damaged && std::filesystem::is_regular_file(path)) {
-        const std::string movedTo = moveAside(path);
+        const std::string movedTo = StoreSideFiles::moveAside(path, ".corrupt-");
         if (movedTo.empty()) {
             log("UserDefault: store %s is unusable (%s) and cannot be moved aside", path.c_str(),
                 why.c_str());
@@ -439,14 +458,64 @@ void UserDefault::open(const std::string& path, bool retrying) {
             log("UserDefault: store %s is unusable (%s); moved to %s, starting empty", path.c_str(),
                 why.c_str(), movedTo.c_str());
             tellPlayer(kMovedAsideTitle, kMovedAsideText + movedTo);
-            fault = tryOpen(path, rows, why);
+            fault = tryOpen(path, rows, why, kBusyTimeoutMs);
         }
     }
-    if (fault != Fault::None && fault != Fault::Unwritable && !retrying) {
+    bool resetFromForeign = false;
+    if (fault == Fault::Foreign) {
+        const std::string movedTo = StoreSideFiles::moveAside(path, ".foreign-");
+        if (movedTo.empty()) {
+            playFromMemory(std::move(rows),
+                           "UserDefault: store " + path + " is not the game's (" + why +
+                               ") and cannot be moved aside; playing read-only from memory",
+                           kForeignLeftText);
+            return;
+        }
+        log("UserDefault: store %s is not the game's (%s); kept as %s, a fresh store takes the %zu values "
+            "read from it",
+            path.c_str(), why.c_str(), movedTo.c_str(), rows.size());
+        tellPlayer(kMovedAsideTitle, kForeignText + movedTo);
+        std::map<std::string, Value> fresh;
+        fault = tryOpen(path, fresh, why, kBusyTimeoutMs);
+        resetFromForeign = true;
+    }
+    if (fault == Fault::Busy && !retrying) {
+        // Still held after the wait: what it holds is shown, nothing is
+        // written over what could not be read.
+        if (rows.empty()) rows = readWithoutWriting(path);
+        const std::string line = "UserDefault: store " + path + " is held by another program (" + why +
+                                 "); playing read-only from the " + std::to_string(rows.size()) +
+                                 " values read, nothing is saved this session";
+        playFromMemory(std::move(rows), line, kBusyText);
+        return;
+    }
+    // A retry that fails leaves the values in memory as they are.
+    if (retrying && fault != Fault::None) return;
+    if (fault != Fault::None && fault != Fault::Unwritable) {
         // The game still runs; its values live for this session and the next
         // commit tries the file again.
         log("UserDefault: cannot open store %s (%s); keeping values in memory", path.c_str(), why.c_str());
     }
+    takeValues(std::move(rows));
+    if (fault == Fault::Unwritable) cannotSave(why);
+    if (resetFromForeign) {
+        keepEverythingPending();
+        commit();
+    }
+}
+
+void UserDefault::playFromMemory(std::map<std::string, Value> rows, const std::string& logLine,
+                                 const char* message) {
+    close();
+    readOnly_ = true;
+    takeValues(std::move(rows));
+    // Once per session, however often the store reopens (a path set again).
+    if (!announced_.insert(logLine).second) return;
+    log("%s", logLine.c_str());
+    tellPlayer(kNotSavedTitle, message);
+}
+
+void UserDefault::takeValues(std::map<std::string, Value> rows) {
     // Writes made while there was no file stay on top of what the file holds.
     for (const auto& [key, value] : pending_) {
         if (value) {
@@ -456,11 +525,10 @@ void UserDefault::open(const std::string& path, bool retrying) {
         }
     }
     values_ = std::move(rows);
-    if (fault == Fault::Unwritable) cannotSave(why);
 }
 
 UserDefault::Fault UserDefault::tryOpen(const std::string& path, std::map<std::string, Value>& rows,
-                                        std::string& why) {
+                                        std::string& why, int waitMs) {
     rows.clear();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -469,10 +537,11 @@ UserDefault::Fault UserDefault::tryOpen(const std::string& path, std::map<std::s
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         fault = faultOf(rc);
     } else {
-        fault = checkAndRead(db, rows, why);
+        fault = checkAndRead(db, rows, why, waitMs);
     }
     if (fault == Fault::None) fault = prepareWrites(db, why);
     if (fault == Fault::None) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         db_ = db;
         return fault;
     }
@@ -480,9 +549,10 @@ UserDefault::Fault UserDefault::tryOpen(const std::string& path, std::map<std::s
     sqlite3_finalize(remove_);
     upsert_ = remove_ = nullptr;
     closeConnection(db);
-    if (fault != Fault::Unwritable) {
+    // Rows read before the fault are what the file holds; a damaged file's are not trusted.
+    if (fault == Fault::Damaged) {
         rows.clear();
-    } else if (rows.empty()) {
+    } else if (fault == Fault::Unwritable && rows.empty()) {
         rows = readWithoutWriting(path);
     }
     return fault;
@@ -501,10 +571,7 @@ UserDefault::Fault UserDefault::prepareWrites(sqlite3* db, std::string& why) {
     if (!exec(db, "BEGIN IMMEDIATE", why)) return lastFault(db);
     std::string reason;
     const bool writes =
-        exec(db,
-             "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-             reason) &&
-        exec(db, kCreateMeta, reason) &&
+        exec(db, kCreateSettings, reason) && exec(db, kCreateMeta, reason) &&
         exec(db,
              "INSERT OR REPLACE INTO settings (key, type, value) VALUES ('\x01probe-b', 'bool', 1),"
              " ('\x01probe-i', 'int', -7), ('\x01probe-f', 'float', 0.5), ('\x01probe-d', 'double', 0.25),"
@@ -520,11 +587,7 @@ UserDefault::Fault UserDefault::prepareWrites(sqlite3* db, std::string& why) {
     // WAL with full sync: a commit is durable once it returns, and a kill
     // at any moment leaves either the old or the new transaction.
     if (!exec(db, "PRAGMA journal_mode=WAL", reason) || !exec(db, "PRAGMA synchronous=FULL", reason) ||
-        !exec(
-            db,
-            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-            reason) ||
-        !exec(db, kCreateMeta, reason)) {
+        !exec(db, kCreateSettings, reason) || !exec(db, kCreateMeta, reason)) {
         why = reason;
         return lastFault(db);
     }
@@ -558,6 +621,8 @@ void UserDefault::close() {
 
 bool UserDefault::commit() {
     if (pending_.empty()) return true;
+    // Read-only for the session: the file was not read in full or is not ours to write.
+    if (readOnly_) return false;
     if (!db_) {
         open(path_, true);
         if (!db_) {
@@ -628,7 +693,7 @@ void UserDefault::commitFailed(Fault fault, const std::string& why) {
         // Damage found while writing: the file goes aside as at open, and
         // the next commit writes every value into a fresh one.
         close();
-        const std::string movedTo = moveAside(path_);
+        const std::string movedTo = StoreSideFiles::moveAside(path_, ".corrupt-");
         log("UserDefault: store %s is damaged (%s); %s", path_.c_str(), why.c_str(),
             movedTo.empty() ? "it cannot be moved aside" : ("moved to " + movedTo).c_str());
         if (!movedTo.empty()) tellPlayer(kMovedAsideTitle, kMovedAsideText + movedTo);

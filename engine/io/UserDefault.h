@@ -8,9 +8,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/base/Value.h"
+#include "engine/io/StoreLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -22,9 +24,10 @@ public:
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 
-    // Why a file could not be used: only Damaged (SQLite calls it corrupt or
-    // not a database) moves it aside.
-    enum class Fault { None, Busy, Damaged, Unwritable };
+    // Why a file could not be used: Damaged (SQLite calls it corrupt or not
+    // a database) and Foreign (a schema that is not the store's own) move it
+    // aside.
+    enum class Fault { None, Busy, Damaged, Unwritable, Foreign };
 
     static UserDefault* getInstance();
     // Commits what is pending and closes the file.
@@ -63,7 +66,10 @@ public:
     void flush();
     bool hasPendingWrites() const { return !pending_.empty(); }
     // False while the store runs from memory: the file cannot be opened or
-    // refuses writes, or the last commit failed for a reason other than a lock.
+    // refuses writes, or the last commit failed for a reason other than a
+    // lock, or the session is read-only (another copy of the game has the
+    // store, it was held past the start-up wait, or there is no private
+    // folder for it).
     bool isPersistent() const { return db_ != nullptr && !cannotSave_; }
 
 private:
@@ -72,9 +78,14 @@ private:
 
     // Retries stay quiet: the failed commit already logged.
     void open(const std::string& path, bool retrying = false);
-    // Opens and checks the file, loading its rows; on failure closes and answers
-    // why. An unwritable file that still reads leaves its rows in `rows`.
-    Fault tryOpen(const std::string& path, std::map<std::string, Value>& rows, std::string& why);
+    // Opens and checks the file, loading its rows, waiting up to `waitMs` for
+    // a lock; on failure closes and answers why. A file that read before the
+    // fault (busy, unwritable, foreign) leaves its rows in `rows`.
+    Fault tryOpen(const std::string& path, std::map<std::string, Value>& rows, std::string& why, int waitMs);
+    // The values in memory become `rows` with the pending writes on top.
+    void takeValues(std::map<std::string, Value> rows);
+    // The rest of the session runs on `rows` and writes nothing; said once.
+    void playFromMemory(std::map<std::string, Value> rows, const std::string& logLine, const char* message);
     Fault prepareWrites(sqlite3* db, std::string& why);
     void close();
     bool commit();
@@ -95,6 +106,10 @@ private:
     // Writes not yet committed; an empty optional is a deletion.
     std::map<std::string, std::optional<Value>> pending_;
     bool commitFailing_ = false;
+    bool readOnly_ = false;
+    // What playFromMemory has already said.
+    std::set<std::string> announced_;
+    StoreLock lock_;
     // The file cannot take writes; the player has been told (once per run of failures).
     bool cannotSave_ = false;
     int framesUntilRetry_ = 0;

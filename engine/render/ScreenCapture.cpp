@@ -13,13 +13,19 @@ namespace engine {
 
 void captureScreen(const CaptureCallback& afterCaptured, const std::string& filename) {
     Director* director = Director::getInstance();
-    std::string fullPath = !filename.empty() && filename[0] == '/'
-                               ? filename
-                               : FileUtils::getInstance()->getWritablePath() + filename;
+    const bool absolute = !filename.empty() && filename[0] == '/';
+    const std::string folder = absolute ? "" : FileUtils::getInstance()->getWritablePath();
+    std::string fullPath = folder + filename;
     auto report = [director, afterCaptured](bool succeeded, const std::string& path) {
         if (!afterCaptured) return;
         director->performInMainThread([afterCaptured, succeeded, path] { afterCaptured(succeeded, path); });
     };
+    // No private folder to write to: never the working folder instead.
+    if (!absolute && folder.empty()) {
+        log("captureScreen: there is no folder to write %s to", filename.c_str());
+        report(false, filename);
+        return;
+    }
     RenderBackend* backend = director->getRenderer() ? director->getRenderer()->getBackend() : nullptr;
     bool accepted =
         backend && backend->captureNextFrame([report, fullPath](std::vector<uint8_t> rgba, int w, int h) {

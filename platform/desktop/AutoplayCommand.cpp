@@ -3,23 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 #include "Autoplay/AutoplayRunner.h"
+#include "ScratchDataDir.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
 
 namespace desktop {
 
 namespace fs = std::filesystem;
-
-namespace {
-std::string dataDir(const RunnerOptions& options) {
-    if (!options.dataDir.empty()) return fs::absolute(options.dataDir).string();
-    // The game's own place, as the store would choose it.
-    return fs::path(engine::UserDefault::getStoreFilePath()).parent_path().string();
-}
-}  // namespace
 
 bool wantsAutoplay(const RunnerOptions& options) {
     return !options.autoplayPreset.empty() || options.balance;
@@ -33,7 +27,14 @@ int runAutoplayCommand(const RunnerOptions& options) {
         std::cerr << "strovelle: the resources folder or archive '" << resources << "' does not exist\n";
         return 1;
     }
-    const std::string data = dataDir(options);
+    // Never the player's own store unless asked for with --data-dir.
+    std::optional<ScratchDataDir> scratch;
+    if (options.dataDir.empty()) scratch.emplace();
+    const std::string data = scratch ? scratch->path() : fs::absolute(options.dataDir).string();
+    if (data.empty()) {
+        std::cerr << "strovelle: no scratch data folder can be made; give one with --data-dir\n";
+        return 1;
+    }
     fs::create_directories(data, ec);
     // The game's debug lines would drown the report.
     engine::setLogToStderr(false);
@@ -44,8 +45,7 @@ int runAutoplayCommand(const RunnerOptions& options) {
         b.jobs = options.balanceJobs;
         b.outDir = options.balanceOut;
         b.resourcesDir = resources;
-        // Balance trials never touch the player's store.
-        b.scratchDir = (fs::temp_directory_path() / "strovelle-balance").string();
+        b.scratchDir = data;
         return AutoplayRunner::runBalance(b, std::cout);
     }
     AutoplayRunner::Options a;
@@ -56,7 +56,10 @@ int runAutoplayCommand(const RunnerOptions& options) {
     a.resourcesDir = resources;
     a.storePath = (fs::path(data) / "UserDefault.sqlite").string();
     a.writableDir = data;
-    return AutoplayRunner::runAutoplay(a, std::cout);
+    const int status = AutoplayRunner::runAutoplay(a, std::cout);
+    // Closed before its folder goes, so the exit's commit cannot make it again.
+    engine::UserDefault::destroyInstance();
+    return status;
 }
 
 }  // namespace desktop

@@ -139,6 +139,17 @@ bool DesktopRunner::setUpFolders() {
         return false;
     }
     files->setResourceSource(std::move(source));
+    // A screenshot run shows the game as a new player meets it and leaves
+    // the player's own progress alone.
+    if (options_.dataDir.empty() && !options_.screenshotPath.empty()) {
+        scratchData_ = std::make_unique<ScratchDataDir>();
+        if (scratchData_->path().empty()) {
+            printError("no scratch data folder can be made for the screenshot run; give one with --data-dir");
+            return false;
+        }
+        files->setWritablePath(scratchData_->path());
+        engine::UserDefault::setStoreFilePath(scratchData_->path() + "/UserDefault.sqlite");
+    }
     if (!options_.dataDir.empty()) {
         std::error_code ec;
         const fs::path dir = fs::absolute(options_.dataDir);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RunnerOptions.h"
+#include "ScratchDataDir.h"
 #include "WindowLifecycle.h"
 #include "engine/base/Geometry.h"
 
@@ -80,6 +81,9 @@ private:
     std::unique_ptr<bridge::DesktopJvmStart> hostStart_;
     bool hostFailed_ = false;
     bool quit_ = false;
+    // The data folder of a screenshot run without --data-dir; after shutDown
+    // in destruction order, so the store is closed before its folder goes.
+    std::unique_ptr<ScratchDataDir> scratchData_;
 
     WindowLifecycle lifecycle_;
 

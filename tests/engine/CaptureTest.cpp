@@ -1,5 +1,9 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "GLTestFixture.h"
@@ -86,6 +90,33 @@ TEST_F(CaptureTest, AnUnwritableFileReportsFailure) {
     ASSERT_EQ(captured.calls, 1);
     EXPECT_FALSE(captured.succeeded);
     EXPECT_EQ(captured.path, "/no_such_folder/for/result.png");
+}
+
+TEST_F(CaptureTest, WithNoPrivateFolderNothingIsWrittenToTheWorkingFolder) {
+    // No home, and the fallback's place taken by a file: there is no writable folder.
+    const std::string temp = writableDir() + "no-home";
+    mkdir(temp.c_str(), 0700);
+    std::ofstream(temp + "/strovelle-" + std::to_string(geteuid())) << "not a folder";
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    setenv("TMPDIR", temp.c_str(), 1);
+    engine::FileUtils::getInstance()->setWritablePath("");
+    std::remove("stray-capture.png");
+
+    Captured captured;
+    engine::captureScreen(recordInto(captured), "stray-capture.png");
+    RefPtr<Node> root = Node::create();
+    drawFrame(root.get());
+    Director::getInstance()->mainLoop(1.0f / 60);
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+    unsetenv("TMPDIR");
+    ASSERT_EQ(captured.calls, 1);
+    EXPECT_FALSE(captured.succeeded);
+    struct stat st;
+    EXPECT_NE(stat("stray-capture.png", &st), 0) << "written to the working folder";
+    std::remove("stray-capture.png");
 }
 
 TEST_F(CaptureWithoutGLTest, TheNullRendererReportsFailureAtALaterFrame) {

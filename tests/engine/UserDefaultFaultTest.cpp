@@ -1,5 +1,5 @@
 // The store under the faults an unlucky player meets: a full disk, a failing
-// disk, a read-only folder, a table that refuses rows, a WAL from another
+// disk, a read-only folder, a file SQLite will not write, a WAL from another
 // store. Each must keep every stored value and tell the player once.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,6 +16,7 @@
 #include "IoTestHelpers.h"
 #include "RawStore.h"
 #include "ScratchMount.h"
+#include "StoreTestFixture.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/MessageBox.h"
 
@@ -25,62 +26,9 @@ namespace {
 
 constexpr const char* kCannotSaveTitle = "セーブできません";
 
-class UserDefaultFaultTest : public ::testing::Test {
+class UserDefaultFaultTest : public iotest::StoreTest {
 protected:
-    void SetUp() override {
-        UserDefault::destroyInstance();
-        engine::MessageBox::clearRecorded();
-        useStore(dir / "store/UserDefault.sqlite");
-    }
-    void TearDown() override {
-        UserDefault::destroyInstance();
-        UserDefault::setStoreFilePath("");
-        engine::MessageBox::clearRecorded();
-    }
-    void useStore(const std::string& path) {
-        UserDefault::destroyInstance();
-        storePath = path;
-        UserDefault::setStoreFilePath(storePath);
-    }
-    // The values every case starts from, committed and closed.
-    void storeProgress() {
-        UserDefault* store = UserDefault::getInstance();
-        store->setIntegerForKey("Strovelle_NumberGem", 1234);
-        store->setStringForKey("name", "batter");
-        store->setFloatForKey("key_total_timer", 17.5f);
-        UserDefault::destroyInstance();
-    }
-    static void expectProgress(UserDefault* store, const std::string& label) {
-        EXPECT_EQ(store->getIntegerForKey("Strovelle_NumberGem"), 1234) << label;
-        EXPECT_EQ(store->getStringForKey("name"), "batter") << label;
-        EXPECT_EQ(store->getFloatForKey("key_total_timer"), 17.5f) << label;
-    }
-    // Boxes for the player are raised at a frame's end.
-    static void runFrames(int frames) {
-        for (int i = 0; i < frames; ++i) UserDefault::endOfFrame();
-    }
-    static int cannotSaveBoxes() {
-        int boxes = 0;
-        for (const auto& box : engine::MessageBox::recorded()) boxes += box.title == kCannotSaveTitle;
-        return boxes;
-    }
-    std::vector<std::string> filesBeside(const std::string& tag) const {
-        std::vector<std::string> found;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(storePath).parent_path())) {
-            if (entry.path().filename().string().find(tag) != std::string::npos)
-                found.push_back(entry.path());
-        }
-        return found;
-    }
-    static int linesWith(const iotest::LogCapture& logs, const std::string& text) {
-        int n = 0;
-        for (const std::string& line : logs.lines) n += line.find(text) != std::string::npos;
-        return n;
-    }
-
-    iotest::ScratchDir dir;
-    std::string storePath;
+    static int cannotSaveBoxes() { return boxesTitled(kCannotSaveTitle); }
 };
 
 // Writes during the fault stay visible, nothing is moved aside, the player
@@ -204,67 +152,39 @@ TEST_F(UserDefaultFaultTest, AReadOnlyFolderIsReadLeftAloneAndWrittenOnceItIsWri
     EXPECT_EQ(raw.text("name"), "batter");
 }
 
-TEST_F(UserDefaultFaultTest, AStoreThatRefusesWritesIsLeftAsItIsAndThePlayerIsTold) {
-    struct Case {
-        const char* label;
-        const char* sql;  // run on the stored progress
-        bool valuesRead;
-    };
-    const char* rebuild =
-        "CREATE TABLE s2 (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value%s);"
-        "INSERT INTO s2 (key, type, value%s) SELECT key, type, value%s FROM settings;"
-        "DROP TABLE settings; ALTER TABLE s2 RENAME TO settings;";
-    const auto rebuilt = [&](const char* column, const char* insertColumn, const char* selected) {
-        char sql[512];
-        std::snprintf(sql, sizeof sql, rebuild, column, insertColumn, selected);
-        return std::string(sql);
-    };
-    const std::string notNull = rebuilt(", owner TEXT NOT NULL", ", owner", ", 'me'");
-    const std::string checked = rebuilt(" CHECK (typeof(value) <> 'integer' OR value < 1300)", "", "");
-    const std::string strictKeys = rebuilt(" CHECK (unicode(key) > 1)", "", "");
-    const Case cases[] = {
-        {"an extra NOT NULL column", notNull.c_str(), true},
-        {"a check the test write trips", strictKeys.c_str(), true},
-        {"a check only the match's save trips", checked.c_str(), true},
-        {"a trigger that refuses rows",
-         "CREATE TRIGGER no_rows BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;", true},
-        {"a table of another layout", "DROP TABLE settings; CREATE TABLE settings (name TEXT);", false},
-        // A write version above 2 in the header: SQLite reads the file but refuses every write.
-        {"a newer write version", "PRAGMA journal_mode=DELETE", true},
-    };
-    for (const Case& c : cases) {
-        useStore(dir / (std::string("refusing-") + std::to_string(&c - cases) + "/UserDefault.sqlite"));
-        storeProgress();
-        {
-            iotest::RawStore raw(storePath);
-            ASSERT_TRUE(raw.exec(c.sql)) << c.label;
-        }
-        if (std::string(c.label) == "a newer write version") {
-            std::fstream file(storePath, std::ios::in | std::ios::out | std::ios::binary);
-            file.seekp(18);
-            file.put(char(3));
-        }
-        const std::string before = iotest::readWholeFile(storePath);
-        engine::MessageBox::clearRecorded();
-
-        iotest::LogCapture logs;
-        UserDefault* store = UserDefault::getInstance();
-        if (c.valuesRead) expectProgress(store, c.label);
-        store->setIntegerForKey("Strovelle_NumberGem", 1300);
-        store->flush();
-        runFrames(200);
-        store->flush();
-        EXPECT_TRUE(store->hasPendingWrites()) << c.label;
-        EXPECT_FALSE(store->isPersistent()) << c.label;
-        EXPECT_EQ(store->getIntegerForKey("Strovelle_NumberGem"), 1300) << c.label;
-        EXPECT_EQ(cannotSaveBoxes(), 1) << c.label;
-        EXPECT_EQ(linesWith(logs, "cannot save"), 1) << c.label << "\n" << logs.joined();
-        UserDefault::destroyInstance();
-        EXPECT_TRUE(iotest::readWholeFile(storePath) == before) << c.label << ": the file changed";
-        EXPECT_TRUE(filesBeside(".corrupt-").empty()) << c.label;
-        if (c.valuesRead) expectProgress(UserDefault::getInstance(), std::string(c.label) + ", reopened");
-        UserDefault::destroyInstance();
+// A write version above 2 in the header: SQLite reads the file but refuses
+// every write. (A schema that refuses writes is not the game's file at all;
+// see UserDefaultForeignFileTest.)
+TEST_F(UserDefaultFaultTest, AFileSQLiteWillNotWriteIsLeftAsItIsAndThePlayerIsTold) {
+    storeProgress();
+    {
+        iotest::RawStore raw(storePath);
+        ASSERT_TRUE(raw.exec("PRAGMA journal_mode=DELETE"));
     }
+    {
+        std::fstream file(storePath, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(18);
+        file.put(char(3));
+    }
+    const std::string before = iotest::readWholeFile(storePath);
+
+    iotest::LogCapture logs;
+    UserDefault* store = UserDefault::getInstance();
+    expectProgress(store, "a newer write version");
+    store->setIntegerForKey("Strovelle_NumberGem", 1300);
+    store->flush();
+    runFrames(200);
+    store->flush();
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_EQ(store->getIntegerForKey("Strovelle_NumberGem"), 1300);
+    EXPECT_EQ(cannotSaveBoxes(), 1);
+    EXPECT_EQ(linesWith(logs, "cannot save"), 1) << logs.joined();
+    UserDefault::destroyInstance();
+    EXPECT_TRUE(iotest::readWholeFile(storePath) == before) << "the file changed";
+    EXPECT_TRUE(filesBeside(".corrupt-").empty());
+    EXPECT_TRUE(filesBeside(".foreign-").empty());
+    expectProgress(UserDefault::getInstance(), "reopened");
 }
 
 TEST_F(UserDefaultFaultTest, AWalFromAnotherStoreIsNeverAppliedButItsOwnWalIs) {
