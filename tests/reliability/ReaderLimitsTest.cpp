@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PngBytes.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -77,24 +78,9 @@ TEST_F(ReaderLimitsTest, PicturesBeyondTheLargestSideAreRefusedBeforeDecoding) {
 
 // Only the header speaks here: a few bytes of PNG claiming width x height.
 std::vector<uint8_t> claimingPng(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    const auto add32 = [&](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(v >> shift));
-    };
-    const auto chunk = [&](const char* type, const std::vector<uint8_t>& body) {
-        add32(uint32_t(body.size()));
-        png.insert(png.end(), type, type + 4);
-        png.insert(png.end(), body.begin(), body.end());
-        add32(0);  // the decoder does not check the CRC
-    };
-    std::vector<uint8_t> header;
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(v >> shift));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
-    chunk("IHDR", header);
-    chunk("IDAT", {0x78, 0x9c, 0x03, 0x00});
-    chunk("IEND", {});
-    return png;
+    return pngbytes::file({pngbytes::header(width, height, 8, 6),  // 8-bit RGBA
+                           {"IDAT", {0x78, 0x9c, 0x03, 0x00}},
+                           {"IEND", {}}});
 }
 
 TEST_F(ReaderLimitsTest, PicturesOfMorePixelsThanTheBoundAreRefusedBeforeDecoding) {
