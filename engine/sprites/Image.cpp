@@ -144,17 +144,17 @@ bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
 
 bool Image::initWithImageFile(const std::string& fullPath) {
     // Through the file layer, so a picture in the package archive reads as one on disk does.
-    FileUtils* files = FileUtils::getInstance();
-    const std::vector<uint8_t> bytes = files->getDataFromFile(fullPath);
+    std::string bytes;
+    // A missing or unreadable file has been named by the file layer already.
+    if (!FileUtils::getInstance()->readFile(fullPath, bytes)) return false;
     if (bytes.empty()) {
-        // A missing or unreadable file has been named by the file layer already.
-        if (files->isFileExist(fullPath)) log("Image: %s is empty", fullPath.c_str());
+        log("Image: %s is empty", fullPath.c_str());
         return false;
     }
     // One line naming the file and the fault, rather than one for each.
     std::string why = "too large";
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
-        !decode(bytes.data(), bytes.size(), why)) {
+        !decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why)) {
         log("Image: %s is not a readable image (%s)", fullPath.c_str(), why.c_str());
         return false;
     }
