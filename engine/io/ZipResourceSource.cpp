@@ -57,6 +57,13 @@ bool ZipResourceSource::indexEntries() {
     return true;
 }
 
+std::vector<std::string> ZipResourceSource::filePaths() const {
+    std::vector<std::string> paths;
+    paths.reserve(entries_.size());
+    for (const auto& [path, index] : entries_) paths.push_back(path);
+    return paths;
+}
+
 bool ZipResourceSource::isFile(const std::string& relativePath) const {
     return entries_.count(relativePath) > 0;
 }
