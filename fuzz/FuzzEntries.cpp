@@ -17,8 +17,8 @@
 #include "engine/core/Node.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
-#include "engine/io/ZipResourceSource.h"
 #include "engine/io/UserDefault.h"
+#include "engine/io/ZipResourceSource.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/render/Renderer.h"
@@ -377,7 +377,8 @@ int fuzzOneParticle(const uint8_t* data, size_t size) {
 int fuzzOneZip(const uint8_t* data, size_t size) {
     Context& c = ctx();
     c.write("fuzz.zip", data, size);
-    const std::shared_ptr<const engine::ResourceSource> opened = engine::ResourceSource::open(c.path("fuzz.zip"));
+    const std::shared_ptr<const engine::ResourceSource> opened =
+        engine::ResourceSource::open(c.path("fuzz.zip"));
     const auto* archive = dynamic_cast<const engine::ZipResourceSource*>(opened.get());
     if (!archive) return 0;
     FUZZ_CHECK(archive->fileCount() > 0);
@@ -402,7 +403,8 @@ int fuzzOneZip(const uint8_t* data, size_t size) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(c.path("fuzz.zip"));
     files->setSearchPaths({"images", "data"});
-    for (const char* name : {"Stage.plist", "title.png", "data/Levels.plist"}) (void)files->getDataFromFile(name);
+    for (const char* name : {"Stage.plist", "title.png", "data/Levels.plist"})
+        (void)files->getDataFromFile(name);
     for (size_t k = 0; k < paths.size() && k < 8; ++k) (void)files->getStringFromFile(paths[k]);
     return 0;
 }
@@ -413,7 +415,8 @@ int fuzzOnePkm(const uint8_t* data, size_t size) {
     engine::Etc1File file;
     if (file.load(c.path("sheet.pkm"))) {
         FUZZ_CHECK(file.getWidth() > 0 && file.getHeight() > 0);
-        FUZZ_CHECK(file.getBlocks().size() == engine::Etc1File::encodedSize(file.getWidth(), file.getHeight()));
+        FUZZ_CHECK(file.getBlocks().size() ==
+                   engine::Etc1File::encodedSize(file.getWidth(), file.getHeight()));
     }
     // A copy that does not load falls back to its PNG: the sheet is never lost.
     engine::LoadedPicture picture;
@@ -423,7 +426,8 @@ int fuzzOnePkm(const uint8_t* data, size_t size) {
     engine::RefPtr<engine::Texture2D> texture = picture.makeTexture();
     FUZZ_CHECK(texture);
     if (etc1) {
-        FUZZ_CHECK(texture->getPixelsWide() == file.getWidth() && texture->getPixelsHigh() == file.getHeight());
+        FUZZ_CHECK(texture->getPixelsWide() == file.getWidth() &&
+                   texture->getPixelsHigh() == file.getHeight());
     } else {
         FUZZ_CHECK(texture->getPixelsWide() == 8 && texture->getPixelsHigh() == 8);
     }

@@ -102,8 +102,8 @@ int AutoplayRunner::runBalance(const BalanceOptions& options, std::ostream& out)
     if (options.trials < 1) return 2;
     std::string why;
     if (!options.outDir.empty() && !BalanceReport::canWriteInto(options.outDir, why)) {
-        std::fprintf(stderr, "strovelle: cannot write the balance report into %s: %s\n", options.outDir.c_str(),
-                     why.c_str());
+        std::fprintf(stderr, "strovelle: cannot write the balance report into %s: %s\n",
+                     options.outDir.c_str(), why.c_str());
         return 1;
     }
     BalanceReport::Options o;

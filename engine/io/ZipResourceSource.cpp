@@ -91,7 +91,8 @@ bool ZipResourceSource::read(const std::string& relativePath, std::string& out, 
     if (st.size > kMaxEntryBytes) {
         char text[96];
         std::snprintf(text, sizeof text, "entry states %llu bytes, more than the %llu a resource may have",
-                      static_cast<unsigned long long>(st.size), static_cast<unsigned long long>(kMaxEntryBytes));
+                      static_cast<unsigned long long>(st.size),
+                      static_cast<unsigned long long>(kMaxEntryBytes));
         why = text;
         return false;
     }

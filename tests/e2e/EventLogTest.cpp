@@ -93,8 +93,9 @@ std::string playLogged(const std::filesystem::path& dir, int killAfterLines, int
     const std::filesystem::path log = dir / "events.jsonl";
     RunnerLaunch launch;
     launch.dir = dir;
-    launch.args = {"--autoplay", "casual", "--matches", "12", "--seed", "7", "--data-dir", (dir / "data").string(),
-                   "--log", log.string()};
+    launch.args = {"--autoplay", "casual",    "--matches",  "12",
+                   "--seed",     "7",         "--data-dir", (dir / "data").string(),
+                   "--log",      log.string()};
     if (killAfterLines > 0) {
         launch.killWhen = [log, killAfterLines] {
             const std::string text = readAll(log);

@@ -116,7 +116,8 @@ protected:
 TEST_F(PngIntegrityTest, SoundPicturesDecodeToTheirPixels) {
     // The writer's own output reads back too.
     std::vector<uint8_t> rgba;
-    for (int i = 0; i < 3 * 2; ++i) rgba.insert(rgba.end(), {uint8_t(i * 40), uint8_t(255 - i), 7, uint8_t(i * 50)});
+    for (int i = 0; i < 3 * 2; ++i)
+        rgba.insert(rgba.end(), {uint8_t(i * 40), uint8_t(255 - i), 7, uint8_t(i * 50)});
     RefPtr<Image> written = Image::create();
     ASSERT_TRUE(written->initWithRawData(rgba, 3, 2, false));
     const std::string path = dir / "written.png";
@@ -140,7 +141,8 @@ TEST_F(PngIntegrityTest, SoundPicturesDecodeToTheirPixels) {
         ASSERT_EQ(image->getWidth(), kSide);
         ASSERT_EQ(image->getHeight(), kSide);
         for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) EXPECT_EQ(image->pixelAt(x, y), expectedPixel(x, y)) << x << "," << y;
+            for (int x = 0; x < kSide; ++x)
+                EXPECT_EQ(image->pixelAt(x, y), expectedPixel(x, y)) << x << "," << y;
     }
     EXPECT_TRUE(logs.lines.empty()) << logs.joined();
 }
@@ -164,7 +166,8 @@ TEST_F(PngIntegrityTest, DamagedPicturesAreRefusedWithOneLineSayingWhy) {
         {"zlib Adler-32", pngbytes::file(withAdlerWrong()), "Adler-32"},
         {"cut before IEND", cutBefore("IEND"), "cut short"},
         {"cut before the pixels", cutBefore("IDAT"), "cut short"},
-        {"cut inside IDAT", [] {
+        {"cut inside IDAT",
+         [] {
              Bytes b = cutBefore("tEXt");
              b.resize(b.size() - 6);
              return b;

@@ -228,7 +228,8 @@ std::string withStatedSize(std::string bytes, const std::string& name, uint32_t 
 TEST_F(ZipResourceSourceTest, AnEntryThatDoesNotReadIsOneLineSayingWhy) {
     const std::string text(600, 'w');
     const std::string path = dir / "sizes.zip";
-    writeArchive(path, {{"assets/data/long.txt", text}, {"assets/data/short.txt", text},
+    writeArchive(path, {{"assets/data/long.txt", text},
+                        {"assets/data/short.txt", text},
                         {"assets/images/stored.png", picture, true}});
     std::string bytes = readBytes(path);
     bytes = withStatedSize(bytes, "assets/data/long.txt", 100);
