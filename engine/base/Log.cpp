@@ -17,14 +17,14 @@ bool logToStderr = true;
 // A host may switch the process to a locale with a decimal comma (the JVM
 // does as it starts); log lines keep the point whatever it chose.
 locale_t plainLocale() {
-    static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    static const locale_t plain = newlocale(LC_ALL_MASK, "C", nullptr);
     return plain;
 }
 
 void format(char* buffer, size_t size, const char* fmt, va_list args) {
     const locale_t plain = plainLocale();
     // Only this thread's locale changes, and only while the line is made.
-    const locale_t previous = plain ? uselocale(plain) : locale_t(0);
+    const locale_t previous = plain ? uselocale(plain) : nullptr;
     vsnprintf(buffer, size, fmt, args);
     if (previous) uselocale(previous);
 }
