@@ -26,6 +26,11 @@ namespace engine {
 
 namespace {
 
+// Chunks other than the pixels (text, colour profiles), each inflated, and
+// all of them kept: the game's pictures carry a few bytes of those at most.
+constexpr size_t kMaxChunkBytes = 1u << 20;
+constexpr size_t kMaxAncillaryBytes = 8u << 20;
+
 uint32_t bigEndian32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
@@ -58,6 +63,8 @@ std::string pngFault(int error) {
             return "PNG cut short";
         case SPNG_ESIGNATURE:
             return "not a PNG";
+        case SPNG_ECHUNK_LIMITS:
+            return "PNG with a text or profile chunk past the limits (1 MB each, 8 MB in all)";
         default:
             return std::string("bad PNG: ") + spng_strerror(error);
     }
@@ -101,6 +108,8 @@ bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
     // refused rather than shown with what survived.
     spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR);
     spng_set_image_limits(ctx, kMaxSide, kMaxSide);
+    // A compressed text or profile chunk could inflate to gigabytes.
+    spng_set_chunk_limits(ctx, kMaxChunkBytes, kMaxAncillaryBytes);
     spng_set_png_buffer(ctx, data, size);
 
     // The header is read first: a few bytes can claim a picture of gigabytes,

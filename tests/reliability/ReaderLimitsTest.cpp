@@ -98,6 +98,21 @@ TEST_F(ReaderLimitsTest, PicturesOfMorePixelsThanTheBoundAreRefusedBeforeDecodin
     }
 }
 
+TEST_F(ReaderLimitsTest, PngWhoseTextChunkInflatesToMegabytesIsRefused) {
+    // 16 KB of zTXt holding 16 MB of zeros, before sound pixels.
+    const pngbytes::Bytes text = pngbytes::deflated(pngbytes::Bytes(16u << 20, 0));
+    pngbytes::Bytes body = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    body.insert(body.end(), text.begin(), text.end());
+    pngbytes::Bytes rows;
+    for (int y = 0; y < 2; ++y) rows.insert(rows.end(), {0, 1, 2, 3, 255, 4, 5, 6, 255});
+    const pngbytes::Bytes png = pngbytes::file(
+        {pngbytes::header(2, 2, 8, 6), {"zTXt", body}, {"IDAT", pngbytes::deflated(rows)}, {"IEND", {}}});
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    EXPECT_FALSE(image->initWithImageData(png.data(), png.size()));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("limits"), std::string::npos) << logLines[0];
+}
+
 TEST_F(ReaderLimitsTest, PngWhoseChunkRunsPastTheEndIsRefused) {
     const std::vector<uint8_t> intact = columnPng(4);
     const std::string bytes(intact.begin(), intact.end());
