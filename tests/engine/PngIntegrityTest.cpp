@@ -149,8 +149,16 @@ TEST_F(PngIntegrityTest, SoundPicturesDecodeToTheirPixels) {
 
 TEST_F(PngIntegrityTest, DamagedPicturesAreRefusedWithOneLineSayingWhy) {
     const Bytes sound = pngbytes::file(indexedChunks());
-    Bytes badSignature = sound;
-    badSignature.insert(badSignature.begin() + 7, '\r');  // a line-ending conversion met the signature
+    // A signature that a text transfer or a line-ending conversion met.
+    const auto signatureWith = [&](size_t at, uint8_t value, bool insert) {
+        Bytes b = sound;
+        if (insert) {
+            b.insert(b.begin() + long(at), value);
+        } else {
+            b[at] = value;
+        }
+        return b;
+    };
     struct Case {
         const char* label;
         Bytes png;
@@ -174,11 +182,15 @@ TEST_F(PngIntegrityTest, DamagedPicturesAreRefusedWithOneLineSayingWhy) {
          }(),
          "past the end"},
         {"only the signature", Bytes(sound.begin(), sound.begin() + 8), "cut short"},
-        {"signature damaged", badSignature, "not a PNG"},
+        {"signature's high bit stripped", signatureWith(0, 0x09, false), "not a PNG"},
+        {"signature's CR LF made LF", signatureWith(4, '\n', false), "not a PNG"},
+        {"signature's LF made CR LF", signatureWith(7, '\r', true), "not a PNG"},
+        {"signature's last LF made CR", signatureWith(7, '\r', false), "not a PNG"},
         {"no IDAT", pngbytes::file(without("IDAT")), "PNG"},
         {"palette picture without PLTE", pngbytes::file(without("PLTE")), "PNG"},
         {"bit depth 0", pngbytes::file(withHeaderByte(8, 0)), "PNG"},
         {"bit depth 3", pngbytes::file(withHeaderByte(8, 3)), "PNG"},
+        {"bit depth 99", pngbytes::file(withHeaderByte(8, 99)), "PNG"},
         {"colour type 1", pngbytes::file(withHeaderByte(9, 1)), "PNG"},
         {"colour type 9", pngbytes::file(withHeaderByte(9, 9)), "PNG"},
     };
