@@ -8,6 +8,7 @@
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
@@ -47,10 +48,9 @@ bool readWeights(const ValueMap& map, const std::vector<std::string>& keys, std:
         // Read wide: asInt would clamp a number past an int to one that looks sound.
         const double weight = it == map.end() ? 0.0 : it->second.asDouble();
         if (!(weight >= 0.0 && weight <= std::numeric_limits<int>::max())) {
-            char text[96];
-            std::snprintf(text, sizeof text, "%s is %g, not a weight from 0 to %d", key.c_str(), weight,
-                          std::numeric_limits<int>::max());
-            why = text;
+            // Not snprintf: the line is made before the log's locale-free formatting.
+            why = key + " is " + engine::numbers::formatDouble(weight, 6) + ", not a weight from 0 to " +
+                  std::to_string(std::numeric_limits<int>::max());
             return false;
         }
         out.push_back(static_cast<int>(weight));
