@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
@@ -34,11 +37,36 @@ float floatOf(const ValueMap& map, const std::string& key) {
     return it == map.end() ? 0.0f : it->second.asFloat();
 }
 
-std::vector<int> numberedInts(const ValueMap& map, const char* stem, int count) {
-    std::vector<int> values;
-    values.reserve(count);
-    for (int i = 1; i <= count; ++i) values.push_back(intOf(map, stem + std::to_string(i)));
-    return values;
+// Draw weights are whole numbers from 0 whose sum fits an int: the match adds
+// them up against its draw. False with the reason when one is not.
+bool readWeights(const ValueMap& map, const std::vector<std::string>& keys, std::vector<int>& out,
+                 std::string& why) {
+    out.clear();
+    long long sum = 0;
+    for (const std::string& key : keys) {
+        auto it = map.find(key);
+        // Read wide: asInt would clamp a number past an int to one that looks sound.
+        const double weight = it == map.end() ? 0.0 : it->second.asDouble();
+        if (!(weight >= 0.0 && weight <= std::numeric_limits<int>::max())) {
+            // Not snprintf: the line is made before the log's locale-free formatting.
+            why = key + " is " + engine::numbers::formatDouble(weight, 6) + ", not a weight from 0 to " +
+                  std::to_string(std::numeric_limits<int>::max());
+            return false;
+        }
+        out.push_back(static_cast<int>(weight));
+        sum += out.back();
+    }
+    if (sum > std::numeric_limits<int>::max()) {
+        why = "the weights add up to " + std::to_string(sum) + ", more than an int holds";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> numberedKeys(const char* stem, int count) {
+    std::vector<std::string> keys;
+    for (int i = 1; i <= count; ++i) keys.push_back(stem + std::to_string(i));
+    return keys;
 }
 
 const ValueMap* subDictionary(const ValueMap& map, const char* key) {
@@ -171,11 +199,28 @@ void DataHelper::parsingDataToLevelModel() {
                         kLevelsFile, k);
             return;
         }
-        std::vector<int> speedWeights;
-        for (const char* name : kSpeedNames) speedWeights.push_back(intOf(*speedRates, name));
-        levels.emplace_back(intOf(map, "matchId"), intOf(map, "hp"),
-                            numberedInts(*markers, "marker", LevelModel::kMarkerCount),
-                            numberedInts(*paths, "path", LevelModel::kPathCount), std::move(speedWeights));
+        std::vector<int> markerWeights, pathWeights, speedWeights;
+        const struct {
+            const char* name;
+            const ValueMap* map;
+            std::vector<std::string> keys;
+            std::vector<int>* out;
+        } groups[] = {
+            {"markerIdRate", markers, numberedKeys("marker", LevelModel::kMarkerCount), &markerWeights},
+            {"pathRate", paths, numberedKeys("path", LevelModel::kPathCount), &pathWeights},
+            {"speeds", speedRates, std::vector<std::string>(std::begin(kSpeedNames), std::end(kSpeedNames)),
+             &speedWeights},
+        };
+        for (const auto& group : groups) {
+            std::string why;
+            if (!readWeights(*group.map, group.keys, *group.out, why)) {
+                engine::log("%s: element %zu %s: %s; level table refused", kLevelsFile, k, group.name,
+                            why.c_str());
+                return;
+            }
+        }
+        levels.emplace_back(intOf(map, "matchId"), intOf(map, "hp"), std::move(markerWeights),
+                            std::move(pathWeights), std::move(speedWeights));
     }
     speeds_.insert(speeds_.end(), speeds.begin(), speeds.end());
     levelModels_.insert(levelModels_.end(), levels.begin(), levels.end());

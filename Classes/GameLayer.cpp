@@ -383,7 +383,7 @@ void GameLayer::prepareSession() {
     const int r = RandomHelper::getRandInt(1, 99);
     const std::vector<int> weights = level_.getSpeedRate();
     int speedClass = 0;
-    int sum = 0;
+    long long sum = 0;  // wide: the weights' sum is checked when the table is read, setters are not
     for (size_t k = 0; k < weights.size() && k < LevelModel::kSpeedCount; ++k) {
         sum += weights[k];
         if (sum >= r) {

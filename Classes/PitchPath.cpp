@@ -17,7 +17,7 @@ int choosePathType(const LevelModel& level, float& speedBall, const std::vector<
     const int r = RandomHelper::getRandInt(1, 99);
     const std::vector<int> weights = level.getPathRate();
     int path = 1;
-    int sum = 0;
+    long long sum = 0;  // wide: the weights' sum is checked when the table is read, setters are not
     for (int k = 0; k < LevelModel::kPathCount && k < static_cast<int>(weights.size()); ++k) {
         sum += weights[k];
         if (sum >= r) {

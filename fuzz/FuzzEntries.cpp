@@ -18,10 +18,13 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/UserDefault.h"
+#include "engine/io/ZipResourceSource.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/render/Renderer.h"
+#include "engine/sprites/Etc1File.h"
 #include "engine/sprites/Image.h"
+#include "engine/sprites/LoadedPicture.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -91,6 +94,7 @@ struct Context {
         FUZZ_CHECK(page->initWithRawData(rgba, 8, 8, false));
         FUZZ_CHECK(page->saveToFile(path("page.png")));
         FUZZ_CHECK(page->saveToFile(path("ending_particle.png")));
+        FUZZ_CHECK(page->saveToFile(path("sheet.png")));
     }
 
     std::string path(const std::string& name) const { return (scratch / name).string(); }
@@ -366,6 +370,69 @@ int fuzzOneParticle(const uint8_t* data, size_t size) {
     system->stopSystem();
     system->setAutoRemoveOnFinish(true);
     for (int frame = 0; frame < 10 && system->getParent(); ++frame) system->update(0.5f);
+    drawOnce(root.get());
+    return 0;
+}
+
+int fuzzOneZip(const uint8_t* data, size_t size) {
+    Context& c = ctx();
+    c.write("fuzz.zip", data, size);
+    const std::shared_ptr<const engine::ResourceSource> opened =
+        engine::ResourceSource::open(c.path("fuzz.zip"));
+    const auto* archive = dynamic_cast<const engine::ZipResourceSource*>(opened.get());
+    if (!archive) return 0;
+    FUZZ_CHECK(archive->fileCount() > 0);
+    const std::vector<std::string> paths = archive->filePaths();
+    FUZZ_CHECK(paths.size() == archive->fileCount());
+    for (const std::string& path : paths) {
+        FUZZ_CHECK(archive->isFile(path));
+        // Every folder a file sits in is one.
+        for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+            FUZZ_CHECK(archive->isDirectory(path.substr(0, slash)));
+        std::string out, why;
+        if (archive->read(path, out, why)) {
+            FUZZ_CHECK(out.size() <= engine::ZipResourceSource::kMaxEntryBytes);
+        } else {
+            // A refused entry gives nothing and a reason someone can act on.
+            FUZZ_CHECK(out.empty());
+            FUZZ_CHECK(!why.empty() && why != "No error");
+        }
+    }
+    // The file layer reads through it the way the game does.
+    SearchPathScope scope;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(c.path("fuzz.zip"));
+    files->setSearchPaths({"images", "data"});
+    for (const char* name : {"Stage.plist", "title.png", "data/Levels.plist"})
+        (void)files->getDataFromFile(name);
+    for (size_t k = 0; k < paths.size() && k < 8; ++k) (void)files->getStringFromFile(paths[k]);
+    return 0;
+}
+
+int fuzzOnePkm(const uint8_t* data, size_t size) {
+    Context& c = ctx();
+    c.write("sheet.pkm", data, size);
+    engine::Etc1File file;
+    if (file.load(c.path("sheet.pkm"))) {
+        FUZZ_CHECK(file.getWidth() > 0 && file.getHeight() > 0);
+        FUZZ_CHECK(file.getBlocks().size() ==
+                   engine::Etc1File::encodedSize(file.getWidth(), file.getHeight()));
+    }
+    // A copy that does not load falls back to its PNG: the sheet is never lost.
+    engine::LoadedPicture picture;
+    FUZZ_CHECK(picture.load(c.path("sheet.png"), true));
+    const bool etc1 = picture.isEtc1();
+    FUZZ_CHECK(etc1 == !file.getBlocks().empty());
+    engine::RefPtr<engine::Texture2D> texture = picture.makeTexture();
+    FUZZ_CHECK(texture);
+    if (etc1) {
+        FUZZ_CHECK(texture->getPixelsWide() == file.getWidth() &&
+                   texture->getPixelsHigh() == file.getHeight());
+    } else {
+        FUZZ_CHECK(texture->getPixelsWide() == 8 && texture->getPixelsHigh() == 8);
+    }
+    engine::RefPtr<engine::Node> root = engine::Node::create();
+    root->addChild(engine::Sprite::createWithTexture(texture));
     drawOnce(root.get());
     return 0;
 }

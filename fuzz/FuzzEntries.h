@@ -20,6 +20,12 @@ int fuzzOneDataHelper(const uint8_t* data, size_t size);
 int fuzzOneBMFont(const uint8_t* data, size_t size);
 // The bytes as a particle property list, run for a few frames and drawn.
 int fuzzOneParticle(const uint8_t* data, size_t size);
+// The bytes as the package archive: opened, every file under assets/ read
+// directly and through the file layer.
+int fuzzOneZip(const uint8_t* data, size_t size);
+// The bytes as a sheet's ETC1 copy beside a sound PNG, loaded as the texture
+// loader does and made into a texture.
+int fuzzOnePkm(const uint8_t* data, size_t size);
 
 // Named in the message of a failed check, so a replayed file that breaks
 // a promise says which one it was.

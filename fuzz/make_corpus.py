@@ -9,6 +9,7 @@ import sqlite3
 import struct
 import zlib
 import xml.etree.ElementTree as ET
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -77,6 +78,25 @@ def store(name, rows, wal=False):
             os.remove(path + side)
 
 
+def archive(entries):
+    """A zip archive of (name, bytes, stored) with fixed times, so seeds are
+    the same bytes on every run; a name ending in '/' is a folder entry."""
+    import io
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as z:
+        for name, data, stored in entries:
+            info = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_STORED if stored or name.endswith("/") else zipfile.ZIP_DEFLATED
+            z.writestr(info, data)
+    return buffer.getvalue()
+
+
+def pkm(width, height, blocks):
+    """An ETC1 file: the header, then the blocks of the padded picture."""
+    padded_w, padded_h = (width + 3) // 4 * 4, (height + 3) // 4 * 4
+    return b"PKM 10\0\0" + struct.pack(">HHHH", padded_w, padded_h, width, height) + blocks
+
+
 def main():
     # Property lists of every shape the game reads.
     out("plist", "stage.plist", compact_plist("resources/data/Stage.plist"))
@@ -119,6 +139,22 @@ def main():
     lines = read("resources/fonts/time_font_white.fnt").decode().splitlines()
     digits = [l for l in lines[:4]] + [l for l in lines if re.match(r"char id=(3[2-9]|4[0-9]|5[0-7]) ", l)]
     out("bmfont", "time_font.fnt", "\n".join(digits).replace('file="time_font_white.png"', 'file="page.png"') + "\n")
+
+    # The package archive: the game's layout, a stored entry, folders, and nothing under assets/.
+    stage = compact_plist("resources/data/Stage.plist")
+    dot = read("tests/data/particle/dot.png")
+    out("zip", "package.zip", archive([("assets/", b"", False), ("assets/data/Stage.plist", stage, False),
+                                       ("assets/images/dot.png", dot, True), ("assets/fonts/", b"", False),
+                                       ("outside.txt", b"not an asset", False)]))
+    out("zip", "nested.zip", archive([("assets/a/b/c.txt", b"deep" * 20, False), ("assets/a.txt", b"", True)]))
+    out("zip", "no_assets.zip", archive([("images/dot.png", dot, False)]))
+
+    # ETC1 copies: blocks from a real sheet, a picture whose sides are not
+    # multiples of four, and a header that claims more blocks than follow.
+    blocks = read("resources/images/main_gameimage_1.pkm")[16:16 + 8 * 4]
+    out("pkm", "square.pkm", pkm(8, 8, blocks))
+    out("pkm", "odd_sides.pkm", pkm(5, 3, blocks[:16]))
+    out("pkm", "short.pkm", pkm(16, 16, blocks))
 
     out("particle", "ending_particle.plist", read("resources/particle/ending_particle.plist"))
     for name in ("burst.plist", "fade.plist", "steady.plist"):

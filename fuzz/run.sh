@@ -12,8 +12,18 @@ shift || true
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=$root/build/fuzz
-all=(plist atlas png userdefault datahelper bmfont particle)
+# The targets and their dictionaries, from the one list the build reads too.
+all=()
+declare -A dicts
+while read -r name _entry dict; do
+  case $name in '' | '#'*) continue ;; esac
+  all+=("$name")
+  dicts[$name]=${dict:-}
+done <"$here/targets.txt"
 targets=("$@")
+for t in "${targets[@]}"; do
+  [ -n "${dicts[$t]+set}" ] || { echo "no fuzz target '$t' in fuzz/targets.txt" >&2; exit 2; }
+done
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 jobs=${FUZZ_JOBS:-4}
 
@@ -35,10 +45,7 @@ run_one() {
   local t=$1 corpus=$build/corpus/$1 findings=$build/findings/$1 log=$build/findings/$1.log
   mkdir -p "$corpus" "$findings"
   local dict=()
-  case $t in
-    plist | atlas | datahelper | particle) dict=(-dict="$here/dict/plist.dict") ;;
-    bmfont) dict=(-dict="$here/dict/fnt.dict") ;;
-  esac
+  [ -n "${dicts[$t]}" ] && dict=(-dict="$here/dict/${dicts[$t]}")
   local seeds=("$here/corpus/$t")
   [ -d "$here/regressions/$t" ] && seeds+=("$here/regressions/$t")
   local rc=0

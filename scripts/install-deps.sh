@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libpugixml-dev libsqlite3-dev libstb-dev libzip-dev libcli11-dev nlohmann-json3-dev
+  libpugixml-dev libsqlite3-dev libstb-dev libspng-dev libzip-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsfml-dev
   openjdk-17-jdk-headless
   fonts-sawarabi-gothic fonts-dejavu-core

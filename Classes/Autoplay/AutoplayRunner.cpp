@@ -15,6 +15,7 @@
 #include "Autoplay/ScreenPlayer.h"
 #include "Autoplay/TapOutput.h"
 #include "engine/io/UserDefault.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/testing/Harness.h"
 
 namespace {
@@ -56,6 +57,16 @@ int AutoplayRunner::runAutoplay(const Options& options, std::ostream& out) {
         }
         log.setStream(&file);
     }
+    // No player sees the game's boxes here and its log is silenced, so what it
+    // would tell the player (a damaged store moved aside, ...) is one line each.
+    engine::MessageBox::setPresenter([](const std::string& title, const std::string& message) {
+        std::string text = title + ": " + message;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        std::fprintf(stderr, "strovelle: the game says: %s\n", text.c_str());
+    });
+    struct PresenterReset {
+        ~PresenterReset() { engine::MessageBox::setPresenter(nullptr); }
+    } presenterReset;
     HeadlessGame game({options.resourcesDir, options.storePath, options.writableDir});
     game.seedRandom(options.seed);
     if (!game.launch()) return 1;
@@ -89,6 +100,12 @@ bool AutoplayRunner::playMatches(HeadlessGame& game, const PlayerPreset& preset,
 
 int AutoplayRunner::runBalance(const BalanceOptions& options, std::ostream& out) {
     if (options.trials < 1) return 2;
+    std::string why;
+    if (!options.outDir.empty() && !BalanceReport::canWriteInto(options.outDir, why)) {
+        std::fprintf(stderr, "strovelle: cannot write the balance report into %s: %s\n",
+                     options.outDir.c_str(), why.c_str());
+        return 1;
+    }
     BalanceReport::Options o;
     o.trials = options.trials;
     o.seed = options.seed;
@@ -103,6 +120,10 @@ int AutoplayRunner::runBalance(const BalanceOptions& options, std::ostream& out)
         return 1;
     }
     out << report.table();
-    if (!options.outDir.empty() && !report.writeFiles(options.outDir)) return 1;
+    if (!options.outDir.empty() && !report.writeFiles(options.outDir)) {
+        // The game's log, which has the details, is silenced here.
+        std::fprintf(stderr, "strovelle: cannot write the balance report into %s\n", options.outDir.c_str());
+        return 1;
+    }
     return 0;
 }

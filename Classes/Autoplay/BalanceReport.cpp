@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -323,6 +325,29 @@ std::string BalanceReport::svg() const {
     }
     out << "</svg>\n";
     return out.str();
+}
+
+bool BalanceReport::canWriteInto(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(dir, ec);
+    if (fs::exists(status) && !fs::is_directory(status)) {
+        why = "it is not a folder";
+        return false;
+    }
+    if (!fs::exists(status) && !fs::create_directories(dir, ec) && ec) {
+        why = "cannot make the folder (" + ec.message() + ")";
+        return false;
+    }
+    // Permissions do not tell (root passes them, /proc refuses root): make a file.
+    std::string probe = (fs::path(dir) / ".balance-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        why = std::string("cannot make a file there (") + std::strerror(errno) + ")";
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 bool BalanceReport::writeFiles(const std::string& dir) const {

@@ -51,6 +51,9 @@ public:
     std::string svg() const;
     // balance.csv and balance.svg in the folder (made if missing).
     bool writeFiles(const std::string& dir) const;
+    // Whether the report could be written into the folder (made if missing),
+    // asked before the trials spend their minutes; false with the reason.
+    static bool canWriteInto(const std::string& dir, std::string& why);
     const Options& options() const { return options_; }
 
 private:

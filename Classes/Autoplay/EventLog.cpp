@@ -78,6 +78,7 @@ std::string EventLog::Record::str() const {
 
 void EventLog::write(const Record& record) {
     if (!out_) return;
-    *out_ << record.str() << '\n';
+    // Flushed line by line: a run that is killed keeps every event before the kill.
+    *out_ << record.str() << '\n' << std::flush;
     ++lines_;
 }

@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include <locale.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -12,9 +14,24 @@ LogSink logSink;
 LogOutput logOutput;
 bool logToStderr = true;
 
+// A host may switch the process to a locale with a decimal comma (the JVM
+// does as it starts); log lines keep the point whatever it chose.
+locale_t plainLocale() {
+    static const locale_t plain = newlocale(LC_ALL_MASK, "C", nullptr);
+    return plain;
+}
+
+void format(char* buffer, size_t size, const char* fmt, va_list args) {
+    const locale_t plain = plainLocale();
+    // Only this thread's locale changes, and only while the line is made.
+    const locale_t previous = plain ? uselocale(plain) : nullptr;
+    vsnprintf(buffer, size, fmt, args);
+    if (previous) uselocale(previous);
+}
+
 void emit(LogPriority priority, const char* tag, const char* fmt, va_list args) {
     char buffer[4096];
-    vsnprintf(buffer, sizeof buffer, fmt, args);
+    format(buffer, sizeof buffer, fmt, args);
     std::string line = tag ? std::string(tag) + ": " + buffer : std::string(buffer);
     std::lock_guard<std::mutex> lock(logMutex);
     if (logToStderr) {

@@ -51,6 +51,10 @@ public:
     // Empty (with one log line) when the file is missing or unreadable.
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
     std::string getStringFromFile(const std::string& filename) const;
+    // The same, telling an empty file from one that did not read: false (with
+    // its one log line) when the file is missing or unreadable, so a reader
+    // adds no second line of its own.
+    bool readFile(const std::string& filename, std::string& out) const;
     // Writes to a temporary file and renames it over the target, so a crash
     // mid-write leaves the old contents rather than half a file.
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
@@ -71,8 +75,6 @@ public:
 
 private:
     FileUtils();
-    // Returns false (and logs) when the file is not a readable regular file.
-    bool readFile(const std::string& filename, std::string& out) const;
     bool writeFile(const char* data, size_t size, const std::string& fullPath) const;
     std::shared_ptr<const ResourceSource> currentSource() const;
 

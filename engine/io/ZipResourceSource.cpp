@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -56,6 +57,13 @@ bool ZipResourceSource::indexEntries() {
     return true;
 }
 
+std::vector<std::string> ZipResourceSource::filePaths() const {
+    std::vector<std::string> paths;
+    paths.reserve(entries_.size());
+    for (const auto& [path, index] : entries_) paths.push_back(path);
+    return paths;
+}
+
 bool ZipResourceSource::isFile(const std::string& relativePath) const {
     return entries_.count(relativePath) > 0;
 }
@@ -81,7 +89,11 @@ bool ZipResourceSource::read(const std::string& relativePath, std::string& out, 
         return false;
     }
     if (st.size > kMaxEntryBytes) {
-        why = "entry too large";
+        char text[96];
+        std::snprintf(text, sizeof text, "entry states %llu bytes, more than the %llu a resource may have",
+                      static_cast<unsigned long long>(st.size),
+                      static_cast<unsigned long long>(kMaxEntryBytes));
+        why = text;
         return false;
     }
     zip_file_t* file = zip_fopen_index(archive_, found->second, 0);
@@ -91,17 +103,25 @@ bool ZipResourceSource::read(const std::string& relativePath, std::string& out, 
     }
     out.resize(static_cast<size_t>(st.size));
     size_t done = 0;
-    while (done < out.size()) {
-        const zip_int64_t n = zip_fread(file, out.data() + done, out.size() - done);
-        if (n <= 0) break;
+    zip_int64_t n = 0;
+    while (done < out.size() && (n = zip_fread(file, out.data() + done, out.size() - done)) > 0)
         done += static_cast<size_t>(n);
-    }
     // Reading past the end is what makes libzip check the entry's CRC.
     char past = 0;
-    const bool complete = done == out.size() && zip_fread(file, &past, 1) == 0;
-    if (!complete) why = zip_file_strerror(file);
+    if (n >= 0 && done == out.size()) n = zip_fread(file, &past, 1);
+    char text[128];
+    if (n < 0) {
+        why = zip_file_strerror(file);
+    } else if (done < out.size()) {
+        // libzip answers "No error" for an entry shorter than it says.
+        std::snprintf(text, sizeof text, "entry ends after %zu of the %zu bytes it states", done, out.size());
+        why = text;
+    } else if (n > 0) {
+        std::snprintf(text, sizeof text, "entry holds more than the %zu bytes it states", out.size());
+        why = text;
+    }
     zip_fclose(file);
-    if (!complete) {
+    if (n != 0 || done < out.size()) {
         out.clear();
         return false;
     }

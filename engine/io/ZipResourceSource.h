@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/io/ResourceSource.h"
 
@@ -36,6 +37,8 @@ public:
     bool read(const std::string& relativePath, std::string& out, std::string& why) const override;
 
     size_t fileCount() const { return entries_.size(); }
+    // Every file under assets/, relative to it, in no particular order.
+    std::vector<std::string> filePaths() const;
 
 private:
     ZipResourceSource() = default;

@@ -27,7 +27,10 @@ size_t Etc1File::encodedSize(int width, int height) {
 }
 
 bool Etc1File::load(const std::string& path) {
-    std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(path);
+    std::string bytes;
+    // A file that did not read has been named by the file layer already.
+    if (!FileUtils::getInstance()->readFile(path, bytes)) return false;
+    const std::vector<uint8_t> data(bytes.begin(), bytes.end());
     if (data.size() < kHeaderSize || std::memcmp(data.data(), "PKM 10", 6) != 0 || data[6] != 0 ||
         data[7] != 0) {
         log("Etc1File: %s is no ETC1 file", path.c_str());

@@ -1,18 +1,14 @@
 #include "engine/sprites/Image.h"
 
-// Only the PNG path of the decoder, compiled here so the fuzzer sees inside
-// it and no other format's parser is reachable from content.
+#include <spng.h>
+
+// Only the writer: decoding is libspng's, which checks every chunk's CRC and
+// the image data's Adler-32, where a damaged picture would otherwise decode
+// to wrong pixels without a word.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#include <stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -30,32 +26,55 @@ namespace engine {
 
 namespace {
 
+// Chunks other than the pixels (text, colour profiles), each inflated, and
+// all of them kept: the game's pictures carry a few bytes of those at most.
+constexpr size_t kMaxChunkBytes = 1u << 20;
+constexpr size_t kMaxAncillaryBytes = 8u << 20;
+
 uint32_t bigEndian32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-// The decoder grows its buffer to what a chunk's length claims before it
-// sees whether the bytes are there, so a few damaged bytes can cost
-// gigabytes. A PNG is checked to hold every chunk it announces first.
-bool pngChunksFit(const uint8_t* data, size_t size) {
+// A chunk that claims more bytes than the file holds is refused before any
+// decoder reserves what it claims: a few damaged bytes could cost gigabytes.
+// Answers what is wrong with the chunk table, or null.
+const char* pngChunkTableFault(const uint8_t* data, size_t size) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;  // not a PNG: nothing to check
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return nullptr;  // not a PNG: the decoder says so
     size_t at = 8;
-    bool sawData = false;
     while (size - at >= 12) {
         const uint32_t length = bigEndian32(data + at);
-        if (length > size - at - 12) return false;
-        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
-        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
-            // An empty first IDAT has the decoder copy into a buffer it has
-            // not made yet; no encoder writes one.
-            if (length == 0 && !sawData) return false;
-            sawData = true;
-        }
+        if (length > size - at - 12) return "a chunk running past the end";
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return nullptr;
         at += 12 + size_t(length);
     }
-    return false;
+    return at == size ? "cut short before its IEND" : "a chunk running past the end";
 }
+
+// The decoder's error in words a log reader can act on.
+std::string pngFault(int error) {
+    switch (error) {
+        case SPNG_ECHUNK_CRC:
+            return "damaged PNG: a chunk fails its CRC";
+        case SPNG_EIDAT_STREAM:
+        case SPNG_EZLIB:
+            return "damaged PNG: the compressed pixels fail their zlib check (Adler-32) or do not inflate";
+        case SPNG_IO_EOF:
+            return "PNG cut short";
+        case SPNG_ESIGNATURE:
+            return "not a PNG";
+        case SPNG_ECHUNK_LIMITS:
+            return "PNG with a text or profile chunk past the limits (1 MB each, 8 MB in all)";
+        default:
+            return std::string("bad PNG: ") + spng_strerror(error);
+    }
+}
+
+// Frees the decoder context however decoding ends.
+struct SpngContext {
+    spng_ctx* ctx = spng_ctx_new(0);
+    ~SpngContext() { spng_ctx_free(ctx); }
+};
 
 }  // namespace
 
@@ -74,43 +93,58 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
 
 bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
     char text[128];
-    if (!pngChunksFit(data, size)) {
-        snprintf(text, sizeof text,
-                 "%zu bytes of PNG with a chunk running past the end or an empty first IDAT", size);
+    if (const char* fault = pngChunkTableFault(data, size)) {
+        snprintf(text, sizeof text, "%zu bytes of PNG, %s", size, fault);
         why = text;
         return false;
     }
-    int w = 0, h = 0, channels = 0;
+    SpngContext decoder;
+    spng_ctx* ctx = decoder.ctx;
+    if (!ctx) {
+        why = "no memory for the PNG decoder";
+        return false;
+    }
+    // Ancillary chunks are checked too: a picture with any damaged chunk is
+    // refused rather than shown with what survived.
+    spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR);
+    spng_set_image_limits(ctx, kMaxSide, kMaxSide);
+    // A compressed text or profile chunk could inflate to gigabytes.
+    spng_set_chunk_limits(ctx, kMaxChunkBytes, kMaxAncillaryBytes);
+    spng_set_png_buffer(ctx, data, size);
+
     // The header is read first: a few bytes can claim a picture of gigabytes,
     // and no texture the game could draw is larger than this.
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
-        snprintf(text, sizeof text, "cannot decode %zu bytes (%s)", size, stbi_failure_reason());
+    spng_ihdr header{};
+    int error = spng_get_ihdr(ctx, &header);
+    if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT) {
+        snprintf(text, sizeof text, "larger than %dx%d", kMaxSide, kMaxSide);
         why = text;
         return false;
     }
-    if (w < 1 || h < 1) {
-        snprintf(text, sizeof text, "%dx%d has no pixels", w, h);
-        why = text;
+    if (error) {
+        why = pngFault(error);
         return false;
     }
-    if (w > kMaxSide || h > kMaxSide) {
-        snprintf(text, sizeof text, "%dx%d is larger than %dx%d", w, h, kMaxSide, kMaxSide);
-        why = text;
-        return false;
-    }
+    const int w = static_cast<int>(header.width), h = static_cast<int>(header.height);
     if (static_cast<long long>(w) * h > kMaxPixels) {
         snprintf(text, sizeof text, "%dx%d holds more than %lld pixels", w, h, kMaxPixels);
         why = text;
         return false;
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!pixels) {
-        snprintf(text, sizeof text, "cannot decode %zu bytes", size);
-        why = text;
+    size_t bytes = 0;
+    error = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &bytes);
+    std::vector<uint8_t> pixels;
+    if (!error) {
+        pixels.resize(bytes);
+        error = spng_decode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    }
+    // The chunks after the pixels, IEND's CRC among them, are only read when asked.
+    if (!error) error = spng_decode_chunks(ctx);
+    if (error) {
+        why = pngFault(error);
         return false;
     }
-    data_.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(pixels);
+    data_ = std::move(pixels);
     width_ = w;
     height_ = h;
     premultiplied_ = false;
@@ -119,17 +153,17 @@ bool Image::decode(const uint8_t* data, size_t size, std::string& why) {
 
 bool Image::initWithImageFile(const std::string& fullPath) {
     // Through the file layer, so a picture in the package archive reads as one on disk does.
-    FileUtils* files = FileUtils::getInstance();
-    const std::vector<uint8_t> bytes = files->getDataFromFile(fullPath);
+    std::string bytes;
+    // A missing or unreadable file has been named by the file layer already.
+    if (!FileUtils::getInstance()->readFile(fullPath, bytes)) return false;
     if (bytes.empty()) {
-        // A missing or unreadable file has been named by the file layer already.
-        if (files->isFileExist(fullPath)) log("Image: %s is empty", fullPath.c_str());
+        log("Image: %s is empty", fullPath.c_str());
         return false;
     }
     // One line naming the file and the fault, rather than one for each.
     std::string why = "too large";
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
-        !decode(bytes.data(), bytes.size(), why)) {
+        !decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why)) {
         log("Image: %s is not a readable image (%s)", fullPath.c_str(), why.c_str());
         return false;
     }

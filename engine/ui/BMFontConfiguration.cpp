@@ -131,11 +131,14 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::getOrLoad(const 
     if (fullPath.empty()) {
         log("BMFont: font file not found: %s", fntFile.c_str());
     } else {
-        const std::string text = files->getStringFromFile(fullPath);
-        if (text.empty())
-            log("BMFont: %s is empty", fntFile.c_str());  // or unreadable, which FileUtils has said
-        else
-            config = parse(text, FileUtils::directoryOf(fullPath), fntFile);
+        std::string text;
+        // A file that did not read has been named by the file layer already.
+        if (files->readFile(fullPath, text)) {
+            if (text.empty())
+                log("BMFont: %s is empty", fntFile.c_str());
+            else
+                config = parse(text, FileUtils::directoryOf(fullPath), fntFile);
+        }
     }
     std::lock_guard<std::mutex> lock(cacheMutex);
     cache()[key] = config;

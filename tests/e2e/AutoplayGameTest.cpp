@@ -1,6 +1,7 @@
 // Automatic play of the real game: the runner's --autoplay and --balance
 // modes as a script would start them, and the player's taps in real matches.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,6 +222,49 @@ TEST(AutoplayCommandTest, RunsThatCannotKeepTheirWordFail) {
         const std::string err = readAll(dir / "stderr.txt");
         EXPECT_NE(err.find(c.says), std::string::npos) << c.args << " -> " << err;
     }
+}
+
+// With the game's log silenced, what automatic play could not use is said
+// on stderr, once: a report folder that takes no files (before any trial is
+// played), a damaged store it moved aside.
+TEST(AutoplayCommandTest, WhatItCouldNotUseIsOneLineOnStderr) {
+    const fs::path dir = scratch("one-line");
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path damaged = dir / "damaged";
+    fs::create_directories(damaged);
+    std::ofstream(damaged / "UserDefault.sqlite") << std::string(8192, 'x');  // not a database
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--balance --trials 1 --balance-out /dev/full", 1,
+         "cannot write the balance report into /dev/full: it is not a folder"},
+        {"--balance --trials 1 --balance-out '" + fifo.string() + "'", 1,
+         "cannot write the balance report into " + fifo.string() + ": it is not a folder"},
+        {"--balance --trials 1 --balance-out /proc", 1,
+         "cannot write the balance report into /proc: cannot make a file there"},
+        {"--autoplay casual --matches 1 --data-dir '" + damaged.string() + "'", 0, "UserDefault.sqlite"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(runRunner(dir, c.args, &out), c.exitCode) << c.args;
+        const std::vector<std::string> err = lines(readAll(dir / "stderr.txt"));
+        EXPECT_EQ(err.size(), 1u) << c.args << " -> " << readAll(dir / "stderr.txt");
+        if (err.size() != 1) continue;
+        EXPECT_NE(err[0].find(c.says), std::string::npos) << c.args << " -> " << err[0];
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(out.empty()) << "a refused report printed its table: " << out;
+        }
+    }
+    // The line names where the damaged store went, and it is there.
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(damaged))
+        if (entry.path().filename() != "UserDefault.sqlite") kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(readAll(dir / "stderr.txt").find(kept[0].string()), std::string::npos);
 }
 
 TEST(AutoplayCommandTest, BalanceReportWritesATableCsvAndChart) {

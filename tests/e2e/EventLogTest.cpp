@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
 #include "Autoplay/EventLog.h"
 #include "AutoplayJson.h"
+#include "RunnerProcess.h"
 
 namespace {
 
@@ -77,3 +81,48 @@ TEST(EventLogTest, FieldsKeepTheirOrderAndNestedValuesTheirShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Twelve matches of automatic play (some 16 kB of log, more than a stream
+// buffers) with their event log; `killAfterLines` > 0 kills the
+// runner as soon as the log holds that many whole lines.
+std::string playLogged(const std::filesystem::path& dir, int killAfterLines, int* exitCode) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path log = dir / "events.jsonl";
+    RunnerLaunch launch;
+    launch.dir = dir;
+    launch.args = {"--autoplay", "casual",    "--matches",  "12",
+                   "--seed",     "7",         "--data-dir", (dir / "data").string(),
+                   "--log",      log.string()};
+    if (killAfterLines > 0) {
+        launch.killWhen = [log, killAfterLines] {
+            const std::string text = readAll(log);
+            return std::count(text.begin(), text.end(), '\n') >= killAfterLines;
+        };
+    }
+    *exitCode = runRunner(launch).exitCode;
+    return readAll(log);
+}
+
+}  // namespace
+
+TEST(EventLogTest, AKilledRunKeepsEveryEventItWroteLineByLine) {
+    const std::filesystem::path root = std::filesystem::path(STROVELLE_TEST_BINARY_DIR) / "event_log_kill";
+    int exitCode = 0;
+    const std::string whole = playLogged(root / "whole", 0, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+
+    const std::string killed = playLogged(root / "killed", 5, &exitCode);
+    ASSERT_EQ(exitCode, 128 + SIGKILL) << "the run ended before it was killed";
+    // The same seed plays the same game: what the killed run kept is the
+    // start of the whole run's log, cut between two lines.
+    ASSERT_FALSE(killed.empty());
+    EXPECT_EQ(killed.back(), '\n');
+    EXPECT_LT(killed.size(), whole.size());
+    EXPECT_EQ(whole.compare(0, killed.size(), killed), 0) << killed;
+    std::istringstream lines(killed);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(parseJsonLine(line)) << line;
+    std::filesystem::remove_all(root);
+}

@@ -85,6 +85,11 @@ RunResult runRunner(const RunnerLaunch& launch) {
                 interrupted = true;
             }
         }
+        if (launch.killWhen && launch.killWhen()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

@@ -3,6 +3,7 @@
 // would, and collects its exit code and output.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct RunnerLaunch {
     // Once this file appears (and a moment later) the runner gets SIGTERM,
     // as from a desktop session ending.
     std::filesystem::path interruptWhenExists;
+    // Asked every few milliseconds; once it answers true the runner gets
+    // SIGKILL at once, as from the system ending it.
+    std::function<bool()> killWhen;
 };
 
 RunResult runRunner(const RunnerLaunch& launch);

@@ -122,7 +122,7 @@ protected:
         std::vector<std::string> full{"--headless", "--data-dir", (dir_ / "data").string()};
         full.insert(full.end(), args.begin(), args.end());
         std::map<std::string, std::optional<std::string>> changes(env.begin(), env.end());
-        return runRunner({full, changes, dir_, std::chrono::seconds(240), {}});
+        return runRunner({full, changes, dir_, std::chrono::seconds(240), {}, {}});
     }
 
     sqlite3* openStore() {

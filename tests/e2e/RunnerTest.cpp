@@ -48,7 +48,7 @@ protected:
     RunResult run(const std::vector<std::string>& args,
                   const std::map<std::string, std::optional<std::string>>& envChanges = {},
                   const fs::path& interruptWhenExists = {}) {
-        return runRunner({args, envChanges, dir_, std::chrono::seconds(120), interruptWhenExists});
+        return runRunner({args, envChanges, dir_, std::chrono::seconds(120), interruptWhenExists, {}});
     }
 
     fs::path dir_;

@@ -1,8 +1,11 @@
 // Content and settings read the same under a decimal-comma locale, as the
 // JVM host can set one for the whole process.
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "IoTestHelpers.h"
 #include "SpriteTestFixture.h"
@@ -105,4 +108,29 @@ TEST_F(LocaleNumbersTest, ValuesAndTheStoreConvertNumbersAndTextTheSameWay) {
     EXPECT_EQ(store->getDoubleForKey("ratio"), 0.25);
     engine::UserDefault::destroyInstance();
     engine::UserDefault::setStoreFilePath("");
+}
+
+TEST_F(LocaleNumbersTest, LogLinesKeepTheDecimalPointOnEveryThread) {
+    char plain[16];
+    std::snprintf(plain, sizeof plain, "%.1f", 2.5);
+    ASSERT_STREQ(plain, "2,5") << "the locale would not show the fault";
+
+    std::vector<std::string> platformLines;
+    engine::setLogToStderr(true);
+    engine::setLogOutput(
+        [&](engine::LogPriority, const char*, const char* text) { platformLines.push_back(text); });
+    logLines.clear();
+    engine::log("timer %f, speed %.2f, rate %g, tiny %e", 58.8, 1.25, 0.5, 0.001);
+    // A loader thread logs through the same path.
+    std::thread([] { engine::logWithTag("Loader", "%.3f s", 0.125); }).join();
+    engine::setLogOutput(nullptr);
+    engine::setLogToStderr(false);
+
+    const std::vector<std::string> expected = {"timer 58.800000, speed 1.25, rate 0.5, tiny 1.000000e-03",
+                                               "Loader: 0.125 s"};
+    EXPECT_EQ(logLines, expected);
+    EXPECT_EQ(platformLines, (std::vector<std::string>{expected[0], "0.125 s"}));
+    // The rest of the process keeps the locale it chose.
+    std::snprintf(plain, sizeof plain, "%.1f", 2.5);
+    EXPECT_STREQ(plain, "2,5");
 }

@@ -210,4 +210,60 @@ TEST_F(ZipResourceSourceTest, DamagedArchivesAndEntriesAreNamedAndGiveNothing) {
     EXPECT_EQ(out, "from the root");
 }
 
+// The stated uncompressed size of an entry, in its local and central headers.
+std::string withStatedSize(std::string bytes, const std::string& name, uint32_t size) {
+    size_t at = 0;
+    int headers = 0;
+    for (size_t found; (found = bytes.find(name, at)) != std::string::npos; at = found + name.size()) {
+        const bool central = found >= 46 && bytes.compare(found - 46, 4, "PK\x01\x02") == 0;
+        const bool local = found >= 30 && bytes.compare(found - 30, 4, "PK\x03\x04") == 0;
+        if (!central && !local) continue;
+        const size_t field = central ? found - 46 + 24 : found - 30 + 22;
+        for (int i = 0; i < 4; ++i) bytes[field + size_t(i)] = char((size >> (8 * i)) & 0xff);
+        ++headers;
+    }
+    EXPECT_EQ(headers, 2) << name;
+    return bytes;
+}
+
+TEST_F(ZipResourceSourceTest, AnEntryThatDoesNotReadIsOneLineSayingWhy) {
+    const std::string text(600, 'w');
+    const std::string path = dir / "sizes.zip";
+    writeArchive(path, {{"assets/data/long.txt", text},
+                        {"assets/data/short.txt", text},
+                        {"assets/images/stored.png", picture, true}});
+    std::string bytes = readBytes(path);
+    bytes = withStatedSize(bytes, "assets/data/long.txt", 100);
+    bytes = withStatedSize(bytes, "assets/data/short.txt", 900);
+    // A byte of the stored picture changed: its CRC no longer holds.
+    bytes[bytes.find(picture.substr(picture.size() / 2, 32)) + 5] ^= 0x01;
+    const std::string damaged = dir / "damaged-sizes.zip";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+
+    FileUtils* files = FileUtils::getInstance();
+    files->setDefaultResourceRootPath(damaged);
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"data/long.txt", "more than the 100 bytes"},
+        {"data/short.txt", "ends after"},
+        {"images/stored.png", "CRC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs.lines.clear();
+        EXPECT_TRUE(files->getDataFromFile(c.name).empty());
+        ASSERT_EQ(logs.lines.size(), 1u) << logs.joined();
+        EXPECT_NE(logs.lines[0].find(c.says), std::string::npos) << logs.lines[0];
+        EXPECT_EQ(logs.lines[0].find("No error"), std::string::npos) << logs.lines[0];
+    }
+    // Each reader of a file says nothing more than the file layer did.
+    logs.lines.clear();
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    EXPECT_FALSE(image->initWithImageFile(files->fullPathForFilename("images/stored.png")));
+    EXPECT_EQ(logs.lines.size(), 1u) << logs.joined();
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // How the match picks a pitch's path and flight time, and the decoy balls of path 6.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -10,6 +11,8 @@
 
 namespace {
 
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
 const std::vector<float> kSpeeds = {1.5f, 1.2f, 0.9f, 0.8f, 0.7f};  // slow, medium, fast1, fast2, fast3
 
 LevelModel levelWithPaths(std::vector<int> paths) { return LevelModel(0, 100, {}, std::move(paths), {}); }
@@ -50,6 +53,8 @@ TEST_F(BallSpritePitchChoiceTest, ThePathIsTheFirstWhoseRunningWeightReachesTheD
         {std::vector<int>(16, 0), 1, 1},
         {std::vector<int>(16, 0), 99, 1},
         {{}, 50, 1},
+        // Set directly, weights no table would pass: the running sum neither wraps nor overflows.
+        {{kIntMin, kIntMin, kIntMax, kIntMax, kIntMax}, 50, 5},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << "r = " << k.r);

@@ -3,6 +3,7 @@
 #include "DataHelper.h"
 #include "GameKeys.h"
 #include "GameTestEnvironment.h"
+#include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
 
 namespace {
@@ -89,6 +90,57 @@ TEST_F(DataHelperTest, BrokenTablesAreRefusedWithoutOutOfRangeReads) {
         EXPECT_EQ(data()->getSpeedAt(4), 0.0f);
         data()->nextMatch();  // must not read past the tables
     }
+}
+
+// The level with matchId 7 (element 8 of the file) gets `value` for `key`.
+std::string levelsWith(const std::string& key, const std::string& value,
+                       std::string text = makeLevelsPlist(30)) {
+    size_t at = text.find("<key>matchId</key><integer>7</integer>");
+    at = text.find("<key>" + key + "</key>", at);
+    const size_t valueAt = at + key.size() + 11;
+    text.replace(valueAt, text.find("</integer>", valueAt) + 10 - valueAt, value);
+    return text;
+}
+
+TEST_F(DataHelperTest, WeightsThatAreNegativeOrOverflowAnIntRefuseTheLevelTable) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    struct Case {
+        const char* what;
+        std::string levels;
+        const char* says;  // null: the table is sound
+    };
+    const std::string big = "<integer>2000000000</integer>";
+    const std::string twoHuge = levelsWith("path2", big, levelsWith("path1", big));
+    const Case cases[] = {
+        {"a negative path weight", levelsWith("path3", "<integer>-5</integer>"), "pathRate: path3 is -5"},
+        {"a negative speed weight", levelsWith("fast1", "<integer>-1</integer>"), "speeds: fast1 is -1"},
+        {"the most negative marker weight", levelsWith("marker2", "<integer>-2147483648</integer>"),
+         "markerIdRate: marker2 is -2.14748e+09"},
+        {"a weight past an int", levelsWith("path1", "<integer>3000000000</integer>"), "path1 is 3e+09"},
+        {"a negative real", levelsWith("medium", "<real>-0.5</real>"), "medium is -0.5"},
+        {"two weights whose sum is past an int", twoHuge, "more than an int holds"},
+        {"one weight past what the others leave", levelsWith("path1", "<integer>2147483647</integer>"),
+         "more than an int holds"},
+        {"a large weight that fits", levelsWith("path1", "<integer>1000000000</integer>"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataHelper::destroyInstance();
+        env.writeData("Levels.plist", c.levels);
+        lines.clear();
+        EXPECT_EQ(data()->isDataValid(), c.says == nullptr);
+        if (!c.says) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        EXPECT_TRUE(data()->getLevelModel().empty());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("Levels.plist: element 8 "), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("level table refused"), std::string::npos) << lines[0];
+    }
+    engine::setLogSink(nullptr);
 }
 
 TEST_F(DataHelperTest, FreshInstallStartsAtTheBeginning) {

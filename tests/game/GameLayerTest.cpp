@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EnemySprite.h"
 #include "MatchWorld.h"
 #include "OutfieldSprite.h"
@@ -76,6 +78,15 @@ TEST_F(GameLayerTest, SpeedWeightsBelowTheDrawLeaveTheTopToTheSlowClass) {
         ASSERT_TRUE(startMatch());
         EXPECT_FLOAT_EQ(layer()->getSpeedBall(), c.flight) << "r = " << c.draw + 1;
     }
+}
+
+TEST_F(GameLayerTest, SpeedWeightsSetPastWhatAnIntHoldsNeitherWrapNorOverflow) {
+    // No table would pass these; the sum runs -2^31, -2^32, ... and first reaches r at fast3.
+    const int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+    setLevels(10, {}, {low, low, high, high, high});
+    randoms = {49};
+    ASSERT_TRUE(startMatch());
+    EXPECT_FLOAT_EQ(layer()->getSpeedBall(), 0.7f);
 }
 
 TEST_F(GameLayerTest, ItemsChosenBeforeTheMatchShowTheirEffectsAfterASecond) {

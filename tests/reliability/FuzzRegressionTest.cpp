@@ -20,14 +20,9 @@ struct Target {
     int (*entry)(const uint8_t*, size_t);
 };
 
+// Written by the build from fuzz/targets.txt, the one list of targets.
 const Target kTargets[] = {
-    {"plist", fuzz::fuzzOnePlist},
-    {"atlas", fuzz::fuzzOneAtlas},
-    {"png", fuzz::fuzzOnePng},
-    {"userdefault", fuzz::fuzzOneUserDefault},
-    {"datahelper", fuzz::fuzzOneDataHelper},
-    {"bmfont", fuzz::fuzzOneBMFont},
-    {"particle", fuzz::fuzzOneParticle},
+#include "FuzzTargets.inc"
 };
 
 std::vector<fs::path> inputsOf(const std::string& target) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PngBytes.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -77,24 +78,9 @@ TEST_F(ReaderLimitsTest, PicturesBeyondTheLargestSideAreRefusedBeforeDecoding) {
 
 // Only the header speaks here: a few bytes of PNG claiming width x height.
 std::vector<uint8_t> claimingPng(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    const auto add32 = [&](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(v >> shift));
-    };
-    const auto chunk = [&](const char* type, const std::vector<uint8_t>& body) {
-        add32(uint32_t(body.size()));
-        png.insert(png.end(), type, type + 4);
-        png.insert(png.end(), body.begin(), body.end());
-        add32(0);  // the decoder does not check the CRC
-    };
-    std::vector<uint8_t> header;
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(v >> shift));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
-    chunk("IHDR", header);
-    chunk("IDAT", {0x78, 0x9c, 0x03, 0x00});
-    chunk("IEND", {});
-    return png;
+    return pngbytes::file({pngbytes::header(width, height, 8, 6),  // 8-bit RGBA
+                           {"IDAT", {0x78, 0x9c, 0x03, 0x00}},
+                           {"IEND", {}}});
 }
 
 TEST_F(ReaderLimitsTest, PicturesOfMorePixelsThanTheBoundAreRefusedBeforeDecoding) {
@@ -110,6 +96,21 @@ TEST_F(ReaderLimitsTest, PicturesOfMorePixelsThanTheBoundAreRefusedBeforeDecodin
         const bool refusedForSize = logLines[0].find("more than") != std::string::npos;
         EXPECT_EQ(refusedForSize, height > kSide) << logLines[0];
     }
+}
+
+TEST_F(ReaderLimitsTest, PngWhoseTextChunkInflatesToMegabytesIsRefused) {
+    // 16 KB of zTXt holding 16 MB of zeros, before sound pixels.
+    const pngbytes::Bytes text = pngbytes::deflated(pngbytes::Bytes(16u << 20, 0));
+    pngbytes::Bytes body = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    body.insert(body.end(), text.begin(), text.end());
+    pngbytes::Bytes rows;
+    for (int y = 0; y < 2; ++y) rows.insert(rows.end(), {0, 1, 2, 3, 255, 4, 5, 6, 255});
+    const pngbytes::Bytes png = pngbytes::file(
+        {pngbytes::header(2, 2, 8, 6), {"zTXt", body}, {"IDAT", pngbytes::deflated(rows)}, {"IEND", {}}});
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    EXPECT_FALSE(image->initWithImageData(png.data(), png.size()));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("limits"), std::string::npos) << logLines[0];
 }
 
 TEST_F(ReaderLimitsTest, PngWhoseChunkRunsPastTheEndIsRefused) {
