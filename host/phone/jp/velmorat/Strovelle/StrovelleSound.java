@@ -21,6 +21,16 @@ public final class StrovelleSound {
 
     private StrovelleSound() {}
 
+    /** Forgets every sound and the music, as a new process's players would. */
+    public static synchronized void reset() {
+        calls.clear();
+        sounds.clear();
+        music = null;
+        musicPlaying = false;
+        musicPaused = false;
+        effectLengthMs = 0;
+    }
+
     public static synchronized String[] takeCalls() {
         final String[] taken = calls.toArray(new String[0]);
         calls.clear();
@@ -36,8 +46,12 @@ public final class StrovelleSound {
         calls.add(call);
     }
 
+    /** Every effect lasts this long, as the platform would measure it. */
+    public static volatile long effectLengthMs = 0;
+
+    // The package's assets, or a file on the desktop's disk.
     private static boolean known(String path) {
-        return path.startsWith("/android_asset/");
+        return path.startsWith("/android_asset/") || new java.io.File(path).isFile();
     }
 
     public static synchronized boolean open() {
@@ -56,7 +70,7 @@ public final class StrovelleSound {
     }
 
     public static synchronized long lengthMs(String path) {
-        return 0;
+        return known(path) ? effectLengthMs : 0;
     }
 
     public static synchronized void unload(int sound) {
