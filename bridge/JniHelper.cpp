@@ -25,6 +25,14 @@ struct ThreadAttachment {
 };
 thread_local ThreadAttachment attachment;
 
+// OpenJDK's jni.h takes the attached env as void**, Android's as JNIEnv**:
+// the slot converts to whichever the header in use declares.
+struct EnvSlot {
+    JNIEnv* env = nullptr;
+    operator JNIEnv**() { return &env; }
+    operator void**() { return reinterpret_cast<void**>(&env); }
+};
+
 std::string describe(JNIEnv* env, jthrowable thrown) {
     jclass throwable = env->FindClass("java/lang/Throwable");
     if (!throwable) {
@@ -65,12 +73,13 @@ JNIEnv* JniHelper::getEnv() {
     }
     // Daemon, so a forgotten native thread never keeps the JVM from exiting.
     JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("strovelle-native"), nullptr};
-    if (vm->AttachCurrentThreadAsDaemon(&env, &args) != JNI_OK) {
+    EnvSlot attached;
+    if (vm->AttachCurrentThreadAsDaemon(attached, &args) != JNI_OK) {
         engine::logWithTag(kTag, "could not attach thread to the JVM");
         return nullptr;
     }
     attachment.vm = vm;
-    return static_cast<JNIEnv*>(env);
+    return attached.env;
 }
 
 void JniHelper::setClassLoader(JNIEnv* env, jobject loader) {

@@ -9,6 +9,7 @@ packages=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libpugixml-dev libsqlite3-dev libstb-dev libspng-dev libzip-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsfml-dev
+  android-libnativehelper-dev android-platform-frameworks-native-headers android-liblog-dev
   openjdk-17-jdk-headless
   fonts-sawarabi-gothic fonts-dejavu-core
   libcairo2-dev libfreetype-dev

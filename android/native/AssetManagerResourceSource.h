@@ -13,7 +13,9 @@ class AssetManagerResourceSource : public engine::ResourceSource {
 public:
     explicit AssetManagerResourceSource(AAssetManager* assets) : assets_(assets) {}
 
-    // Not a disk path, so no path it hands out is mistaken for a file.
+    // Full paths must look absolute to the file layer, or it takes one for a
+    // name to look up again; Android's own name for the assets is no folder
+    // of a phone's disk.
     const std::string& root() const override { return root_; }
     bool isFile(const std::string& relativePath) const override;
     // The asset manager lists files only: a folder is one that lists a file.
@@ -22,5 +24,5 @@ public:
 
 private:
     AAssetManager* assets_;
-    std::string root_ = "assets:/";
+    std::string root_ = "/android_asset/";
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/io/ResourceStream.h"
 
@@ -305,5 +306,7 @@ void SdlMixerAudioBackend::setEffectsVolume(float volume) {
     if (!opened_) return;
     for (int channel = 0; channel < static_cast<int>(channels_.size()); ++channel) applyVolume(channel);
 }
+
+std::unique_ptr<AudioBackend> makeDeviceAudioBackend() { return std::make_unique<SdlMixerAudioBackend>(); }
 
 }  // namespace engine

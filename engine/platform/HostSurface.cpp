@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/UserDefault.h"
@@ -102,7 +102,7 @@ void HostSurface::setUpEngine() {
     installGLBackend();
     director->setAnimationInterval(1.0 / 60.0);
     AudioEngine* audio = AudioEngine::getInstance();
-    audio->setBackend(std::make_unique<SdlMixerAudioBackend>());
+    audio->setBackend(makeDeviceAudioBackend());
     // The engine already said why; the game then plays on in silence.
     if (!audio->isAvailable()) audio->setBackend(std::make_unique<NullAudioBackend>());
     ModalMessageBox::install();

@@ -1,8 +1,5 @@
 #include "engine/ui/Label.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,13 +8,14 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/ResourceStream.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
 #include "engine/sprites/TextureCache.h"
 #include "engine/ui/BMFontConfiguration.h"
+#include "engine/ui/TrueTypeText.h"
 
 namespace engine {
 
@@ -26,98 +24,6 @@ namespace {
 float contentScale() {
     float scale = Director::getInstance()->getContentScaleFactor();
     return scale > 0 ? scale : 1.0f;
-}
-
-// Code points of UTF-8 text; broken sequences become U+FFFD, which no font
-// here has, so they are skipped like any missing glyph.
-std::vector<uint32_t> decodeUtf8(const std::string& text) {
-    std::vector<uint32_t> out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        unsigned char c = s[i];
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= n || (s[i + k] & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
-
-// Fonts stay open for the life of the process: labels re-render often and
-// opening a large Japanese font costs far more than keeping it.
-TTF_Font* openFont(const std::string& fullPath, int pixelSize) {
-    // Never destroyed, so the open fonts stay reachable until the process ends.
-    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
-    auto key = std::make_pair(fullPath, pixelSize);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("Label: TrueType init failed: %s", TTF_GetError());
-        return nullptr;
-    }
-    // Through the file layer, so a font in the package archive opens too.
-    SDL_RWops* stream = ResourceStream::open(fullPath);
-    if (!stream) return nullptr;  // the file layer has said why
-    TTF_Font* font = TTF_OpenFontRW(stream, 1, pixelSize);
-    if (!font) {
-        log("Label: cannot open font %s: %s", fullPath.c_str(), TTF_GetError());
-        return nullptr;
-    }
-    fonts[key] = font;
-    return font;
-}
-
-// The text in white, straight alpha; null (with a log line) when it cannot be drawn.
-RefPtr<Image> renderText(const std::string& fontPath, int pixelSize, const std::string& text, int wrap,
-                         TextHAlignment alignment) {
-    TTF_Font* font = openFont(fontPath, pixelSize);
-    if (!font) return nullptr;
-    const bool multiLine = wrap > 0 || text.find('\n') != std::string::npos;
-    const SDL_Color white{255, 255, 255, 255};
-    TTF_SetFontWrappedAlign(font, alignment == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
-                                  : alignment == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                       : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* rendered = multiLine ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrap)
-                                      : TTF_RenderUTF8_Blended(font, text.c_str(), white);
-    SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (rendered) SDL_FreeSurface(rendered);
-    if (!rgba) {
-        log("Label: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
-        return nullptr;
-    }
-    std::vector<uint8_t> pixels(size_t(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(pixels.data() + size_t(y) * rgba->w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    const int w = rgba->w, h = rgba->h;
-    SDL_FreeSurface(rgba);
-    RefPtr<Image> image = Image::create();
-    if (!image->initWithRawData(std::move(pixels), w, h, false)) return nullptr;
-    return image;
 }
 
 float alignedOffset(float room, TextHAlignment alignment) {
@@ -216,7 +122,8 @@ bool Label::setTTFConfig(const TTFConfig& config) {
         log("Label: font file not found: %s", config.fontFilePath.c_str());
     } else if (config.fontSize <= 0) {
         log("Label: font size %d of %s is not positive", config.fontSize, config.fontFilePath.c_str());
-    } else if (openFont(fullPath, std::max(1, int(std::lround(config.fontSize * contentScale()))))) {
+    } else if (trueTypeLineSkip(fullPath, std::max(1, int(std::lround(config.fontSize * contentScale())))) >
+               0) {
         font_ = Font::TTF;
     }
     updateContent();
@@ -391,17 +298,17 @@ void Label::renderTTF() {
         const int wrap = int(wrapWidth() * scale);
         const std::string text = text_;
         const TextHAlignment alignment = hAlignment_;
-        RefPtr<Image> image = renderText(fullPath, pixelSize, text, wrap, alignment);
+        RefPtr<Image> image = renderTrueTypeText(fullPath, pixelSize, text, wrap, alignment);
         if (image) {
             const int w = image->getWidth(), h = image->getHeight();
             ttfTexture_ = Texture2D::createWithImage(image.get());
             // A new GL context draws the same text again instead of keeping the pixels meanwhile.
             if (ttfTexture_)
                 ttfTexture_->setPixelSource([fullPath, pixelSize, text, wrap, alignment] {
-                    return renderText(fullPath, pixelSize, text, wrap, alignment);
+                    return renderTrueTypeText(fullPath, pixelSize, text, wrap, alignment);
                 });
             textSize = Size(w / scale, h / scale);
-            const int lineSkip = std::max(1, TTF_FontLineSkip(openFont(fullPath, pixelSize)));
+            const int lineSkip = std::max(1, trueTypeLineSkip(fullPath, pixelSize));
             lineCount_ = size_t(std::max(1, (h + lineSkip / 2) / lineSkip));
         }
     }

@@ -77,3 +77,36 @@ JNIEXPORT void JNICALL Java_strovelle_phonehost_GLSurface_nativeDestroy(JNIEnv* 
     SDL_DestroyWindow(surface->window);
     free(surface);
 }
+
+/* How many different colours the frame drawn so far holds (a black screen
+   has one), read back before the swap; -1 when it cannot be read. */
+JNIEXPORT jint JNICALL Java_strovelle_phonehost_GLSurface_nativeColoursDrawn(JNIEnv* env, jclass cls,
+                                                                             jint width, jint height) {
+    (void)env;
+    (void)cls;
+    typedef void (*ReadPixels)(int, int, int, int, unsigned, unsigned, void*);
+    ReadPixels readPixels = (ReadPixels)SDL_GL_GetProcAddress("glReadPixels");
+    uint32_t* pixels = malloc((size_t)width * (size_t)height * 4);
+    if (!readPixels || !pixels) {
+        free(pixels);
+        return -1;
+    }
+    readPixels(0, 0, width, height, 0x1908 /* GL_RGBA */, 0x1401 /* GL_UNSIGNED_BYTE */, pixels);
+    /* Colours seen, in a small open-addressed set. */
+    enum { kSlots = 4096 };
+    uint32_t seen[kSlots];
+    char used[kSlots] = {0};
+    jint count = 0;
+    for (size_t i = 0; i < (size_t)width * (size_t)height && count < kSlots / 2; i++) {
+        uint32_t c = pixels[i] | 0xff000000u;
+        size_t slot = (c * 2654435761u) % kSlots;
+        while (used[slot] && seen[slot] != c) slot = (slot + 1) % kSlots;
+        if (!used[slot]) {
+            used[slot] = 1;
+            seen[slot] = c;
+            count++;
+        }
+    }
+    free(pixels);
+    return count;
+}

@@ -71,6 +71,10 @@ const std::set<std::string> kAllowed = {
     "strovelleResume",
     "strovelleLowMemory",
     "strovelleSetLogOutput",
+#ifdef STROVELLE_PHONE_LIBRARY
+    // The activity hands over its asset manager through this one.
+    "Java_jp_velmorat_Strovelle_StrovelleAssets_nativeSetAssetManager",
+#endif
 };
 
 // Names of what the library must not contain, in its full (static) symbol
@@ -127,5 +131,31 @@ TEST(ShippedLibrary, NeedsNoJvmLibrary) {
     ASSERT_NE(dynamic.find("NEEDED"), std::string::npos);
     EXPECT_EQ(dynamic.find("libjvm"), std::string::npos) << dynamic;
 }
+
+#ifdef STROVELLE_PHONE_LIBRARY
+TEST(ShippedLibrary, NeedsOnlyWhatAPhoneHas) {
+    // The phone has the NDK's system libraries and nothing of the desktop's:
+    // SDL, libzip, SQLite and pugixml must all be inside or not used.
+    const std::string dynamic = run("readelf -d '" STROVELLE_SHIPPED_LIBRARY "'");
+    ASSERT_NE(dynamic.find("liblog"), std::string::npos) << dynamic;
+    ASSERT_NE(dynamic.find("libandroid"), std::string::npos) << dynamic;
+    for (const char* desktopOnly : {"SDL", "libzip", "sqlite", "pugixml", "libjvm", "libstb"})
+        EXPECT_EQ(dynamic.find(desktopOnly), std::string::npos) << desktopOnly << " in\n" << dynamic;
+}
+
+TEST(ShippedLibrary, IsAlignedForSixteenKilobytePages) {
+    const std::string segments = run("readelf -lW '" STROVELLE_SHIPPED_LIBRARY "'");
+    std::istringstream lines(segments);
+    std::string line;
+    int loads = 0;
+    while (std::getline(lines, line)) {
+        if (line.find("LOAD") == std::string::npos) continue;
+        ++loads;
+        const std::string align = line.substr(line.find_last_of(' ') + 1);
+        EXPECT_GE(std::stoul(align, nullptr, 16), 0x4000u) << line;
+    }
+    EXPECT_GT(loads, 0) << segments;
+}
+#endif
 
 }  // namespace

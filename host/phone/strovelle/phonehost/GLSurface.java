@@ -11,4 +11,6 @@ final class GLSurface {
     static native boolean nativeNewContext(long surface);
     static native void nativeSwap(long surface);
     static native void nativeDestroy(long surface);
+    /** Different colours in the frame drawn so far, before its swap (a black screen has one). */
+    static native int nativeColoursDrawn(int width, int height);
 }

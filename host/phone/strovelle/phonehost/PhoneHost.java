@@ -29,8 +29,8 @@ import strovelle.testhost.Recorder;
  * {@code first}/{@code second LIB GL DIR} is one life.
  */
 public final class PhoneHost {
-    private static final int WIDTH = 640;
-    private static final int HEIGHT = 1136;
+    static final int WIDTH = 640;
+    static final int HEIGHT = 1136;
     static final String IN_BACKGROUND = "phone host: in the background";
 
     final GLThread glThread = new GLThread(WIDTH, HEIGHT);
@@ -60,8 +60,14 @@ public final class PhoneHost {
     }
 
     PhoneHost(String library, String glLibrary, String dataDir) {
+        this(library, glLibrary, dataDir, () -> {});
+    }
+
+    /** {@code beforeInit} runs once the library is loaded, before the game starts. */
+    PhoneHost(String library, String glLibrary, String dataDir, Runnable beforeInit) {
         LibraryLoader.load(library);
         System.load(glLibrary);
+        beforeInit.run();
         check(StrovelleRenderer.nativeInit(dataDir), "the library has a game");
         glThread.start();
     }
@@ -79,7 +85,7 @@ public final class PhoneHost {
     }
 
     /** A tap in design points (320 wide, origin bottom-left), as surface pixels. */
-    private void tap(int id, float x, float y) throws InterruptedException {
+    void tap(int id, float x, float y) throws InterruptedException {
         touch(StrovelleRenderer.TOUCH_BEGAN, id, x, y);
         waitForFrames(2);
         touch(StrovelleRenderer.TOUCH_ENDED, id, x, y);

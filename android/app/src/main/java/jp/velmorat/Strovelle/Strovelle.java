@@ -11,7 +11,8 @@ import javax.microedition.khronos.opengles.GL10;
 /**
  * The host activity: a GL view whose render thread runs the game library,
  * touches and lifecycle handed to the library's entry points, and the static
- * methods the game calls. The services behind those methods (ads, rewarded
+ * methods the game calls. Content comes from the package's assets, sound
+ * from the platform's players (StrovelleSound). The services behind those methods (ads, rewarded
  * videos, analytics, Twitter, web view) are not wired yet: each answers as a
  * missing host does, with nothing done and false.
  */
@@ -25,6 +26,9 @@ public final class Strovelle extends Activity {
     @Override
     protected void onCreate(Bundle saved) {
         super.onCreate(saved);
+        // The package's assets first: the game reads its content from the first call on.
+        StrovelleAssets.nativeSetAssetManager(getApplicationContext().getAssets());
+        StrovelleSound.init(this);
         StrovelleRenderer.nativeInit(getFilesDir().getAbsolutePath());
         view = new GLSurfaceView(this);
         view.setEGLContextClientVersion(2);
