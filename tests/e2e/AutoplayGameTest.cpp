@@ -262,7 +262,9 @@ TEST(AutoplayCommandTest, WhatItCouldNotUseIsOneLineOnStderr) {
     // The line names where the damaged store went, and it is there.
     std::vector<fs::path> kept;
     for (const auto& entry : fs::directory_iterator(damaged))
-        if (entry.path().filename() != "UserDefault.sqlite") kept.push_back(entry.path());
+        if (entry.path().filename() != "UserDefault.sqlite" &&
+            entry.path().filename() != "UserDefault.sqlite.lock")
+            kept.push_back(entry.path());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(readAll(dir / "stderr.txt").find(kept[0].string()), std::string::npos);
 }
