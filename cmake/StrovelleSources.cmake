@@ -49,7 +49,11 @@ set(STROVELLE_ENGINE_SOURCES
   ${STROVELLE_ROOT}/engine/io/FileUtils.cpp
   ${STROVELLE_ROOT}/engine/io/FolderResourceSource.cpp
   ${STROVELLE_ROOT}/engine/io/PlistReader.cpp
+  ${STROVELLE_ROOT}/engine/io/PrivateFolder.cpp
   ${STROVELLE_ROOT}/engine/io/ResourceSource.cpp
+  ${STROVELLE_ROOT}/engine/io/StoreCopy.cpp
+  ${STROVELLE_ROOT}/engine/io/StoreLock.cpp
+  ${STROVELLE_ROOT}/engine/io/StoreSideFiles.cpp
   ${STROVELLE_ROOT}/engine/io/UserDefault.cpp
   ${STROVELLE_ROOT}/engine/platform/Application.cpp
   ${STROVELLE_ROOT}/engine/platform/GLView.cpp
@@ -156,6 +160,7 @@ set(STROVELLE_AUTOPLAY_SOURCES
   ${STROVELLE_ROOT}/Classes/Autoplay/AutoplayRunner.cpp
   ${STROVELLE_ROOT}/Classes/Autoplay/BalanceReport.cpp
   ${STROVELLE_ROOT}/Classes/Autoplay/EventLog.cpp
+  ${STROVELLE_ROOT}/Classes/Autoplay/GameSingletons.cpp
   ${STROVELLE_ROOT}/Classes/Autoplay/HeadlessGame.cpp
   ${STROVELLE_ROOT}/Classes/Autoplay/MatchBot.cpp
   ${STROVELLE_ROOT}/Classes/Autoplay/PlayerModel.cpp

@@ -78,6 +78,13 @@ while IFS=: read -r file line target; do
   esac
 done < <(includes_of 'Classes/*.h' 'Classes/*.cpp')
 
+# One source list: a layer's source that cmake/StrovelleSources.cmake does not
+# name would be left out of one platform's build without a word.
+while IFS= read -r f; do
+  grep -qF "/$f" cmake/StrovelleSources.cmake cmake/PhoneLibrary.cmake CMakeLists.txt ||
+    fail "$f is in no source list (cmake/StrovelleSources.cmake)"
+done < <(git ls-files 'engine/*.cpp' 'Classes/*.cpp' 'bridge/*.cpp' 'bridge/*.c' 'android/native/*.cpp')
+
 if [ "$failures" -ne 0 ]; then
   echo "layer-check: $failures wrong-way include(s)" >&2
   exit 1
