@@ -10,7 +10,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "bridge/HostCallGate.h"
+#include "bridge/HostCallHold.h"
 #include "bridge/JniHelper.h"
 
 namespace bridge {
@@ -111,18 +111,19 @@ R callStaticHostNow(const char* className, const char* method, const char* signa
 }
 
 // R is void, bool or std::string. The host's class path is slash-separated;
-// class, method and signature are literals. While the host is starting, a
-// void call is queued and delivered later; an answering call waits for it.
+// class, method and signature are literals. While a desktop host is starting,
+// a void call is queued and delivered later; an answering call waits for it.
 template <typename R, typename... Args>
 R callStaticHost(const char* className, const char* method, const char* signature, const Args&... args) {
-    HostCallGate& gate = HostCallGate::instance();
+    HostCallHold* hold = HostCallHold::installed();
+    if (!hold) return callStaticHostNow<R>(className, method, signature, args...);
     if constexpr (std::is_void_v<R>) {
-        gate.runOrQueue([className, method, signature, copies = std::make_tuple(hostcall::owned(args)...)] {
+        hold->runOrQueue([className, method, signature, copies = std::make_tuple(hostcall::owned(args)...)] {
             std::apply([&](const auto&... a) { callStaticHostNow<void>(className, method, signature, a...); },
                        copies);
         });
     } else {
-        gate.waitUntilOpen();
+        hold->waitUntilOpen();
         return callStaticHostNow<R>(className, method, signature, args...);
     }
 }

@@ -10,6 +10,7 @@ HostCallGate& HostCallGate::instance() {
 void HostCallGate::beginStart() {
     std::lock_guard<std::mutex> lock(mutex_);
     starting_ = true;
+    HostCallHold::install(this);
 }
 
 void HostCallGate::finishStart() {
@@ -23,6 +24,8 @@ void HostCallGate::finishStart() {
         lock.lock();
     }
     starting_ = false;
+    // A call that read the hold just before this still finds the gate open.
+    HostCallHold::install(nullptr);
     lock.unlock();
     opened_.notify_all();
 }

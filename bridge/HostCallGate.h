@@ -8,9 +8,12 @@
 #include <functional>
 #include <mutex>
 
+#include "bridge/HostCallHold.h"
+
 namespace bridge {
 
-class HostCallGate {
+// Desktop only: installs itself as the host call hold for the length of a start.
+class HostCallGate : public HostCallHold {
 public:
     static HostCallGate& instance();
 
@@ -21,9 +24,9 @@ public:
     void finishStart();
 
     // Runs `call` now, or queues it while a start is under way.
-    void runOrQueue(std::function<void()> call);
+    void runOrQueue(std::function<void()> call) override;
     // Returns once no start is under way (the queue delivered first).
-    void waitUntilOpen();
+    void waitUntilOpen() override;
     bool isOpen();
 
 private:

@@ -171,7 +171,7 @@ set(STROVELLE_AUTOPLAY_SOURCES
 # The native bridge to the host.
 set(STROVELLE_BRIDGE_SOURCES
   ${STROVELLE_ROOT}/bridge/AppEntry.cpp
-  ${STROVELLE_ROOT}/bridge/HostCallGate.cpp
+  ${STROVELLE_ROOT}/bridge/HostCallHold.cpp
   ${STROVELLE_ROOT}/bridge/HostCallbacks.cpp
   ${STROVELLE_ROOT}/bridge/HostEntry.cpp
   ${STROVELLE_ROOT}/bridge/HostEventPoster.cpp
@@ -185,4 +185,5 @@ set(STROVELLE_BRIDGE_SOURCES
 set(STROVELLE_BRIDGE_DESKTOP_SOURCES
   ${STROVELLE_ROOT}/bridge/DesktopJvm.cpp
   ${STROVELLE_ROOT}/bridge/DesktopJvmStart.cpp
+  ${STROVELLE_ROOT}/bridge/HostCallGate.cpp
 )
