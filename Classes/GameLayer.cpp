@@ -321,11 +321,12 @@ void GameLayer::update(float dt) {
 
     if (!isReturn_ && isStartSession_)
         ballTrack_.record(engine::Director::getInstance()->getFrameClockMs(),
-                          ballSprite_->getPositionY() / GameViewHelper::layoutHeight());
+                          ballSprite_->getPositionY() / GameViewHelper::pitchHeight());
     if (!isReturn_ && isTap_) {
         tagBall();
         if (pathType_ == PitchPath::Decoys && ballSprite_->getIsEffectBalls() &&
-            ballSprite_->getPositionY() < 0.5f * GameViewHelper::layoutHeight() + 50)
+            ballSprite_->getPositionY() <
+                0.5f * GameViewHelper::pitchHeight() + 50 * GameViewHelper::scaleRatio().y)
             createEffectBalls();
     }
     if (isGameOver_) return;

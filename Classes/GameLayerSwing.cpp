@@ -103,7 +103,7 @@ GameLayer::HitValues GameLayer::hitValuesFor(int zone, float y, float h) {
 }
 
 void GameLayer::tagBall() {
-    const int zone = zoneForHeight(ballSprite_->getPositionY(), GameViewHelper::layoutHeight());
+    const int zone = zoneForHeight(ballSprite_->getPositionY(), GameViewHelper::pitchHeight());
     ballSprite_->setColorBall(Color3B::white());
     ballSprite_->setTag(zone);
     if (zone >= kZoneEarly && zone <= kZoneLittleLate) ballSprite_->setColorBall(colorForZone(zone));
@@ -172,8 +172,8 @@ void GameLayer::swingAt(const Vec2& point, double judgeMs) {
     // A ball the catcher already took shows again.
     ballSprite_->setVisible(true);
 
-    // Judged in fractions of the layout height, so every screen shape judges a tap alike.
-    const float height = ballTrack_.empty() ? ballSprite_->getPositionY() / GameViewHelper::layoutHeight()
+    // Judged in fractions of the height the paths are laid out for, so every screen shape judges a tap alike.
+    const float height = ballTrack_.empty() ? ballSprite_->getPositionY() / GameViewHelper::pitchHeight()
                                             : ballTrack_.heightAt(judgeMs);
     const int zone = zoneForHeight(height, 1.0f);
     ballSprite_->setTag(zone);

@@ -56,7 +56,8 @@ int AutoplayRunner::runAutoplay(const Options& options, std::ostream& out) {
         }
         log.setStream(&file);
     }
-    HeadlessGame game({options.resourcesDir, options.storePath, options.writableDir});
+    HeadlessGame game({options.resourcesDir, options.storePath, options.writableDir, options.frameWidth,
+                       options.frameHeight});
     game.seedRandom(options.seed);
     if (!game.launch()) return 1;
     // Seed distinct from the game's stream, so the two never move in step.

@@ -53,9 +53,7 @@ uint32_t BalanceReport::trialSeed(uint32_t base, int match, int preset, int tria
     return static_cast<uint32_t>(x);
 }
 
-BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int match, const PlayerPreset& preset,
-                                                    uint32_t seed, EventLog* log) {
-    TrialResult result;
+engine::RefPtr<GameScene> BalanceReport::openMatch(HeadlessGame& game, int match, uint32_t seed) {
     DataHelper* data = DataHelper::getInstance();
     const int stage = match / DataHelper::kMatchesPerStage;
     const int inStage = match % DataHelper::kMatchesPerStage;
@@ -67,8 +65,13 @@ BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int matc
     data->setIsSlow(false);
     game.loadStageSheets(stage);
     game.seedRandom(seed);
+    return GameScene::sceneWithGameMode(GameMode::Normal);
+}
 
-    engine::RefPtr<GameScene> scene = GameScene::sceneWithGameMode(GameMode::Normal);
+BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int match, const PlayerPreset& preset,
+                                                    uint32_t seed, EventLog* log) {
+    TrialResult result;
+    engine::RefPtr<GameScene> scene = openMatch(game, match, seed);
     if (!scene) {
         engine::log("balance: the match scene for %s was not built", matchName(match).c_str());
         return result;

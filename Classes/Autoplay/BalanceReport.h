@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "Autoplay/PlayerModel.h"
+#include "engine/base/RefPtr.h"
 
 class EventLog;
+class GameScene;
 class HeadlessGame;
 
 class BalanceReport {
@@ -39,6 +41,9 @@ public:
     // taps and hits go to the log when one is given.
     static TrialResult playTrial(HeadlessGame& game, int match, const PlayerPreset& preset, uint32_t seed,
                                  EventLog* log = nullptr);
+    // Sets the progress for one match (0..29), seeds the game and builds its
+    // scene (null when it could not be built); the caller runs it.
+    static engine::RefPtr<GameScene> openMatch(HeadlessGame& game, int match, uint32_t seed);
     // The seed of one trial: fixed by the base seed, the match, the preset and the trial.
     static uint32_t trialSeed(uint32_t base, int match, int preset, int trial);
 

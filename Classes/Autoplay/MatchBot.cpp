@@ -94,7 +94,7 @@ void MatchBot::watchPitch() {
     // The first pitch of the tutorial stops in the red zone by itself; the
     // panels said to wait for that.
     model_->setHolding(sawTutorial_ && hits_ == 0);
-    const bool tap = model_->observe(ball->isVisible(), ball->getPosition(), GameViewHelper::layoutHeight());
+    const bool tap = model_->observe(ball->isVisible(), ball->getPosition(), GameViewHelper::pitchHeight());
     if (model_->tracking() && !wasTracking_) logPitch();
     wasTracking_ = model_->tracking();
     if (!tap) return;
@@ -110,7 +110,7 @@ void MatchBot::watchAsPerson() {
     BallSprite* ball = layer->getBallSprite();
     if (!ball) return;
     person_->setHolding(sawTutorial_ && hits_ == 0);
-    const float h = GameViewHelper::layoutHeight();
+    const float h = GameViewHelper::pitchHeight();
     PersonModel::Sight sight;
     sight.frameMs = engine::Director::getInstance()->getFrameClockMs();
     sight.ballVisible = ball->isVisible();
@@ -172,7 +172,7 @@ void MatchBot::tapTutorialPanels() {
 
 void MatchBot::swing(double timeMs, float errorMs) {
     GameLayer* layer = scene_->getGameLayer();
-    const float height = layer->getBallSprite()->getPositionY() / GameViewHelper::layoutHeight();
+    const float height = layer->getBallSprite()->getPositionY() / GameViewHelper::pitchHeight();
     taps_(tapPoint(), timeMs);
     // Read back after the fact, for the log only.
     const int zone = layer->getBallSprite()->getTag();
