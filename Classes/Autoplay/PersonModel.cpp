@@ -54,6 +54,15 @@ const std::vector<PersonProfile>& PersonModel::profiles() {
         novice.name = "novice60";
         novice.sigmaMs = 60;
         v.push_back(novice);
+        // As the game judged before touches carried their time: on the frame
+        // that handled the touch, nothing taken off.
+        for (const PersonProfile& now : {skilled, casual}) {
+            PersonProfile old = now;
+            old.name = now.name + "-old";
+            old.stampsTouches = false;
+            old.gameOffsetMs = 0;
+            v.push_back(old);
+        }
         return v;
     }();
     return all;
@@ -136,11 +145,11 @@ std::optional<PersonModel::PlannedTouch> PersonModel::observe(const Sight& sight
         pending_.clear();
         seen_.clear();
         plannedCrossMs_.reset();
+        // Frames reach the eye at a steady lag, which differs from pitch to pitch.
+        displayDelayMs_ = uniform(profile_.displayMs, profile_.displayJitterMs);
     }
-    // The phone shows this frame a display delay after it was computed.
-    const float delay = uniform(profile_.displayMs, profile_.displayJitterMs);
     Sight shown = sight;
-    shown.frameMs = sight.frameMs + delay;
+    shown.frameMs = sight.frameMs + displayDelayMs_;
     pending_.push_back(std::move(shown));
     // Show the person every frame whose picture has reached the eye by the next frame.
     const double frameMs = 1000.0 / 60.0;

@@ -21,7 +21,7 @@ struct PersonProfile {
     float sigmaMs = 25;             // timing spread of the finger
     float reactionMs = 150;         // the tap is committed this long before it lands
     float displayMs = 33.3f;        // frame computed to frame seen, mean (two frames)
-    float displayJitterMs = 16.7f;  // uniform either side of the mean
+    float displayJitterMs = 16.7f;  // uniform either side of the mean, drawn per pitch
     float stampMs = 20;             // finger down to the phone's event time, mean
     float stampJitterMs = 10;
     float arrivalMs = 70;  // finger down to the touch reaching the game, mean
@@ -30,6 +30,8 @@ struct PersonProfile {
     // False: the phone hands over touches without their time (the game then
     // judges them when they arrive, as it did before touches carried one).
     bool stampsTouches = true;
+    // The latency offset the game is set to while this person plays (ms).
+    int gameOffsetMs = 55;
 };
 
 class PersonModel {
@@ -87,4 +89,5 @@ private:
     std::vector<Seen> seen_;                // of the followed object, newest last
     std::optional<double> plannedCrossMs_;  // seen time the current plan expects
     double planSinceMs_ = 0;
+    float displayDelayMs_ = 0;
 };
