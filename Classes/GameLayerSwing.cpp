@@ -1,4 +1,5 @@
 // Match layer: hitting zones, the swing on a tap, and the outcome of a pitch.
+#include <algorithm>
 #include <cstdio>
 
 #include "BallSprite.h"
@@ -246,6 +247,9 @@ void GameLayer::showRating(const char* frame, float scale, engine::Node* parent)
 
 void GameLayer::outcome() {
     if (!isSwing_ && lateTouchOpen_ && !outcomeWaiting_) {
+        // A touch counts up to the outcome, not only up to the swing: at the
+        // fastest speeds the swing comes before the ball has left the late band.
+        windowClosedAtMs_ = std::max(windowClosedAtMs_, engine::Director::getInstance()->getFrameClockMs());
         // A touch made in the window may still be on its way from the screen.
         outcomeWaiting_ = true;
         auto wait = Sequence::create(DelayTime::create(kLateTouchGrace), CallFunc::create([this] {

@@ -15,6 +15,8 @@ constexpr float kStillPace = 1e-6f;
 constexpr float kConfusionRadius = 0.04f;
 // A crossing seen this much sooner or later than planned is a new plan.
 constexpr double kReplanMs = 12;
+// A ball must be watched this long before a swing can be planned on it.
+constexpr double kMinViewMs = 150;
 }  // namespace
 
 const std::vector<PersonProfile>& PersonModel::profiles() {
@@ -176,7 +178,8 @@ std::optional<PersonModel::PlannedTouch> PersonModel::observe(const Sight& sight
         if (!plannedCrossMs_ || std::abs(crossSeenMs - *plannedCrossMs_) > kReplanMs)
             planSinceMs_ = nowSeenMs;
         plannedCrossMs_ = crossSeenMs;
-        if (crossSeenMs - nowSeenMs > profile_.reactionMs) continue;
+        if (crossSeenMs - nowSeenMs > profile_.reactionMs || nowSeenMs - seen_.front().frameMs < kMinViewMs)
+            continue;
         // Committed: the finger lands at the seen crossing, shifted by what
         // the person learnt of the lag, with its spread; never sooner than a
         // reaction time after the sight the plan rests on.
