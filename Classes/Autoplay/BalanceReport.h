@@ -109,7 +109,7 @@ private:
     bool runCells(const std::vector<size_t>& cells, int worker, int outFd);
     bool runForked();
     static std::string encode(size_t cell, const Cell& c);
-    bool decode(const std::string& line);
+    bool decode(const std::string& text);
     void cellDone(size_t cell);
     std::string lossTable(int player) const;
 
