@@ -128,8 +128,8 @@ TEST(ShapeReplayTest, OneTapScriptGivesTheSameJudgementsOnEveryShape) {
     ASSERT_GE(original.hits, 3) << original.log;
     ASSERT_NE(original.log.find("\"event\":\"end\""), std::string::npos) << original.log;
 
-    for (const Shape& shape :
-         {Shape{"3x4", 768, 1024}, Shape{"9x16", 720, 1280}, Shape{"9x21", 1080, 2520}}) {
+    for (const Shape& shape : {Shape{"3x4", 768, 1024}, Shape{"2x3", 640, 960}, Shape{"9x16", 720, 1280},
+                               Shape{"9x21", 1080, 2520}}) {
         SCOPED_TRACE(shape.name);
         const Played replay = play(shape, &original.taps);
         EXPECT_EQ(replay.log, original.log);
