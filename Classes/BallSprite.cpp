@@ -74,6 +74,8 @@ void BallSprite::setColorBall(const engine::Color3B& color) { ball_->setColor(co
 engine::Color3B BallSprite::getBallColor() const { return ball_->getColor(); }
 
 RefPtr<FiniteTimeAction> BallSprite::buildPath(float x, PitchPath path) {
+    // Every height scales with the layout, so a path crosses the zones at the
+    // same moments on every screen shape.
     const float s = GameViewHelper::scaleRatio().y;
     const float W = winSize_.width;
     const Vec2 c(winSize_.width / 2, winSize_.height / 2);
@@ -87,10 +89,10 @@ RefPtr<FiniteTimeAction> BallSprite::buildPath(float x, PitchPath path) {
             return Sequence::create(moveTo(0.1f * x, {c.x, 0.75f * y0}), moveTo(0.9f * x, bottom));
         case PitchPath::SwingRight:
             return BezierTo::create(
-                1.25f * x, BezierConfig{start, {3.5f * c.x, 0.85f * (y0 - 100.0f * s)}, {0.0f, 50.0f}});
+                1.25f * x, BezierConfig{start, {3.5f * c.x, 0.85f * (y0 - 100.0f * s)}, {0.0f, 50.0f * s}});
         case PitchPath::SwingLeft:
             return BezierTo::create(
-                1.2f * x, BezierConfig{start, {-c.x, 0.75f * (y0 - 100.0f * s)}, {2.0f * c.x, 50.0f}});
+                1.2f * x, BezierConfig{start, {-c.x, 0.75f * (y0 - 100.0f * s)}, {2.0f * c.x, 50.0f * s}});
         case PitchPath::Vanish: {
             // The outer sequence has just shown the ball: hide it again in the same frame.
             RefPtr<FiniteTimeAction> vanish = Sequence::create(
@@ -108,15 +110,15 @@ RefPtr<FiniteTimeAction> BallSprite::buildPath(float x, PitchPath path) {
         case PitchPath::Hop: {
             const Vec2 stop(c.x, 0.85f * y0);
             return Sequence::create(moveTo(0.15f * x, stop),
-                                    JumpTo::create(0.175f * x, {c.x + 50.0f, stop.y}, -25, 1),
-                                    JumpTo::create(0.175f * x, stop, 25, 1), moveTo(0.5f * x, bottom));
+                                    JumpTo::create(0.175f * x, {c.x + 50.0f, stop.y}, -25.0f * s, 1),
+                                    JumpTo::create(0.175f * x, stop, 25.0f * s, 1), moveTo(0.5f * x, bottom));
         }
         case PitchPath::Snake:
             return Sequence::create(
                 BezierTo::create(0.65f * x, BezierConfig{start, {-15.0f, 0.75f * y0}, {c.x, 0.65f * y0}}),
                 BezierTo::create(0.65f * x, BezierConfig{{2.0f * c.x, 0.65f * y0},
                                                          {2.0f * c.x + 15.0f, 0.35f * y0},
-                                                         {-2.0f * c.x, -50.0f}}));
+                                                         {-2.0f * c.x, -50.0f * s}}));
         case PitchPath::Giant:
             setScale(2.0f);
             return Sequence::create(moveTo(0.45f * x, {c.x, 0.8f * y0}), moveTo(0.55f * x, bottom));

@@ -18,6 +18,7 @@ inline constexpr const char* kCurrentScore = "CurrentScore";                // 6
 inline constexpr const char* kCurrentStageNumber = "CurrentStageNumber";    // int, 0
 inline constexpr const char* kUnlockedStageNumber = "UnlockedStageNumber";  // int, 0
 inline constexpr const char* kSelectionSceneMode = "SelectionSceneMode";    // int, 0
+inline constexpr const char* kLatencyOffset = "LatencyOffsetMs";            // int, LatencyOffset::kDefaultMs
 
 // --- plain -----------------------------------------------------------------
 inline constexpr const char* kTotalTimer = "key_total_timer";              // float, 0.0

@@ -319,10 +319,14 @@ void GameLayer::update(float dt) {
 
     catchBall();
 
+    if (!isReturn_ && isStartSession_)
+        ballTrack_.record(engine::Director::getInstance()->getFrameClockMs(),
+                          ballSprite_->getPositionY() / GameViewHelper::pitchHeight());
     if (!isReturn_ && isTap_) {
         tagBall();
         if (pathType_ == PitchPath::Decoys && ballSprite_->getIsEffectBalls() &&
-            ballSprite_->getPositionY() < 0.5f * GameViewHelper::layoutHeight() + 50)
+            ballSprite_->getPositionY() <
+                0.5f * GameViewHelper::pitchHeight() + 50 * GameViewHelper::scaleRatio().y)
             createEffectBalls();
     }
     if (isGameOver_) return;
@@ -403,6 +407,8 @@ void GameLayer::prepareSession() {
     isTap_ = true;
     isReturn_ = false;
     crowdCheer_ = false;
+    ballTrack_.clear();
+    lateTouchOpen_ = outcomeWaiting_ = false;
     hitDirection_ = HitDirection::Centre;
     catcher_->setPositionX(win.width / 2);
 }
@@ -423,7 +429,7 @@ void GameLayer::startSession() {
     moveCamera(Vec2(win.width / 2, win.height / 2));
     runAction(Sequence::create(DelayTime::create(speedBall_ * f), DelayTime::create(0.15f),
                                CallFunc::create([this] { playerSprite_->playAnimationSwing(); }),
-                               DelayTime::create(0.05f), CallFunc::create([this] { isTap_ = false; }),
+                               DelayTime::create(0.05f), CallFunc::create([this] { closeTapWindow(); }),
                                DelayTime::create(0.025f), CallFunc::create([this] { outcome(); })));
 }
 

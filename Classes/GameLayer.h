@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BallDelegate.h"
+#include "BallTrack.h"
 #include "HitDirection.h"
 #include "LevelModel.h"
 #include "PitchPath.h"
@@ -46,6 +47,7 @@ public:
     static constexpr int kZSelectItem = 11;
     static constexpr int kZTutorialPanels = 12;
     static constexpr int kTagVideoDialog = 13;
+    static constexpr int kTagLateTouchWait = 14;  // an action's tag
 
     // Ball tags by height: the hitting zones between too early (0) and too late (6).
     enum Zone {
@@ -112,7 +114,10 @@ public:
     void returnDone() override;
     void changeTouchStatus(InputLayer::TouchStatus status) override;
     void changeTouchMoved(const engine::Vec2& movement) override;
+    // Judged where the ball was drawn at the newest frame.
     void touchBegan(const engine::Vec2& point) override;
+    // Judged where the ball was at timeMs less the player's latency offset.
+    void touchBeganAt(const engine::Vec2& point, double timeMs) override;
     void touchMoved(const engine::Vec2& point) override;
     void touchEnded(const engine::Vec2& point) override;
 
@@ -164,6 +169,9 @@ public:
     const LevelModel& getLevel() const { return level_; }
     float getFieldOverhang() const { return fieldOverhang_; }
     const std::vector<float>& getZoneBounds() const { return zoneBounds_; }
+    const BallTrack& getBallTrack() const { return ballTrack_; }
+    // How long after the window closes a touch made inside it may still arrive (s).
+    static constexpr float kLateTouchGrace = 0.12f;
     engine::ActionCamera* getCamera() const { return camera_.get(); }
     engine::Sprite* getCatcher() const { return catcher_; }
     engine::Sprite* getPopup() const { return popup_; }
@@ -190,6 +198,8 @@ private:
     void buildCatcherAndOutfield(int stage);
     void setStandsPaused(bool paused);
     void tagBall();
+    void swingAt(const engine::Vec2& point, double judgeMs);
+    void closeTapWindow();
     void catchBall();
     void followBall();
     void outcome();
@@ -267,4 +277,11 @@ private:
     bool gaugeTookHit_ = false;
     LevelModel level_;
     std::vector<float> zoneBounds_;
+    // The ball's drawn heights of the pitch in flight, by frame time.
+    BallTrack ballTrack_;
+    // After the window closed, a touch made before it closed may still be on
+    // its way: until the outcome, one stamped up to windowClosedAtMs_ counts.
+    bool lateTouchOpen_ = false;
+    bool outcomeWaiting_ = false;
+    double windowClosedAtMs_ = 0;
 };

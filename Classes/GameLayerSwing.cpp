@@ -1,4 +1,5 @@
 // Match layer: hitting zones, the swing on a tap, and the outcome of a pitch.
+#include <algorithm>
 #include <cstdio>
 
 #include "BallSprite.h"
@@ -6,6 +7,7 @@
 #include "EnemySprite.h"
 #include "GameLayer.h"
 #include "GameScene.h"
+#include "LatencyOffset.h"
 #include "PlayerSprite.h"
 #include "SoundManager.h"
 #include "Utils/GameViewHelper.h"
@@ -102,7 +104,7 @@ GameLayer::HitValues GameLayer::hitValuesFor(int zone, float y, float h) {
 }
 
 void GameLayer::tagBall() {
-    const int zone = zoneForHeight(ballSprite_->getPositionY(), GameViewHelper::layoutHeight());
+    const int zone = zoneForHeight(ballSprite_->getPositionY(), GameViewHelper::pitchHeight());
     ballSprite_->setColorBall(Color3B::white());
     ballSprite_->setTag(zone);
     if (zone >= kZoneEarly && zone <= kZoneLittleLate) ballSprite_->setColorBall(colorForZone(zone));
@@ -134,12 +136,31 @@ void GameLayer::touchEnded(const Vec2& point) {
 }
 
 void GameLayer::touchBegan(const Vec2& point) {
+    swingAt(point, ballTrack_.empty() ? engine::Director::getInstance()->getFrameClockMs()
+                                      : ballTrack_.newestTimeMs());
+}
+
+void GameLayer::touchBeganAt(const Vec2& point, double timeMs) {
+    swingAt(point, timeMs - LatencyOffset::getMs());
+}
+
+void GameLayer::closeTapWindow() {
+    if (isTap_) {
+        lateTouchOpen_ = true;
+        windowClosedAtMs_ = engine::Director::getInstance()->getFrameClockMs();
+    }
+    isTap_ = false;
+}
+
+void GameLayer::swingAt(const Vec2& point, double judgeMs) {
     engine::log("%s position:%f, %f", "GameLayer::touchBegan", point.x, point.y);
     if (isGameOver_) driveDiamondTutorial();
 
     GameScene* scene = getGameScene();
     const bool tutMove = scene ? scene->getIsTutMove() : true;
-    if (!isTap_ || !tutMove) return;
+    // A touch handled after the window closed counts when the finger came down before it did.
+    const bool inWindow = isTap_ || (lateTouchOpen_ && judgeMs <= windowClosedAtMs_);
+    if (!inWindow || !tutMove) return;
     if (scene && scene->getIsTutorial()) {
         resume();
         ballSprite_->resume();
@@ -148,16 +169,20 @@ void GameLayer::touchBegan(const Vec2& point) {
     }
 
     isTap_ = false;
+    lateTouchOpen_ = false;
     // A ball the catcher already took shows again.
     ballSprite_->setVisible(true);
 
-    const int zone = ballSprite_->getTag();
+    // Judged in fractions of the height the paths are laid out for, so every screen shape judges a tap alike.
+    const float height = ballTrack_.empty() ? ballSprite_->getPositionY() / GameViewHelper::pitchHeight()
+                                            : ballTrack_.heightAt(judgeMs);
+    const int zone = zoneForHeight(height, 1.0f);
+    ballSprite_->setTag(zone);
     const bool hit = zone >= kZoneEarly && zone <= kZoneLittleLate;
     if (hit) {
         isSwing_ = true;
         ballSprite_->setIsSuper(zone == kZonePerfect);
-        const HitValues values =
-            hitValuesFor(zone, ballSprite_->getPositionY(), GameViewHelper::layoutHeight());
+        const HitValues values = hitValuesFor(zone, height, 1.0f);
         distance_ = values.distance;
         hit_ = values.readout;
         damage_ = values.damage;
@@ -173,8 +198,15 @@ void GameLayer::touchBegan(const Vec2& point) {
     }
     if (hit) {
         ++hitCount_;
+        if (outcomeWaiting_) {
+            // The window had closed with no touch in; this one was on its way.
+            stopActionByTag(kTagLateTouchWait);
+            outcomeWaiting_ = false;
+            outcome();
+        }
         return;
     }
+    outcomeWaiting_ = false;
 
     stopAllActions();
     playerSprite_->playAnimationSwing();
@@ -214,6 +246,22 @@ void GameLayer::showRating(const char* frame, float scale, engine::Node* parent)
 }
 
 void GameLayer::outcome() {
+    if (!isSwing_ && lateTouchOpen_ && !outcomeWaiting_) {
+        // A touch counts up to the outcome, not only up to the swing: at the
+        // fastest speeds the swing comes before the ball has left the late band.
+        windowClosedAtMs_ = std::max(windowClosedAtMs_, engine::Director::getInstance()->getFrameClockMs());
+        // A touch made in the window may still be on its way from the screen.
+        outcomeWaiting_ = true;
+        auto wait = Sequence::create(DelayTime::create(kLateTouchGrace), CallFunc::create([this] {
+                                         lateTouchOpen_ = false;
+                                         outcomeWaiting_ = false;
+                                         outcome();
+                                     }));
+        wait->setTag(kTagLateTouchWait);
+        runAction(wait);
+        return;
+    }
+    lateTouchOpen_ = false;
     if (!isSwing_) {
         stopAllActions();
         loseOnPitch(false);

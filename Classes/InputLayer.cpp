@@ -52,7 +52,7 @@ bool InputLayer::isInGame() const {
 bool InputLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     Vec2 location = touch->getLocation();
     if (isInGame()) {
-        if (touchDelegate_) touchDelegate_->touchBegan(location);
+        if (touchDelegate_) touchDelegate_->touchBeganAt(location, touch->getTimeMs());
         setTouchStatus(location, true);
     }
     // Claimed even before play, so the release reaches the tutorial steps.

@@ -28,9 +28,10 @@ int choosePathType(const LevelModel& level, float& speedBall, const std::vector<
 
     if (speeds.size() > 2) {
         const float fast1 = speeds[2];
-        // Tricky paths are never thrown faster than the fast1 class.
+        // Tricky paths have a least flight time, fast1's or more: what they
+        // do late in the flight must leave a person time to answer it.
         auto raise = [&](double to) {
-            if (speedBall < fast1) speedBall = static_cast<float>(to);
+            if (speedBall < to) speedBall = static_cast<float>(to);
         };
         switch (pitchPathFromNumber(path)) {
             case PitchPath::Vanish:
@@ -55,6 +56,11 @@ int choosePathType(const LevelModel& level, float& speedBall, const std::vector<
                 break;
             case PitchPath::Grow:
                 speedBall = static_cast<float>(static_cast<double>(speedBall) * 1.1);
+                break;
+            case PitchPath::Giant:
+                // Its last stretch is 3.7 times as fast: flown quicker, what is
+                // left after the speed-up is shorter than a person's reaction.
+                raise(static_cast<double>(fast1) + 0.1);
                 break;
             default:
                 break;

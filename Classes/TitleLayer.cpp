@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CalibrationLayer.h"
 #include "DataHelper.h"
 #include "EnemySprite.h"
 #include "HelpLayer.h"
@@ -208,6 +209,24 @@ void TitleLayer::initPortraitLayout() {
     const float margin = GameViewHelper::isAspectRatioWidePortrait() ? 6 : 12;
     topMenu->setPosition(Vec2(w * 0.5f, h - sound->getBoundingBox().size.height * 0.5f - margin));
     addChild(topMenu, kTagTopMenu, kTagTopMenu);
+
+    // Bottom right, clear of the title's other buttons.
+    RefPtr<MenuItemSpriteFrame> timing = scaledButton(
+        "title_btn_timing.png", [this](engine::Ref* s) { timingTouched(s); }, scale * 0.8f);
+    if (timing) {
+        timing->setTag(kTagTimingButton);
+        RefPtr<engine::Menu> timingMenu = engine::Menu::create(timing);
+        const engine::Size size = timing->getBoundingBox().size;
+        timingMenu->setPosition(Vec2(w - size.width * 0.5f - margin, size.height * 0.5f + margin));
+        addChild(timingMenu, kTagTimingMenu, kTagTimingMenu);
+    }
+}
+
+void TitleLayer::timingTouched(engine::Ref*) {
+    if (getChildByTag(kTagCalibration)) return;
+    SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f);
+    if (RefPtr<CalibrationLayer> check = CalibrationLayer::create())
+        addChild(check, kTagCalibration, kTagCalibration);
 }
 
 Vec2 TitleLayer::pitcherPosition() const {

@@ -36,6 +36,9 @@ public:
         kTagHelpButton = 22,
         kTagNewBadge = 23,
         kTagHelp = 26,
+        kTagTimingMenu = 40,  // the timing check's button, bottom right
+        kTagTimingButton = 41,
+        kTagCalibration = 42,
     };
     static constexpr int kZSelect = kTagBack + 1;
 
@@ -65,6 +68,8 @@ public:
     // Bound to no visible button, kept for a layout that offers them.
     void helpTouched(engine::Ref* sender);
     void rankingTouched(engine::Ref* sender);
+    // Opens the timing check that sets the latency offset.
+    void timingTouched(engine::Ref* sender);
     void setNewBadge();
 
     void tweetWithPermission(bool withImage);

@@ -26,4 +26,7 @@ public:
     virtual void touchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
     virtual void touchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
     virtual void touchesCancelled(const std::vector<engine::Touch*>&, engine::Event*) {}
+    // A finger went down at timeMs (the host's clock, as the frames run on
+    // it); what the input layer calls. Whoever needs no time takes touchBegan.
+    virtual void touchBeganAt(const engine::Vec2& point, double /*timeMs*/) { touchBegan(point); }
 };

@@ -32,17 +32,21 @@ void strovelleSurfaceCreated(void) { surface()->surfaceCreated(); }
 void strovelleSurfaceChanged(int width, int height) { surface()->surfaceChanged(width, height); }
 void strovelleDrawFrame(void) { surface()->drawFrame(); }
 
-void strovelleTouchesBegan(int count, const int* ids, const float* xs, const float* ys) {
-    surface()->touches(engine::TouchPhase::Began, count, ids, xs, ys);
+void strovelleTouchesBegan(int count, const int* ids, const float* xs, const float* ys,
+                           long long eventTimeMs) {
+    surface()->touches(engine::TouchPhase::Began, count, ids, xs, ys, eventTimeMs);
 }
-void strovelleTouchesMoved(int count, const int* ids, const float* xs, const float* ys) {
-    surface()->touches(engine::TouchPhase::Moved, count, ids, xs, ys);
+void strovelleTouchesMoved(int count, const int* ids, const float* xs, const float* ys,
+                           long long eventTimeMs) {
+    surface()->touches(engine::TouchPhase::Moved, count, ids, xs, ys, eventTimeMs);
 }
-void strovelleTouchesEnded(int count, const int* ids, const float* xs, const float* ys) {
-    surface()->touches(engine::TouchPhase::Ended, count, ids, xs, ys);
+void strovelleTouchesEnded(int count, const int* ids, const float* xs, const float* ys,
+                           long long eventTimeMs) {
+    surface()->touches(engine::TouchPhase::Ended, count, ids, xs, ys, eventTimeMs);
 }
-void strovelleTouchesCancelled(int count, const int* ids, const float* xs, const float* ys) {
-    surface()->touches(engine::TouchPhase::Cancelled, count, ids, xs, ys);
+void strovelleTouchesCancelled(int count, const int* ids, const float* xs, const float* ys,
+                               long long eventTimeMs) {
+    surface()->touches(engine::TouchPhase::Cancelled, count, ids, xs, ys, eventTimeMs);
 }
 
 void strovelleBackKey(void) { surface()->backKey(); }

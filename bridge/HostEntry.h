@@ -28,11 +28,18 @@ STROVELLE_EXPORT void strovelleSurfaceCreated(void);
 /* The surface's size in pixels; the first call launches the game. */
 STROVELLE_EXPORT void strovelleSurfaceChanged(int width, int height);
 STROVELLE_EXPORT void strovelleDrawFrame(void);
-/* count touches, each an id and a position in surface pixels (origin top-left). */
-STROVELLE_EXPORT void strovelleTouchesBegan(int count, const int* ids, const float* xs, const float* ys);
-STROVELLE_EXPORT void strovelleTouchesMoved(int count, const int* ids, const float* xs, const float* ys);
-STROVELLE_EXPORT void strovelleTouchesEnded(int count, const int* ids, const float* xs, const float* ys);
-STROVELLE_EXPORT void strovelleTouchesCancelled(int count, const int* ids, const float* xs, const float* ys);
+/* count touches, each an id and a position in surface pixels (origin top-left).
+   eventTimeMs: when the finger did it, in ms of the monotonic clock (Android's
+   MotionEvent.getEventTime(), CLOCK_MONOTONIC); 0 when unknown. A cancel (a
+   system gesture took the touch) never presses what is under the finger. */
+STROVELLE_EXPORT void strovelleTouchesBegan(int count, const int* ids, const float* xs, const float* ys,
+                                            long long eventTimeMs);
+STROVELLE_EXPORT void strovelleTouchesMoved(int count, const int* ids, const float* xs, const float* ys,
+                                            long long eventTimeMs);
+STROVELLE_EXPORT void strovelleTouchesEnded(int count, const int* ids, const float* xs, const float* ys,
+                                            long long eventTimeMs);
+STROVELLE_EXPORT void strovelleTouchesCancelled(int count, const int* ids, const float* xs, const float* ys,
+                                                long long eventTimeMs);
 STROVELLE_EXPORT void strovelleBackKey(void);
 /* The app goes to the background: progress is saved before this returns
    when made on the engine's thread. */

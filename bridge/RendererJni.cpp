@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 
 namespace {
-using TouchCall = void (*)(int, const int*, const float*, const float*);
+using TouchCall = void (*)(int, const int*, const float*, const float*, long long);
 
 // Touch phases as the renderer class numbers them.
 TouchCall touchCall(jint phase) {
@@ -29,7 +29,7 @@ TouchCall touchCall(jint phase) {
 }
 
 // Copies the host's arrays; null, short or mismatched arrays send nothing.
-void sendTouches(JNIEnv* env, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
+void sendTouches(JNIEnv* env, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys, jlong eventTimeMs) {
     TouchCall call = touchCall(phase);
     if (!call || !ids || !xs || !ys) {
         engine::logAt(engine::LogPriority::Warning, "NativeInterface", "touches of phase %d ignored",
@@ -53,7 +53,7 @@ void sendTouches(JNIEnv* env, jint phase, jintArray ids, jfloatArray xs, jfloatA
         return;
     }
     static_assert(sizeof(jint) == sizeof(int) && sizeof(jfloat) == sizeof(float));
-    call(int(count), idValues.data(), xValues.data(), yValues.data());
+    call(int(count), idValues.data(), xValues.data(), yValues.data(), static_cast<long long>(eventTimeMs));
 }
 }  // namespace
 
@@ -80,11 +80,9 @@ STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeDrawFra
     strovelleDrawFrame();
 }
 
-STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeTouches(JNIEnv* env, jclass,
-                                                                                 jint phase, jintArray ids,
-                                                                                 jfloatArray xs,
-                                                                                 jfloatArray ys) {
-    sendTouches(env, phase, ids, xs, ys);
+STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeTouches(
+    JNIEnv* env, jclass, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys, jlong eventTimeMs) {
+    sendTouches(env, phase, ids, xs, ys, eventTimeMs);
 }
 
 STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeBackKey(JNIEnv*, jclass) {

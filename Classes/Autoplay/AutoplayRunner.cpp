@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -67,7 +68,8 @@ int AutoplayRunner::runAutoplay(const Options& options, std::ostream& out) {
     struct PresenterReset {
         ~PresenterReset() { engine::MessageBox::setPresenter(nullptr); }
     } presenterReset;
-    HeadlessGame game({options.resourcesDir, options.storePath, options.writableDir});
+    HeadlessGame game({options.resourcesDir, options.storePath, options.writableDir, options.frameWidth,
+                       options.frameHeight});
     game.seedRandom(options.seed);
     if (!game.launch()) return 1;
     // Seed distinct from the game's stream, so the two never move in step.
@@ -114,6 +116,8 @@ int AutoplayRunner::runBalance(const BalanceOptions& options, std::ostream& out)
     o.jobs = options.jobs > 0 ? std::min(options.jobs, cores) : std::min(cores, 8);
     o.resourcesDir = options.resourcesDir;
     o.scratchDir = options.scratchDir;
+    // A line per stage while it runs: a long run says how far it is.
+    o.progress = &std::cerr;
     BalanceReport report(o);
     if (!report.run()) {
         std::fprintf(stderr, "strovelle: the balance run did not finish\n");

@@ -21,6 +21,8 @@ public:
         std::string resourcesDir;
         std::string storePath;
         std::string writableDir;
+        int frameWidth = 640;  // the screen played on, in pixels
+        int frameHeight = 1136;
     };
     struct BalanceOptions {
         int trials = 200;

@@ -34,6 +34,8 @@ HeadlessGame::HeadlessGame(const Options& options) {
     engine::Harness::Options screen;
     // A stage's sheets arrive on the same frame on any machine: replays match.
     screen.finishLoadsBetweenFrames = true;
+    screen.frameSize =
+        engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
     harness_ = std::make_unique<engine::Harness>(screen);
     GameViewHelper::resetCachesForTesting();
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());

@@ -18,6 +18,8 @@ public:
         std::string resourcesDir;  // the content root (images/, data/, ...)
         std::string storePath;     // the settings store file
         std::string writableDir;   // captures and other files the game writes
+        int frameWidth = 640;      // the screen, in pixels
+        int frameHeight = 1136;
     };
 
     explicit HeadlessGame(const Options& options);

@@ -6,6 +6,8 @@
 #include "DataHelper.h"
 #include "GameLayer.h"
 #include "GameScene.h"
+#include "LatencyOffset.h"
+#include "Utils/GameViewHelper.h"
 #include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -37,7 +39,12 @@ engine::Sprite* visiblePanel(engine::Node* parent) {
 }  // namespace
 
 MatchBot::MatchBot(TapOutput taps, PlayerModel& model, EventLog& log)
-    : taps_(std::move(taps)), model_(model), log_(log) {}
+    : taps_(std::move(taps)), model_(&model), log_(log) {}
+
+MatchBot::MatchBot(TapOutput taps, PersonModel& person, EventLog& log)
+    : taps_(std::move(taps)), person_(&person), log_(log) {}
+
+bool MatchBot::tracking() const { return model_ ? model_->tracking() : person_->tracking(); }
 
 void MatchBot::begin(GameScene* scene) {
     scene_ = scene;
@@ -46,7 +53,9 @@ void MatchBot::begin(GameScene* scene) {
     wasTracking_ = sawTutorial_ = swingPending_ = false;
     panel_ = nullptr;
     panelStill_ = 0;
-    model_.reset();
+    planned_.reset();
+    if (model_) model_->reset();
+    if (person_) person_->reset();
 }
 
 engine::Vec2 MatchBot::tapPoint() const {
@@ -70,7 +79,12 @@ void MatchBot::afterFrame() {
         won_ = scene_->getPercentTarget() <= 0;
     }
     tapTutorialPanels();
-    if (!decided_) watchPitch();
+    if (decided_) return;
+    if (person_) {
+        watchAsPerson();
+    } else {
+        watchPitch();
+    }
 }
 
 void MatchBot::watchPitch() {
@@ -79,11 +93,51 @@ void MatchBot::watchPitch() {
     if (!ball) return;
     // The first pitch of the tutorial stops in the red zone by itself; the
     // panels said to wait for that.
-    model_.setHolding(sawTutorial_ && hits_ == 0);
-    const bool tap = model_.observe(ball->isVisible(), ball->getPosition(), winSize().height);
-    if (model_.tracking() && !wasTracking_) logPitch();
-    wasTracking_ = model_.tracking();
-    if (tap) swing();
+    model_->setHolding(sawTutorial_ && hits_ == 0);
+    const bool tap = model_->observe(ball->isVisible(), ball->getPosition(), GameViewHelper::pitchHeight());
+    if (model_->tracking() && !wasTracking_) logPitch();
+    wasTracking_ = model_->tracking();
+    if (!tap) return;
+    // Stamped with the moment aimed at, so the game judges it there.
+    const double frameMs = engine::Director::getInstance()->getFrameClockMs();
+    const double aimedMs =
+        frameMs + (model_->tapFrame() - static_cast<float>(model_->framesSeen())) * PlayerModel::kFrameMs;
+    swing(aimedMs + LatencyOffset::getMs(), model_->currentErrorMs());
+}
+
+void MatchBot::watchAsPerson() {
+    GameLayer* layer = scene_->getGameLayer();
+    BallSprite* ball = layer->getBallSprite();
+    if (!ball) return;
+    person_->setHolding(sawTutorial_ && hits_ == 0);
+    const float h = GameViewHelper::pitchHeight();
+    PersonModel::Sight sight;
+    sight.frameMs = engine::Director::getInstance()->getFrameClockMs();
+    sight.ballVisible = ball->isVisible();
+    sight.ball = ball->getPosition() / h;
+    // The decoys are plain ball pictures on the layer; the real ball is its own node.
+    engine::SpriteFrame* ballFrame =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("main_ball.png");
+    for (const auto& child : layer->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        if (!sprite || sprite == ball || !sprite->isVisible() || sprite->getSpriteFrame() != ballFrame)
+            continue;
+        sight.decoys.push_back(sprite->getPosition() / h);
+    }
+    if (auto touch = person_->observe(sight)) planned_ = touch;
+    if (person_->tracking() && !wasTracking_) logPitch();
+    wasTracking_ = person_->tracking() || planned_.has_value();
+    deliverPlannedTouch();
+}
+
+void MatchBot::deliverPlannedTouch() {
+    if (!planned_) return;
+    // Handled before the next frame: deliver once it has arrived by then.
+    const double nextFrameMs = engine::Director::getInstance()->getFrameClockMs() + PlayerModel::kFrameMs;
+    if (planned_->arriveMs > nextFrameMs) return;
+    const PersonModel::PlannedTouch touch = *planned_;
+    planned_.reset();
+    swing(person_->profile().stampsTouches ? touch.stampMs : -1.0, touch.errorMs);
 }
 
 void MatchBot::tapTutorialPanels() {
@@ -105,20 +159,21 @@ void MatchBot::tapTutorialPanels() {
     if (++panelStill_ < kReadingFrames) return;
     panelStill_ = 0;
     // The stop panel in the middle of a pitch: this tap is the swing.
-    const bool swingsNow = !decided_ && model_.tracking();
+    const bool swingsNow = !decided_ && tracking();
     if (swingsNow) {
-        model_.noteTapped();
+        if (model_) model_->noteTapped();
+        if (person_) person_->noteTapped();
         wasTracking_ = false;
-        swing();
+        swing(-1, 0);
         return;
     }
-    taps_(tapPoint());
+    taps_(tapPoint(), -1);
 }
 
-void MatchBot::swing() {
+void MatchBot::swing(double timeMs, float errorMs) {
     GameLayer* layer = scene_->getGameLayer();
-    const float height = layer->getBallSprite()->getPositionY() / winSize().height;
-    taps_(tapPoint());
+    const float height = layer->getBallSprite()->getPositionY() / GameViewHelper::pitchHeight();
+    taps_(tapPoint(), timeMs);
     // Read back after the fact, for the log only.
     const int zone = layer->getBallSprite()->getTag();
     const bool hit = layer->getIsSwing();
@@ -128,7 +183,7 @@ void MatchBot::swing() {
                        .add("pitch", pitches_)
                        .add("height", static_cast<double>(height))
                        .add("zone", zone)
-                       .add("errorMs", static_cast<double>(model_.currentErrorMs())));
+                       .add("errorMs", static_cast<double>(errorMs)));
     }
     // A phone host delivers the tap itself, before the next frame: the swing is read back then.
     if (!hit) {

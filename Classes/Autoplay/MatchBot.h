@@ -4,9 +4,11 @@
 // What the game decided (pitch path, hit values, the outcome) is read back
 // only to log and score the match, never to choose a tap.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Autoplay/EventLog.h"
+#include "Autoplay/PersonModel.h"
 #include "Autoplay/PlayerModel.h"
 #include "Autoplay/TapOutput.h"
 #include "engine/base/Geometry.h"
@@ -18,7 +20,10 @@ class GameScene;
 
 class MatchBot {
 public:
+    // A sure hitter: its touch is stamped with the moment it aimed at.
     MatchBot(TapOutput taps, PlayerModel& model, EventLog& log);
+    // A person: it sees what is drawn, late, and its touches arrive late.
+    MatchBot(TapOutput taps, PersonModel& person, EventLog& log);
 
     // Starts on a match scene that runs, or will run from the next frame.
     void begin(GameScene* scene);
@@ -35,14 +40,20 @@ public:
 
 private:
     void watchPitch();
+    void watchAsPerson();
+    void deliverPlannedTouch();
     void tapTutorialPanels();
-    void swing();
+    bool tracking() const;
+    // timeMs: the touch's stamp on the frame clock, negative for none.
+    void swing(double timeMs, float errorMs);
     void countHit(int zone);
     void logPitch();
     engine::Vec2 tapPoint() const;
 
     TapOutput taps_;
-    PlayerModel& model_;
+    PlayerModel* model_ = nullptr;
+    PersonModel* person_ = nullptr;
+    std::optional<PersonModel::PlannedTouch> planned_;
     EventLog& log_;
     GameScene* scene_ = nullptr;  // the running scene owns it
     bool decided_ = false;

@@ -1,5 +1,6 @@
 #include "Autoplay/PlayerModel.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -38,7 +39,8 @@ void PlayerModel::reset() {
     predicted_.reset();
 }
 
-bool PlayerModel::observe(bool ballVisible, engine::Vec2 ballPosition, float windowHeight) {
+bool PlayerModel::observe(bool ballVisible, engine::Vec2 ballPosition, float layoutHeight) {
+    const float windowHeight = layoutHeight;
     ++frame_;
     const float y = ballPosition.y;
     const float aimY = aim_ * windowHeight;
@@ -84,5 +86,7 @@ bool PlayerModel::observe(bool ballVisible, engine::Vec2 ballPosition, float win
     const float tapAt = *predicted_ + errorMs_ / kFrameMs;
     if (static_cast<float>(frame_) + 0.5f < tapAt) return false;
     state_ = State::Swung;
+    // A moment already gone (held past it) cannot be tapped at any more.
+    tapAt_ = std::max(tapAt, static_cast<float>(frame_) - 0.5f);
     return true;
 }

@@ -27,9 +27,13 @@ public:
 
     PlayerModel(PlayerPreset preset, uint32_t seed, float aimFraction = kDefaultAim);
 
-    // One frame as the player saw it, after the frame was stepped. Answers
-    // true when the player taps now (before the next frame).
-    bool observe(bool ballVisible, engine::Vec2 ballPosition, float windowHeight);
+    // One frame as the player saw it, after the frame was stepped, with the
+    // layout height the zones are measured against. Answers true when the
+    // player taps now (before the next frame).
+    bool observe(bool ballVisible, engine::Vec2 ballPosition, float layoutHeight);
+    // The moment the last tap was aimed at, in frames counted by observe
+    // (fractional): its touch carries that time, judged to the millisecond.
+    float tapFrame() const { return tapAt_; }
 
     // While holding, the player follows the ball but does not swing (the
     // first pitch of the tutorial, which stops by itself).
@@ -61,6 +65,7 @@ private:
     int frame_ = 0;
     int pitchesSeen_ = 0;
     float errorMs_ = 0;
+    float tapAt_ = 0;
     bool hasLast_ = false;
     float lastY_ = 0;
     int lastFrame_ = 0;

@@ -92,4 +92,4 @@ bool ScreenBot::want(const Button* button) {
     return true;
 }
 
-void ScreenBot::pressAt(engine::Vec2 point) { taps_(point); }
+void ScreenBot::pressAt(engine::Vec2 point) { taps_(point, -1); }

@@ -5,14 +5,26 @@
 #include <functional>
 #include <utility>
 
+#include "LatencyOffset.h"
 #include "engine/base/Geometry.h"
+#include "engine/core/Director.h"
 #include "engine/testing/Harness.h"
 
-using TapOutput = std::function<void(engine::Vec2)>;
+// timeMs: when the finger came down, on the director's frame clock; negative
+// for a press whose moment does not matter (a button).
+using TapOutput = std::function<void(engine::Vec2 point, double timeMs)>;
 
 inline TapOutput tapsInto(engine::Harness& harness) {
-    return [&harness](engine::Vec2 point) {
-        harness.touchDown(point);
-        harness.touchUp(point);
+    return [&harness](engine::Vec2 point, double timeMs) {
+        harness.touchDown(point, 0, timeMs);
+        harness.touchUp(point, 0, timeMs);
     };
+}
+
+// A tap whose finger came down as the frame just run was shown, on a phone
+// the latency offset fits: the game judges it on that frame.
+inline void tapOnFrameShown(engine::Harness& harness, engine::Vec2 point) {
+    const double at = harness.director()->getFrameClockMs() + LatencyOffset::getMs();
+    harness.touchDown(point, 0, at);
+    harness.touchUp(point, 0, at);
 }

@@ -75,6 +75,8 @@ float GameViewHelper::layoutHeight() {
     return std::min(win.height, win.width * 16.0f / 9.0f);
 }
 
+float GameViewHelper::pitchHeight() { return 568.0f * scaleRatio().y; }
+
 Vec2 GameViewHelper::scaleRatio() {
     Size win = Director::getInstance()->getWinSize();
     float x = win.width / 320.0f;

@@ -28,6 +28,10 @@ public:
     // The window height the layouts are measured against: the window's own up
     // to 9:16, the 9:16 height on taller screens.
     static float layoutHeight();
+    // The height the pitch paths are laid out for (568 points scaled as the
+    // paths scale): the hitting zones are fractions of it, so a pitch passes
+    // them at the same moments on every screen shape.
+    static float pitchHeight();
 
     // Forgets the cached metrics; only tests change screens within one process.
     static void resetCachesForTesting();

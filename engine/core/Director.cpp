@@ -161,6 +161,12 @@ void Director::mainLoop(float dt) {
     }
     deltaTime_ = paused_ ? 0 : dt;
     shownTime_ += dt;
+    if (nextFrameClockMs_ >= 0) {
+        frameClockMs_ = nextFrameClockMs_;
+        nextFrameClockMs_ = -1;
+    } else {
+        frameClockMs_ += static_cast<double>(dt) * 1000.0;
+    }
     actionManager_->beginFrame();
     runMainThreadTasks();
     // Loaded sheets go to the GPU a strip a frame, before anything draws them.

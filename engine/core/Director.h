@@ -81,6 +81,11 @@ public:
     // Seconds of frames shown, paused or not: how long the player has had to
     // look at the screen. Stopped animation adds nothing.
     double getShownTime() const { return shownTime_; }
+    // The time the frame being run shows, in ms of the host's monotonic clock
+    // (the clock touches carry). Each frame moves it on by its dt unless the
+    // host said when the frame is, before running it.
+    double getFrameClockMs() const { return frameClockMs_; }
+    void setNextFrameClockMs(double ms) { nextFrameClockMs_ = ms; }
 
     // Runs fn on the main thread at the start of the next frame; callable from
     // any thread. Tasks also run while animation is stopped, so background
@@ -130,6 +135,8 @@ private:
     float deltaTime_ = 0;
     uint64_t totalFrames_ = 0;
     double shownTime_ = 0;
+    double frameClockMs_ = 0;
+    double nextFrameClockMs_ = -1;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     std::vector<std::function<void()>> frameEndHooks_;

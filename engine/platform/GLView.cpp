@@ -111,34 +111,43 @@ void dispatchTouch(EventTouch::EventCode code, Touch* touch) {
 }
 }  // namespace
 
-void GLView::handleTouchBegin(int id, const Vec2& designPoint) {
+namespace {
+double stamped(double timeMs) { return timeMs >= 0 ? timeMs : Director::getInstance()->getFrameClockMs(); }
+}  // namespace
+
+void GLView::handleTouchBegin(int id, const Vec2& designPoint, double timeMs) {
+    timeMs = stamped(timeMs);
     if (touches_.count(id)) {
         // A begin without an end for the same finger: the old touch is over.
-        finishTouch(id, touches_[id]->getLocation(), true);
+        finishTouch(id, touches_[id]->getLocation(), timeMs, true);
     }
-    RefPtr<Touch> touch = Touch::create(id, designPoint);
+    RefPtr<Touch> touch = Touch::create(id, designPoint, timeMs);
     touches_[id] = touch;
     dispatchTouch(EventTouch::EventCode::Began, touch.get());
 }
 
-void GLView::handleTouchMove(int id, const Vec2& designPoint) {
+void GLView::handleTouchMove(int id, const Vec2& designPoint, double timeMs) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     RefPtr<Touch> touch = it->second;
-    touch->moveTo(designPoint);
+    touch->moveTo(designPoint, stamped(timeMs));
     dispatchTouch(EventTouch::EventCode::Moved, touch.get());
 }
 
-void GLView::handleTouchEnd(int id, const Vec2& designPoint) { finishTouch(id, designPoint, false); }
+void GLView::handleTouchEnd(int id, const Vec2& designPoint, double timeMs) {
+    finishTouch(id, designPoint, stamped(timeMs), false);
+}
 
-void GLView::handleTouchCancel(int id, const Vec2& designPoint) { finishTouch(id, designPoint, true); }
+void GLView::handleTouchCancel(int id, const Vec2& designPoint, double timeMs) {
+    finishTouch(id, designPoint, stamped(timeMs), true);
+}
 
-void GLView::finishTouch(int id, const Vec2& designPoint, bool cancelled) {
+void GLView::finishTouch(int id, const Vec2& designPoint, double timeMs, bool cancelled) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     RefPtr<Touch> touch = it->second;
     touches_.erase(it);
-    touch->moveTo(designPoint);
+    touch->moveTo(designPoint, timeMs);
     dispatchTouch(cancelled ? EventTouch::EventCode::Cancelled : EventTouch::EventCode::Ended, touch.get());
 }
 

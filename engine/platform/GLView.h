@@ -50,17 +50,19 @@ public:
 
     // Input entry points shared by the runner and the headless harness. Points
     // are in design points; each phase goes to the director's event dispatcher.
-    void handleTouchBegin(int id, const Vec2& designPoint);
-    void handleTouchMove(int id, const Vec2& designPoint);
-    void handleTouchEnd(int id, const Vec2& designPoint);
-    void handleTouchCancel(int id, const Vec2& designPoint);
+    // timeMs is when the finger did it, in the host's monotonic clock; a
+    // touch without one (negative) is stamped with the last frame's time.
+    void handleTouchBegin(int id, const Vec2& designPoint, double timeMs = -1);
+    void handleTouchMove(int id, const Vec2& designPoint, double timeMs = -1);
+    void handleTouchEnd(int id, const Vec2& designPoint, double timeMs = -1);
+    void handleTouchCancel(int id, const Vec2& designPoint, double timeMs = -1);
     // The phone's back key: a press and a release.
     void handleBackKey();
     size_t getActiveTouchCount() const { return touches_.size(); }
 
 private:
     void updateDesignResolution();
-    void finishTouch(int id, const Vec2& designPoint, bool cancelled);
+    void finishTouch(int id, const Vec2& designPoint, double timeMs, bool cancelled);
 
     std::string name_;
     Size frameSize_;

@@ -162,11 +162,17 @@ void HostSurface::drawFrame() {
     const double now = nowSeconds();
     double dt = lastFrameSeconds_ < 0 ? 0.0 : std::clamp(now - lastFrameSeconds_, 0.0, kMaxFrameTime);
     lastFrameSeconds_ = now;
-    if (fixedFrameTime_ > 0) dt = fixedFrameTime_;
+    if (fixedFrameTime_ > 0) {
+        dt = fixedFrameTime_;
+    } else {
+        // The frame is on the clock the host stamps touches with.
+        Director::getInstance()->setNextFrameClockMs(now * 1000.0);
+    }
     Director::getInstance()->mainLoop(float(dt));
 }
 
-void HostSurface::touches(TouchPhase phase, int count, const int* ids, const float* xs, const float* ys) {
+void HostSurface::touches(TouchPhase phase, int count, const int* ids, const float* xs, const float* ys,
+                          long long eventTimeMs) {
     if (count <= 0 || !ids || !xs || !ys) return;
     struct Point {
         int id;
@@ -175,23 +181,24 @@ void HostSurface::touches(TouchPhase phase, int count, const int* ids, const flo
     std::vector<Point> points;
     points.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) points.push_back({ids[i], Vec2(xs[i], ys[i])});
-    post([phase, points = std::move(points)] {
+    const double timeMs = eventTimeMs > 0 ? double(eventTimeMs) : -1.0;
+    post([phase, timeMs, points = std::move(points)] {
         GLView* view = Director::getInstance()->getOpenGLView();
         if (!view) return;
         for (const Point& p : points) {
             const Vec2 design = view->frameToDesign(p.pixels);
             switch (phase) {
                 case TouchPhase::Began:
-                    view->handleTouchBegin(p.id, design);
+                    view->handleTouchBegin(p.id, design, timeMs);
                     break;
                 case TouchPhase::Moved:
-                    view->handleTouchMove(p.id, design);
+                    view->handleTouchMove(p.id, design, timeMs);
                     break;
                 case TouchPhase::Ended:
-                    view->handleTouchEnd(p.id, design);
+                    view->handleTouchEnd(p.id, design, timeMs);
                     break;
                 case TouchPhase::Cancelled:
-                    view->handleTouchCancel(p.id, design);
+                    view->handleTouchCancel(p.id, design, timeMs);
                     break;
             }
         }

@@ -35,8 +35,13 @@ public:
     // Runs what is queued, then one frame of the time passed since the last.
     void drawFrame();
 
-    // Positions in surface pixels, origin top-left.
-    void touches(TouchPhase phase, int count, const int* ids, const float* xs, const float* ys);
+    // Positions in surface pixels, origin top-left. eventTimeMs: when the
+    // finger did it, in ms of the monotonic clock (Android's event time); 0
+    // or less when the host does not know, and the touch takes its frame's.
+    // On fixed frame times the frames keep their own clock
+    // (Director::getFrameClockMs), and a host that stamps touches stamps them on it.
+    void touches(TouchPhase phase, int count, const int* ids, const float* xs, const float* ys,
+                 long long eventTimeMs);
     void backKey();
     void pause();
     void resume();

@@ -73,13 +73,13 @@ bool Harness::stepUntil(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-void Harness::touchDown(Vec2 point, int id) { view()->handleTouchBegin(id, point); }
+void Harness::touchDown(Vec2 point, int id, double timeMs) { view()->handleTouchBegin(id, point, timeMs); }
 
-void Harness::touchMove(Vec2 point, int id) { view()->handleTouchMove(id, point); }
+void Harness::touchMove(Vec2 point, int id, double timeMs) { view()->handleTouchMove(id, point, timeMs); }
 
-void Harness::touchUp(Vec2 point, int id) { view()->handleTouchEnd(id, point); }
+void Harness::touchUp(Vec2 point, int id, double timeMs) { view()->handleTouchEnd(id, point, timeMs); }
 
-void Harness::touchCancel(Vec2 point, int id) { view()->handleTouchCancel(id, point); }
+void Harness::touchCancel(Vec2 point, int id, double timeMs) { view()->handleTouchCancel(id, point, timeMs); }
 
 void Harness::tap(Vec2 point) {
     touchDown(point);

@@ -51,10 +51,12 @@ public:
     // on the main thread at the start of some later frame.
     bool stepUntil(const std::function<bool()>& done, int maxFrames);
 
-    void touchDown(Vec2 point, int id = 0);
-    void touchMove(Vec2 point, int id = 0);
-    void touchUp(Vec2 point, int id = 0);
-    void touchCancel(Vec2 point, int id = 0);
+    // timeMs: when the finger did it, on the director's frame clock
+    // (Director::getFrameClockMs); negative takes the last frame's time.
+    void touchDown(Vec2 point, int id = 0, double timeMs = -1);
+    void touchMove(Vec2 point, int id = 0, double timeMs = -1);
+    void touchUp(Vec2 point, int id = 0, double timeMs = -1);
+    void touchCancel(Vec2 point, int id = 0, double timeMs = -1);
     // Down, one frame, up.
     void tap(Vec2 point);
 

@@ -56,6 +56,9 @@ int runAutoplayCommand(const RunnerOptions& options) {
     a.resourcesDir = resources;
     a.storePath = (fs::path(data) / "UserDefault.sqlite").string();
     a.writableDir = data;
+    // The screen played on is --size's (or the runner's default window).
+    a.frameWidth = options.windowWidth;
+    a.frameHeight = options.windowHeight;
     const int status = AutoplayRunner::runAutoplay(a, std::cout);
     // Closed before its folder goes, so the exit's commit cannot make it again.
     engine::UserDefault::destroyInstance();

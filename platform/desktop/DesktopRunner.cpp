@@ -275,6 +275,8 @@ void DesktopRunner::runRealTime() {
         }
         last = now;
         applyScriptedTaps(++frame);
+        // The clock SDL stamps its events with, so a tap is judged at its own time.
+        director->setNextFrameClockMs(double(SDL_GetTicks64()));
         director->mainLoop(float(std::min(elapsed, kMaxFrameTime)));
         window_->swap();
         if (frame == 1 && !settleHost()) quit_ = true;
@@ -440,25 +442,29 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
             // Touch screens also send mouse events; the finger events cover them.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
-            touchBegin(0, window_->windowToPixels(float(event.button.x), float(event.button.y)));
+            touchBegin(0, window_->windowToPixels(float(event.button.x), float(event.button.y)),
+                       event.button.timestamp);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            touchMove(0, window_->windowToPixels(float(event.motion.x), float(event.motion.y)));
+            touchMove(0, window_->windowToPixels(float(event.motion.x), float(event.motion.y)),
+                      event.motion.timestamp);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = false;
-            touchEnd(0, window_->windowToPixels(float(event.button.x), float(event.button.y)));
+            touchEnd(0, window_->windowToPixels(float(event.button.x), float(event.button.y)),
+                     event.button.timestamp);
             break;
         case SDL_FINGERDOWN:
             touchBegin(touchIdForFinger(event.tfinger.fingerId),
-                       fingerToPixels(event.tfinger.x, event.tfinger.y));
+                       fingerToPixels(event.tfinger.x, event.tfinger.y), event.tfinger.timestamp);
             break;
         case SDL_FINGERMOTION: {
             auto it = fingerIds_.find(event.tfinger.fingerId);
             if (it != fingerIds_.end())
-                touchMove(it->second, fingerToPixels(event.tfinger.x, event.tfinger.y));
+                touchMove(it->second, fingerToPixels(event.tfinger.x, event.tfinger.y),
+                          event.tfinger.timestamp);
             break;
         }
         case SDL_FINGERUP: {
@@ -466,7 +472,7 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
             if (it == fingerIds_.end()) break;
             const int id = it->second;
             fingerIds_.erase(it);
-            touchEnd(id, fingerToPixels(event.tfinger.x, event.tfinger.y));
+            touchEnd(id, fingerToPixels(event.tfinger.x, event.tfinger.y), event.tfinger.timestamp);
             break;
         }
         default:
@@ -539,25 +545,25 @@ int DesktopRunner::touchIdForFinger(SDL_FingerID finger) {
     return id;
 }
 
-void DesktopRunner::touchBegin(int id, engine::Vec2 pixels) {
+void DesktopRunner::touchBegin(int id, engine::Vec2 pixels, Uint32 timestamp) {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     if (!view) return;
     activeTouches_[id] = pixels;
-    view->handleTouchBegin(id, view->frameToDesign(pixels));
+    view->handleTouchBegin(id, view->frameToDesign(pixels), double(timestamp));
 }
 
-void DesktopRunner::touchMove(int id, engine::Vec2 pixels) {
+void DesktopRunner::touchMove(int id, engine::Vec2 pixels, Uint32 timestamp) {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     auto it = activeTouches_.find(id);
     if (!view || it == activeTouches_.end()) return;
     it->second = pixels;
-    view->handleTouchMove(id, view->frameToDesign(pixels));
+    view->handleTouchMove(id, view->frameToDesign(pixels), double(timestamp));
 }
 
-void DesktopRunner::touchEnd(int id, engine::Vec2 pixels) {
+void DesktopRunner::touchEnd(int id, engine::Vec2 pixels, Uint32 timestamp) {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     if (!view || !activeTouches_.erase(id)) return;
-    view->handleTouchEnd(id, view->frameToDesign(pixels));
+    view->handleTouchEnd(id, view->frameToDesign(pixels), double(timestamp));
 }
 
 void DesktopRunner::cancelTouches() {

@@ -65,9 +65,10 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     void applyLifecycle(WindowLifecycle::Signal signal);
     void cancelTouches();
-    void touchBegin(int id, engine::Vec2 pixels);
-    void touchMove(int id, engine::Vec2 pixels);
-    void touchEnd(int id, engine::Vec2 pixels);
+    // timestamp: SDL's event time (its ms ticks), the clock the frames run on.
+    void touchBegin(int id, engine::Vec2 pixels, Uint32 timestamp);
+    void touchMove(int id, engine::Vec2 pixels, Uint32 timestamp);
+    void touchEnd(int id, engine::Vec2 pixels, Uint32 timestamp);
     int touchIdForFinger(SDL_FingerID finger);
     engine::Vec2 fingerToPixels(float x, float y) const;
     void resizeFrame();

@@ -279,18 +279,27 @@ TEST(AutoplayCommandTest, BalanceReportWritesATableCsvAndChart) {
         << readAll(dir / "stderr.txt");
     const auto csv = lines(readAll(dir / "report" / "balance.csv"));
     ASSERT_EQ(csv.size(), 31u);
-    EXPECT_EQ(csv[0], "stage,match,perfect,expert,casual,novice");
+    const std::vector<BalanceReport::Player> players = BalanceReport::defaultPlayers();
+    std::string header = "stage,match";
+    for (const auto& p : players)
+        header += "," + p.name + "," + p.name + "_low95," + p.name + "_high95," + p.name + "_seconds";
+    EXPECT_EQ(csv[0], header);
     for (size_t row = 1; row < csv.size(); ++row) {
         std::vector<std::string> cols;
         std::stringstream in(csv[row]);
         for (std::string c; std::getline(in, c, ',');) cols.push_back(c);
-        ASSERT_EQ(cols.size(), 6u) << csv[row];
+        ASSERT_EQ(cols.size(), 2 + 4 * players.size()) << csv[row];
         EXPECT_EQ(std::stoi(cols[0]), static_cast<int>((row - 1) / 5 + 1));
         EXPECT_EQ(std::stoi(cols[1]), static_cast<int>((row - 1) % 5 + 1));
-        // Two trials: 0, one half or all won.
-        for (size_t c = 2; c < cols.size(); ++c) {
-            const double rate = std::stod(cols[c]);
+        for (size_t p = 0; p < players.size(); ++p) {
+            // Two trials: 0, one half or all won, inside its interval.
+            const double rate = std::stod(cols[2 + 4 * p]), low = std::stod(cols[3 + 4 * p]),
+                         high = std::stod(cols[4 + 4 * p]), seconds = std::stod(cols[5 + 4 * p]);
             EXPECT_TRUE(rate == 0 || rate == 0.5 || rate == 1) << csv[row];
+            EXPECT_LE(low, rate) << csv[row];
+            EXPECT_GE(high, rate) << csv[row];
+            EXPECT_LT(high - low, 1.0) << csv[row];
+            EXPECT_GT(seconds, 1.0) << csv[row];  // at least the first throw
         }
     }
     const std::string svg = readAll(dir / "report" / "balance.svg");
@@ -298,9 +307,18 @@ TEST(AutoplayCommandTest, BalanceReportWritesATableCsvAndChart) {
     size_t polylines = 0;
     for (size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
         ++polylines;
-    EXPECT_EQ(polylines, 4u);
-    // The printed table: a header and one line per match.
-    EXPECT_EQ(lines(out).size(), 31u) << out;
+    EXPECT_EQ(polylines, players.size());
+    EXPECT_NE(svg.find("casual: 15-35 %"), std::string::npos);
+    // The printed report: a title, a header and one line per match first, then the stages.
+    const auto printed = lines(out);
+    ASSERT_GE(printed.size(), 32u) << out;
+    EXPECT_EQ(printed[2].rfind("1-1 ", 0), 0u) << out;
+    EXPECT_EQ(printed[31].rfind("6-5 ", 0), 0u) << out;
+    EXPECT_NE(out.find("stage clear"), std::string::npos) << out;
+    // A line per stage while it ran.
+    const std::string progress = readAll(dir / "stderr.txt");
+    for (int stage = 1; stage <= 6; ++stage)
+        EXPECT_NE(progress.find("stage " + std::to_string(stage) + " done:"), std::string::npos) << progress;
 }
 
 // The taps of many pitches of the first match (slow, straight balls): they

@@ -2,9 +2,11 @@
 // what it never does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "Autoplay/PersonModel.h"
 #include "Autoplay/PlayerModel.h"
 
 namespace {
@@ -99,6 +101,73 @@ TEST(AutoplayPlayerModelTest, SameSeedSameErrorsAndSpreadFollowsSigma) {
         const double sd = std::sqrt(sq / (e.size() - 1));
         EXPECT_NEAR(sd, p.sigmaMs, 0.12 * p.sigmaMs + 1e-6) << p.name;
         EXPECT_NEAR(mean, p.biasMs, 0.15 * p.sigmaMs + 1e-6) << p.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A pitch as a person's phone shows it: the ball at `height(ms)` (layout
+// heights), hidden before `showMs`; answers when the game judges the tap
+// (stamp less the offset), or nothing.
+std::optional<double> personJudged(PersonModel& person, double (*height)(double), float offsetMs,
+                                   double showMs = 300) {
+    for (int f = 0; f < 200; ++f) {
+        const double t = f * 1000.0 / 60.0;
+        PersonModel::Sight sight;
+        sight.frameMs = t;
+        sight.ballVisible = t >= showMs;
+        sight.ball = engine::Vec2(0.28f, static_cast<float>(height(t)));
+        if (auto touch = person.observe(sight)) {
+            EXPECT_GE(touch->arriveMs, touch->stampMs);
+            return touch->stampMs - offsetMs;
+        }
+    }
+    return std::nullopt;
+}
+
+// A straight fall from 0.8 to below the zones in 1 s, after 0.3 s hidden: it
+// passes the aim (0.3875) at 764.5 ms.
+double straight(double t) { return 0.8 - 0.888 * std::max(0.0, t - 300) / 1000.0; }
+// The same, but three times as fast from 150 ms before the aim: too late to answer.
+double speedsUp(double t) {
+    const double turn = 614.5;
+    if (t < turn) return straight(t);
+    return straight(turn) - 3 * 0.888 * (t - turn) / 1000.0;
+}
+
+TEST(AutoplayPersonModelTest, ATapIsJudgedWhereThePersonAimedLessWhatItCannotAnswer) {
+    const double cross = 764.5;
+    const double speedUpCross = 614.5 + (straight(614.5) - 0.3875) / (3 * 0.888) * 1000.0;
+    PersonProfile steady = PersonModel::profileNamed("skilled").value();
+    steady.sigmaMs = 0;
+    steady.displayJitterMs = steady.stampJitterMs = steady.arrivalJitterMs = 0;
+    PersonProfile unlearnt = steady;
+    unlearnt.learntLag = false;
+    unlearnt.gameOffsetMs = 0;
+    const struct {
+        const char* what;
+        PersonProfile profile;
+        float offsetMs;
+        double (*fall)(double);
+        double earliest, latest;  // judged between, ms
+    } cases[] = {
+        // Learnt: its lag aimed around, judged on the crossing.
+        {"learnt lag", steady, 55, straight, cross - 2, cross + 2},
+        // Not learnt, a game offset of 0: judged late by the display delay and the stamp.
+        {"unlearnt, no offset", unlearnt, 0, straight, cross + 51, cross + 56},
+        // Sped up after its plan: no tap lands sooner than a reaction after the
+        // change was seen (614.5 + 33 + 150, stamped 20 later, 55 taken off).
+        {"speed-up after the plan", steady, 55, speedsUp, 614.5 + 33.3 + 150 - 35 - 1, speedUpCross + 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PersonModel person(c.profile, 3, c.offsetMs);
+        const auto judged = personJudged(person, c.fall, c.offsetMs);
+        ASSERT_TRUE(judged);
+        EXPECT_GE(*judged, c.earliest);
+        EXPECT_LE(*judged, c.latest);
     }
 }
 

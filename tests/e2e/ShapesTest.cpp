@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Autoplay/TapOutput.h"
 #include "BallSprite.h"
 #include "ClearLayer.h"
 #include "EnemySprite.h"
@@ -162,7 +163,7 @@ protected:
         GameLayer* layer = match()->getGameLayer();
         if (!stepUntil([=] { return layer->getIsTap() && layer->getBallSprite()->getTag() == zone; }, 12))
             return false;
-        harness->tap(engine::Vec2(winWidth() / 2, 100));
+        tapOnFrameShown(*harness, engine::Vec2(winWidth() / 2, 100));
         harness->step();
         return layer->getIsSwing();
     }

@@ -3,6 +3,7 @@
 // the pause menu's resume button the same pitch flies on and is judged.
 #include <gtest/gtest.h>
 
+#include "Autoplay/TapOutput.h"
 #include "BallSprite.h"
 #include "GameLayer.h"
 #include "GameScene.h"
@@ -74,8 +75,7 @@ protected:
             moved = moved || ball()->getPositionY() < stoppedAt;
             if (tapInBand && !tapped && ball()->getTag() == GameLayer::kZonePerfect) {
                 const engine::Size win = harness->director()->getWinSize();
-                harness->touchDown({win.width * 0.5f, win.height * 0.2f});
-                harness->touchUp({win.width * 0.5f, win.height * 0.2f});
+                tapOnFrameShown(*harness, {win.width * 0.5f, win.height * 0.2f});
                 tapped = true;
             }
         }

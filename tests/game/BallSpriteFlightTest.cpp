@@ -65,13 +65,13 @@ TEST_F(BallSpriteFlightTest, EveryPathLastsAsLongAsItsMovesAndEndsWhereItsLastMo
         {0, 1.0f, bottom},
         {1, 1.0f, bottom},
         {2, 1.0f, bottom},
-        {3, 1.25f, {0, 50}},
-        {4, 1.2f, {2 * c.x, 50}},
+        {3, 1.25f, {0, 50 * s}},
+        {4, 1.2f, {2 * c.x, 50 * s}},
         {5, 1.0f, bottom},
         {6, 1.0f, bottom},
         {7, 1.4f, bottom},
         {8, 1.0f, bottom},
-        {9, 1.3f, {-2 * c.x, -50}},
+        {9, 1.3f, {-2 * c.x, -50 * s}},
         {10, 1.0f, bottom},
         {11, 1.05f, bottom},
         {12, 1.3f, bottom},
@@ -111,8 +111,8 @@ TEST_F(BallSpriteFlightTest, PathsPassTheirWaypointsWithTheirScale) {
     const std::vector<Case> cases = {
         {1, 0.5f, {c.x, (y0 - 50 * s) / 2}, 1.0f},
         {2, 0.1f, {c.x, 0.75f * y0}, 1.0f},
-        {3, 0.625f, bezier(start, start, {3.5f * c.x, 0.85f * (y0 - 100 * s)}, {0, 50}, 0.5f), 1.0f},
-        {4, 0.6f, bezier(start, start, {-c.x, 0.75f * (y0 - 100 * s)}, {2 * c.x, 50}, 0.5f), 1.0f},
+        {3, 0.625f, bezier(start, start, {3.5f * c.x, 0.85f * (y0 - 100 * s)}, {0, 50 * s}, 0.5f), 1.0f},
+        {4, 0.6f, bezier(start, start, {-c.x, 0.75f * (y0 - 100 * s)}, {2 * c.x, 50 * s}, 0.5f), 1.0f},
         {7, 0.0f, {c.x, 493 * s}, 1.0f},
         {7, 0.65f, {c.x, 528 * s}, 1.0f},
         {8, 0.15f, {c.x, 0.85f * y0}, 1.0f},
@@ -121,7 +121,8 @@ TEST_F(BallSpriteFlightTest, PathsPassTheirWaypointsWithTheirScale) {
         {9, 0.325f, bezier(start, start, {-15, 0.75f * y0}, {c.x, 0.65f * y0}, 0.5f), 1.0f},
         {9, 0.65f, {c.x, 0.65f * y0}, 1.0f},
         {9, 0.975f,
-         bezier({c.x, 0.65f * y0}, {2 * c.x, 0.65f * y0}, {2 * c.x + 15, 0.35f * y0}, {-2 * c.x, -50}, 0.5f),
+         bezier({c.x, 0.65f * y0}, {2 * c.x, 0.65f * y0}, {2 * c.x + 15, 0.35f * y0}, {-2 * c.x, -50 * s},
+                0.5f),
          1.0f},
         {10, 0.0f, start, 2.0f},
         {10, 0.45f, {c.x, 0.8f * y0}, 2.0f},
@@ -173,8 +174,9 @@ TEST_F(BallSpriteFlightTest, PathEightHopsDownAndThenUpBetweenItsStops) {
         harness.step();
         highest = std::max(highest, ball->getPositionY());
     }
-    EXPECT_NEAR(lowest, stopY - 25, 1.0f);
-    EXPECT_NEAR(highest, stopY + 25, 1.0f);
+    // The hop's height scales with the layout, as every height of a path does.
+    EXPECT_NEAR(lowest, stopY - 25 * s, 1.0f);
+    EXPECT_NEAR(highest, stopY + 25 * s, 1.0f);
 }
 
 TEST_F(BallSpriteFlightTest, TheBallShowsAfterTheWaitExceptPathFiveWhichStaysHiddenLonger) {

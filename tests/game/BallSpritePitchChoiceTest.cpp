@@ -64,6 +64,7 @@ TEST_F(BallSpritePitchChoiceTest, ThePathIsTheFirstWhoseRunningWeightReachesTheD
     }
 }
 
+// Each tricky path has a least flight time (fast1's or more); faster draws are slowed to it.
 TEST_F(BallSpritePitchChoiceTest, TrickyPathsAreNeverThrownFasterThanFastOne) {
     struct Case {
         int path;
@@ -72,13 +73,13 @@ TEST_F(BallSpritePitchChoiceTest, TrickyPathsAreNeverThrownFasterThanFastOne) {
         float speedOut;
     };
     const std::vector<Case> cases = {
-        {1, 0.7f, 0, 0.7f},   {2, 0.7f, 0, 0.7f},    {3, 0.7f, 0, 0.7f},    {4, 0.7f, 0, 0.7f},
-        {6, 0.7f, 0, 0.7f},   {10, 0.7f, 0, 0.7f},   {10, 0.7f, 2, 0.7f},   {5, 0.7f, 0, 0.9f},
-        {9, 0.8f, 0, 0.9f},   {15, 0.7f, 0, 0.9f},   {5, 1.2f, 0, 1.2f},    {5, 0.9f, 0, 0.9f},
-        {7, 0.7f, 0, 1.2f},   {7, 1.5f, 0, 1.5f},    {8, 0.7f, 0, 1.3f},    {12, 0.8f, 0, 1.3f},
-        {12, 1.2f, 0, 1.2f},  {11, 0.7f, 0, 1.6f},   {11, 1.5f, 0, 1.5f},   {13, 0.7f, 0, 0.9f},
-        {14, 1.2f, 0, 1.2f},  {13, 0.7f, 2, 1.125f}, {14, 0.8f, 2, 1.125f}, {13, 1.5f, 2, 1.875f},
-        {16, 1.2f, 0, 1.32f}, {16, 0.7f, 2, 0.77f},
+        {1, 0.7f, 0, 0.7f},    {2, 0.7f, 0, 0.7f},   {3, 0.7f, 0, 0.7f},    {4, 0.7f, 0, 0.7f},
+        {6, 0.7f, 0, 0.7f},    {10, 0.7f, 0, 1.0f},  {10, 0.7f, 2, 1.0f},   {10, 1.2f, 0, 1.2f},
+        {5, 0.7f, 0, 0.9f},    {9, 0.8f, 0, 0.9f},   {15, 0.7f, 0, 0.9f},   {5, 1.2f, 0, 1.2f},
+        {5, 0.9f, 0, 0.9f},    {7, 0.7f, 0, 1.2f},   {7, 1.5f, 0, 1.5f},    {8, 0.7f, 0, 1.3f},
+        {12, 0.8f, 0, 1.3f},   {12, 1.2f, 0, 1.3f},  {11, 0.7f, 0, 1.6f},   {11, 1.5f, 0, 1.6f},
+        {13, 0.7f, 0, 0.9f},   {14, 1.2f, 0, 1.2f},  {13, 0.7f, 2, 1.125f}, {14, 0.8f, 2, 1.125f},
+        {13, 1.5f, 2, 1.875f}, {16, 1.2f, 0, 1.32f}, {16, 0.7f, 2, 0.77f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message()

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iostream>
 
+#include "LatencyOffset.h"
 #include "PrivateUserDefault.h"
 #include "Utils/GameViewHelper.h"
 #include "engine/core/Layer.h"
@@ -228,8 +229,11 @@ bool MatchWorld::stepToZone(int zone, int quarter) {
 }
 
 void MatchWorld::tapAt(engine::Vec2 point) {
-    harness.touchDown(point);
-    harness.touchUp(point);
+    // Stamped so the game judges it on the frame just run: the finger came
+    // down the player's latency offset after that frame.
+    const double at = harness.director()->getFrameClockMs() + LatencyOffset::getMs();
+    harness.touchDown(point, 0, at);
+    harness.touchUp(point, 0, at);
 }
 
 engine::Sprite* MatchWorld::childShowing(engine::Node* parent, const std::string& frame, int z) {

@@ -22,6 +22,7 @@
 #include "GameKeys.h"
 #include "GameLayer.h"
 #include "GameScene.h"
+#include "LatencyOffset.h"
 #include "PauseLayer.h"
 #include "PrivateUserDefault.h"
 #include "SelectItemLayer.h"
@@ -194,7 +195,11 @@ protected:
             BallSprite* ball = l->getBallSprite();
             if (scenario_.win && ball && l->getIsTap() && l->getIsStartSession() &&
                 ball->getTag() == tapZone_) {
-                harness->tap({100, 100});
+                // Judged on the frame just run, as a finger that came down as it was shown.
+                const double at = harness->director()->getFrameClockMs() + LatencyOffset::getMs();
+                harness->touchDown({100, 100}, 0, at);
+                harness->step();
+                harness->touchUp({100, 100}, 0, at);
                 if (decisiveFrame_ < 0) decisiveFrame_ = frame_;
             }
             return;

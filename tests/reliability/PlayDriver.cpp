@@ -12,6 +12,7 @@
 #include "DataHelper.h"
 #include "GameLayer.h"
 #include "GameScene.h"
+#include "LatencyOffset.h"
 #include "SelectItemLayer.h"
 #include "SelectLayer.h"
 #include "SoundManager.h"
@@ -186,8 +187,10 @@ void PlayDriver::press(const engine::Node* node) {
 }
 
 void PlayDriver::tapAt(engine::Vec2 point) {
-    harness_->touchDown(point);
-    harness_->touchUp(point);
+    // The finger came down as the frame just run was shown: the game judges a swing on it.
+    const double at = harness_->director()->getFrameClockMs() + LatencyOffset::getMs();
+    harness_->touchDown(point, 0, at);
+    harness_->touchUp(point, 0, at);
 }
 
 void PlayDriver::decideOnTitle(TitleLayer* t, Screen now) {

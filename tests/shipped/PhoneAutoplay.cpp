@@ -78,20 +78,22 @@ public:
         if (wanted < 0 || finished(wanted)) return;
         if (!player_) {
             const int matches = wanted == kUntilStageCleared ? kMatchesForAStage : wanted;
-            player_ =
-                std::make_unique<ScreenPlayer>([this](engine::Vec2 point) { ask(point); },
-                                               *PlayerModel::presetNamed("perfect"), 7, log_, out_, matches);
+            player_ = std::make_unique<ScreenPlayer>(
+                [this](engine::Vec2 point, double timeMs) { ask(point, timeMs); },
+                *PlayerModel::presetNamed("perfect"), 7, log_, out_, matches);
         }
         player_->afterFrame();
         waitForDelivery();
     }
 
     // The touch thread: the next tap in design points, or false after the timeout.
-    bool takeTap(engine::Vec2& point, int timeoutMs) {
+    // timeMs: when the player's finger came down, on the frame clock; negative for none.
+    bool takeTap(engine::Vec2& point, double& timeMs, int timeoutMs) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !taps_.empty(); }))
             return false;
-        point = taps_.front();
+        point = taps_.front().point;
+        timeMs = taps_.front().timeMs;
         taps_.pop_front();
         return true;
     }
@@ -114,9 +116,9 @@ private:
         return player_ && player_->done();
     }
 
-    void ask(engine::Vec2 point) {
+    void ask(engine::Vec2 point, double timeMs) {
         std::lock_guard<std::mutex> lock(mutex_);
-        taps_.push_back(point);
+        taps_.push_back({point, timeMs});
         ++asked_;
         changed_.notify_all();
     }
@@ -150,7 +152,11 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<engine::Vec2> taps_;
+    struct Tap {
+        engine::Vec2 point;
+        double timeMs;
+    };
+    std::deque<Tap> taps_;
     long asked_ = 0;
     long delivered_ = 0;
     int matchesWanted_ = -1;  // off until the host starts it
@@ -175,12 +181,18 @@ JNIEXPORT void JNICALL Java_strovelle_phonehost_StageAutoplay_nativeAfterFrame(J
 
 JNIEXPORT jboolean JNICALL Java_strovelle_phonehost_StageAutoplay_nativeTakeTap(JNIEnv* env, jclass,
                                                                                 jfloatArray point,
+                                                                                jlongArray timeMs,
                                                                                 jint timeoutMs) {
-    if (!point || env->GetArrayLength(point) < 2) return JNI_FALSE;
+    if (!point || env->GetArrayLength(point) < 2 || !timeMs || env->GetArrayLength(timeMs) < 1)
+        return JNI_FALSE;
     engine::Vec2 tap;
-    if (!PhoneAutoplay::instance().takeTap(tap, int(timeoutMs))) return JNI_FALSE;
+    double when = -1;
+    if (!PhoneAutoplay::instance().takeTap(tap, when, int(timeoutMs))) return JNI_FALSE;
     const jfloat xy[2] = {tap.x, tap.y};
     env->SetFloatArrayRegion(point, 0, 2, xy);
+    // Whole ms; 0 says the tap has no time of its own.
+    const jlong stamp = when > 0 ? jlong(when + 0.5) : 0;
+    env->SetLongArrayRegion(timeMs, 0, 1, &stamp);
     return JNI_TRUE;
 }
 

@@ -163,9 +163,9 @@ static void tap(int id, float x, float y) {
     const float scale = (float)kWidth / 320.0f;
     const float designHeight = (float)kHeight / scale;
     const float px = x * scale, py = (designHeight - y) * scale;
-    strovelleTouchesBegan_(1, &id, &px, &py);
+    strovelleTouchesBegan_(1, &id, &px, &py, (long long)(seconds() * 1000.0));
     waitForFrames(2);
-    strovelleTouchesEnded_(1, &id, &px, &py);
+    strovelleTouchesEnded_(1, &id, &px, &py, (long long)(seconds() * 1000.0));
 }
 
 static void bindLibrary(void) {

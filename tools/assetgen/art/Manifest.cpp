@@ -180,6 +180,7 @@ std::vector<Frame> buildManifest() {
     add("title_btn_sound_off.png", ST, 88, 88, "roundIcon", 3);
     add("title_btn_help.png", ST, 88, 88, "roundIcon", 4);
     add("title_btn_ranking.png", ST, 88, 88, "roundIcon", 5);
+    add("title_btn_timing.png", ST, 88, 88, "roundIcon", 6);
     add("title_new.png", ST, 72, 40, "newBadge");
     add("help_back.png", ST, 640, 960, "helpBack");
     add("help_help.png", ST, 580, 840, "helpPage");

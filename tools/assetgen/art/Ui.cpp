@@ -217,7 +217,7 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
 }
 
 void drawRoundIcon(cairo_t* cr, double w, double h, int kind, int) {
-    const Col base = kind == 1 ? kSky : kind == 3 ? kGrey : kind == 5 ? kGold : kBlue;
+    const Col base = kind == 1 ? kSky : kind == 3 ? kGrey : kind == 5 ? kGold : kind == 6 ? kSky : kBlue;
     const double cx = w / 2, r = w / 2 - 2;
     const double lip = 2.5;
     disc(cr, cx, h / 2 + lip / 2, r - lip / 2, darker(base, 0.35), kInk, 1.8);
@@ -266,6 +266,21 @@ void drawRoundIcon(cairo_t* cr, double w, double h, int kind, int) {
                     cairo_stroke(cr);
                 }
             }
+            break;
+        }
+        case 6: {
+            // A stopwatch: the timing check.
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy + s * 0.05, s * 0.42, 0, 2 * M_PI);
+            fillOutline(cr, kWhite, kInk, 1.5);
+            cairo_rectangle(cr, cx - s * 0.09, cy - s * 0.55, s * 0.18, s * 0.12);
+            fillOutline(cr, kWhite, kInk, 1.2);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_move_to(cr, cx, cy + s * 0.05);
+            cairo_line_to(cr, cx + s * 0.2, cy - s * 0.18);
+            setColor(cr, hex(0xFB0207));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
             break;
         }
         case 4: {

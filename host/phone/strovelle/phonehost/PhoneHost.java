@@ -91,11 +91,19 @@ public final class PhoneHost {
         touch(StrovelleRenderer.TOUCH_ENDED, id, x, y);
     }
 
-    /** One touch at a design point, handed over as surface pixels (origin top-left). */
+    /** One touch at a design point, handed over as surface pixels (origin top-left), without a time. */
     static void touch(int phase, int id, float x, float y) {
+        touch(phase, id, x, y, 0);
+    }
+
+    /**
+     * The same, stamped: this host runs the game on fixed frame times, so a
+     * time is on the game's frame clock (ms), as the automatic player says.
+     */
+    static void touch(int phase, int id, float x, float y, long eventTimeMs) {
         final float scale = WIDTH / 320f;
         StrovelleRenderer.nativeTouches(phase, new int[] {id}, new float[] {x * scale},
-                                        new float[] {HEIGHT - y * scale});
+                                        new float[] {HEIGHT - y * scale}, eventTimeMs);
     }
 
     // --- the two lives ---

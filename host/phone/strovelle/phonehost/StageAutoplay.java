@@ -27,8 +27,11 @@ final class StageAutoplay {
     static native void nativeStart(int matches);
     /** The render thread, after each frame. */
     static native void nativeAfterFrame();
-    /** The next tap in design points into {x, y}; false after the timeout. */
-    static native boolean nativeTakeTap(float[] point, int timeoutMs);
+    /**
+     * The next tap in design points into {x, y} and when the finger came down
+     * (frame clock ms, 0 for none) into {time}; false after the timeout.
+     */
+    static native boolean nativeTakeTap(float[] point, long[] timeMs, int timeoutMs);
     static native void nativeTapDelivered();
     /** What the game shows after the last frame; -1 before the first. */
     static native int nativeField(int which);
@@ -43,12 +46,13 @@ final class StageAutoplay {
 
     private static void deliverTaps() {
         final float[] point = new float[2];
+        final long[] time = new long[1];
         int id = 0;
         while (!Thread.currentThread().isInterrupted()) {
-            if (!nativeTakeTap(point, 100)) continue;
+            if (!nativeTakeTap(point, time, 100)) continue;
             ++id;
-            PhoneHost.touch(StrovelleRenderer.TOUCH_BEGAN, id, point[0], point[1]);
-            PhoneHost.touch(StrovelleRenderer.TOUCH_ENDED, id, point[0], point[1]);
+            PhoneHost.touch(StrovelleRenderer.TOUCH_BEGAN, id, point[0], point[1], time[0]);
+            PhoneHost.touch(StrovelleRenderer.TOUCH_ENDED, id, point[0], point[1], time[0]);
             nativeTapDelivered();
         }
     }

@@ -19,8 +19,12 @@ public final class StrovelleRenderer {
     public static native void nativeSurfaceCreated();
     public static native void nativeSurfaceChanged(int width, int height);
     public static native void nativeDrawFrame();
-    /** Positions in surface pixels, origin top-left; the arrays are parallel. */
-    public static native void nativeTouches(int phase, int[] ids, float[] xs, float[] ys);
+    /**
+     * Positions in surface pixels, origin top-left; the arrays are parallel.
+     * eventTimeMs is MotionEvent.getEventTime() (uptime ms, the monotonic
+     * clock), 0 when unknown: the game judges a tap at the time it was made.
+     */
+    public static native void nativeTouches(int phase, int[] ids, float[] xs, float[] ys, long eventTimeMs);
     public static native void nativeBackKey();
     public static native void nativePause();
     public static native void nativeResume();

@@ -76,7 +76,7 @@ public final class Strovelle extends Activity {
             xs[i] = event.getX(first + i);
             ys[i] = event.getY(first + i);
         }
-        StrovelleRenderer.nativeTouches(phase, ids, xs, ys);
+        StrovelleRenderer.nativeTouches(phase, ids, xs, ys, event.getEventTime());
         return true;
     }
 
