@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,10 @@ TEST_P(ShapesTest, EveryScreenIsDrawnEdgeToEdgeAndTheBatHitLandsInView) {
     engine::Harness::Options options = portrait(float(GetParam().width), float(GetParam().height));
     options.finishLoadsBetweenFrames = true;
     launch(options);
+    // Seeded, so the sparks and the pitches, and with them the kept pictures, are the same every run.
+    auto generator = std::make_shared<std::mt19937>(29);
+    harness->setRandom([generator] { return uint32_t((*generator)()); },
+                       [generator] { return long((*generator)() >> 1); });
     // Enough gems that the win opens the item chance; the diamond tutorial already seen.
     PrivateUserDefault::setNumberGem(19);
     store()->setBoolForKey(GameKeys::kIsTutDiamond, true);
