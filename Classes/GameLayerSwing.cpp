@@ -118,23 +118,23 @@ void GameLayer::tagBall() {
 }
 
 void GameLayer::changeTouchStatus(InputLayer::TouchStatus status) {
-    engine::log("%s status:%d", __PRETTY_FUNCTION__, static_cast<int>(status));
+    engine::logDebug("%s status:%d", __PRETTY_FUNCTION__, static_cast<int>(status));
 }
 
 void GameLayer::changeTouchMoved(const Vec2& movement) {
-    engine::log("%s position:%f, %f", __PRETTY_FUNCTION__, movement.x, movement.y);
+    engine::logDebug("%s position:%f, %f", __PRETTY_FUNCTION__, movement.x, movement.y);
 }
 
 void GameLayer::touchMoved(const Vec2& point) {
-    engine::log("%s position:%f, %f", "GameLayer::touchMoved", point.x, point.y);
+    engine::logDebug("%s position:%f, %f", "GameLayer::touchMoved", point.x, point.y);
 }
 
 void GameLayer::touchEnded(const Vec2& point) {
-    engine::log("%s position:%f, %f", "GameLayer::touchEnded", point.x, point.y);
+    engine::logDebug("%s position:%f, %f", "GameLayer::touchEnded", point.x, point.y);
 }
 
 void GameLayer::touchBegan(const Vec2& point) {
-    engine::log("%s position:%f, %f", "GameLayer::touchBegan", point.x, point.y);
+    engine::logDebug("%s position:%f, %f", "GameLayer::touchBegan", point.x, point.y);
     if (isGameOver_) driveDiamondTutorial();
 
     GameScene* scene = getGameScene();

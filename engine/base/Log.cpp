@@ -11,13 +11,14 @@ std::mutex logMutex;
 LogSink logSink;
 LogOutput logOutput;
 bool logToStderr = true;
+LogPriority minimumPriority = LogPriority::Info;
 
 void emit(LogPriority priority, const char* tag, const char* fmt, va_list args) {
     char buffer[4096];
     vsnprintf(buffer, sizeof buffer, fmt, args);
     std::string line = tag ? std::string(tag) + ": " + buffer : std::string(buffer);
     std::lock_guard<std::mutex> lock(logMutex);
-    if (logToStderr) {
+    if (logToStderr && priority >= minimumPriority) {
         if (logOutput) {
             logOutput(priority, tag, buffer);
         } else {
@@ -32,6 +33,13 @@ void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
     emit(LogPriority::Info, nullptr, fmt, args);
+    va_end(args);
+}
+
+void logDebug(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(LogPriority::Debug, nullptr, fmt, args);
     va_end(args);
 }
 
@@ -57,6 +65,11 @@ void setLogOutput(LogOutput output) {
 void setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lock(logMutex);
     logSink = std::move(sink);
+}
+
+void setLogMinimumPriority(LogPriority priority) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    minimumPriority = priority;
 }
 
 void setLogToStderr(bool enabled) {
