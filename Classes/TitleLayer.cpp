@@ -64,6 +64,7 @@ bool TitleLayer::initWithFlags(bool atSelect, bool atDetail) {
     atSelect_ = atSelect;
     atDetail_ = atDetail;
     followBall_ = false;
+    onTitleStorey_ = !atSelect;
 
     camera_ = engine::ActionCamera::create();
     runAction(camera_);
@@ -100,6 +101,9 @@ void TitleLayer::onEnter() {
     };
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
         onKeyReleased(code, e);
+        // The title ignores the back key; the host decides (a phone leaves the app).
+        if (code == engine::EventKeyboard::KeyCode::KEY_BACK && isShowingTitle())
+            static_cast<engine::EventKeyboard*>(e)->leaveToHost();
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
@@ -208,11 +212,27 @@ void TitleLayer::initPortraitLayout() {
     const float margin = GameViewHelper::isAspectRatioWidePortrait() ? 6 : 12;
     topMenu->setPosition(Vec2(w * 0.5f, h - sound->getBoundingBox().size.height * 0.5f - margin));
     addChild(topMenu, kTagTopMenu, kTagTopMenu);
+
+    // The help pages after the first tutorial: in the corner, level with the
+    // top bar, so the bar's own buttons keep their places.
+    RefPtr<MenuItemSpriteFrame> help = scaledButton(
+        "title_btn_help.png", [this](engine::Ref* s) { helpTouched(s); }, scale);
+    if (help) {
+        help->setTag(kTagHelpButton);
+        RefPtr<engine::Menu> helpMenu = engine::Menu::create(help);
+        const float half = help->getBoundingBox().size.width * 0.5f;
+        helpMenu->setPosition(Vec2(half + margin, topMenu->getPositionY()));
+        addChild(helpMenu, kTagHelpMenu, kTagHelpMenu);
+    }
 }
 
 Vec2 TitleLayer::pitcherPosition() const {
     if (pitcher_) return pitcher_->getPosition();
     return Vec2(center_.x, 310 * GameViewHelper::scaleRatio().y);
+}
+
+bool TitleLayer::isShowingTitle() const {
+    return layoutBuilt_ && onTitleStorey_ && !getChildByTag(kTagHelp) && !followBall_;
 }
 
 SelectLayer* TitleLayer::getSelectLayer() const {
@@ -241,6 +261,7 @@ void TitleLayer::moveToSelect() {
 void TitleLayer::setTitleMenusEnabled(bool enabled) {
     if (engine::Menu* menu = menuAt(this, kTagStartMenu)) menu->setEnabled(enabled);
     if (engine::Menu* menu = menuAt(this, kTagHouseAdMenu)) menu->setEnabled(enabled);
+    if (engine::Menu* menu = menuAt(this, kTagHelpMenu)) menu->setEnabled(enabled);
 }
 
 void TitleLayer::startTouched(engine::Ref*) {
@@ -248,6 +269,7 @@ void TitleLayer::startTouched(engine::Ref*) {
     reportFlurryWithEvent("T_GAME_START");
     setTitleMenusEnabled(false);
     followBall_ = false;
+    onTitleStorey_ = false;
     if (pitcher_) pitcher_->playAnimationThrow();
 
     const float w = winSize_.width;
@@ -298,6 +320,7 @@ void TitleLayer::returnTitle() {
     ball_->runAction(engine::Sequence::create(engine::MoveTo::create(0.7f, pitcherPosition()),
                                               engine::CallFunc::create([this] {
                                                   followBall_ = false;
+                                                  onTitleStorey_ = true;
                                                   moveCamera(center_);
                                               })));
     followBall_ = true;

@@ -142,12 +142,13 @@ void GLView::finishTouch(int id, const Vec2& designPoint, bool cancelled) {
     dispatchTouch(cancelled ? EventTouch::EventCode::Cancelled : EventTouch::EventCode::Ended, touch.get());
 }
 
-void GLView::handleBackKey() {
+bool GLView::handleBackKey() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     EventKeyboard pressed(EventKeyboard::KeyCode::KEY_BACK, true);
     dispatcher->dispatchEvent(&pressed);
     EventKeyboard released(EventKeyboard::KeyCode::KEY_BACK, false);
     dispatcher->dispatchEvent(&released);
+    return !pressed.isLeftToHost() && !released.isLeftToHost();
 }
 
 }  // namespace engine
