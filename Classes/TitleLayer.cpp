@@ -1,5 +1,6 @@
 #include "TitleLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "DataHelper.h"
@@ -25,6 +26,8 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemToggle.h"
 
@@ -34,6 +37,18 @@ using engine::Vec2;
 namespace {
 // The house-advert badge shows again once this many seconds passed since the last look.
 constexpr int kBadgeRefreshSeconds = 863999;
+
+// The title picture's diamond lies left of the start button's column, so no
+// button covers the players on any shape (points of the picture, from its
+// middle, before the screen's scale). The batter stands in the left box, a
+// little smaller than in a match: the column beside the buttons is narrow.
+constexpr float kPlateX = -87;
+constexpr float kBatterX = -122;
+constexpr float kBatterFeetY = 60;
+constexpr float kBatterScale = 0.8f;
+constexpr float kPitcherY = 310;
+// Above the start button's top on the tallest screens, where it climbs to the mound.
+constexpr float kPitcherClearance = 4;
 
 RefPtr<MenuItemSpriteFrame> scaledButton(const char* frame, const MenuItemSpriteFrame::Callback& callback,
                                          float scale) {
@@ -150,14 +165,19 @@ void TitleLayer::initPortraitLayout() {
     batter_ = PlayerSprite::create();
     if (batter_) {
         batter_->setAnchorPoint(Vec2(0.5f, 0));
-        batter_->setPosition(Vec2(center_.x - 25 * GameViewHelper::getBGScaleRate().y, 75 * scale));
-        batter_->setScale(scale);
+        batter_->setPosition(Vec2(center_.x + kBatterX * scale, kBatterFeetY * scale));
+        batter_->setScale(scale * kBatterScale);
         addChild(batter_, kTagBatter, kTagBatter);
     }
     pitcher_ = EnemySprite::create(1);
     if (pitcher_) {
         pitcher_->setAnchorPoint(Vec2(0.5f, 0));
-        pitcher_->setPosition(Vec2(center_.x, 310 * scale));
+        engine::SpriteFrame* startFrame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("title_btn_start.png");
+        const float startTop =
+            h * 0.385f + (startFrame ? startFrame->getOriginalSize().height * 0.5f : 30.0f) * scale;
+        pitcher_->setPosition(
+            Vec2(center_.x + kPlateX * scale, std::max(kPitcherY * scale, startTop + kPitcherClearance * scale)));
         pitcher_->setScale(scale);
         addChild(pitcher_, kTagPitcher, kTagPitcher);
     }
@@ -228,7 +248,8 @@ void TitleLayer::initPortraitLayout() {
 
 Vec2 TitleLayer::pitcherPosition() const {
     if (pitcher_) return pitcher_->getPosition();
-    return Vec2(center_.x, 310 * GameViewHelper::scaleRatio().y);
+    const float scale = GameViewHelper::scaleRatio().y;
+    return Vec2(center_.x + kPlateX * scale, kPitcherY * scale);
 }
 
 bool TitleLayer::isShowingTitle() const {
@@ -279,7 +300,9 @@ void TitleLayer::startTouched(engine::Ref*) {
     ball_->stopAllActions();
     ball_->setPosition(pitcherPosition());
     ball_->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::Show::create(),
-                                              engine::MoveTo::create(0.5f, Vec2(center_.x, batterMidY)),
+                                              engine::MoveTo::create(
+                                                  0.5f, Vec2(center_.x + kPlateX * GameViewHelper::scaleRatio().y,
+                                                             batterMidY)),
                                               engine::MoveTo::create(0.75f, Vec2(center_.x, h * 1.5f)),
                                               engine::CallFunc::create([this] { hitBall(); }),
                                               engine::MoveBy::create(0.35f, Vec2(-0.4f * w, -0.35f * h)),

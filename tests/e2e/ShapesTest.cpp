@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <ostream>
 #include <sstream>
 #include <gtest/gtest-spi.h>
@@ -26,6 +28,7 @@
 #include "GameLayer.h"
 #include "GameScene.h"
 #include "ModalLayer.h"
+#include "PlayerSprite.h"
 #include "PauseLayer.h"
 #include "PrivateUserDefault.h"
 #include "SelectItemLayer.h"
@@ -36,7 +39,10 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/io/FileUtils.h"
 #include "engine/sprites/Image.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -175,6 +181,33 @@ void expectButtonsApartAndInside(const engine::Node* scene, const engine::Size& 
                                                           << " " << describe(r.rect);
     }
     EXPECT_FALSE(shown.empty()) << "no button in view";
+}
+
+// The drawn part of a sprite (its pixels of more than 40 % cover) in window
+// points, read from its sheet's picture: the frames are padded for their poses.
+engine::Rect drawnBox(const engine::Sprite* sprite, const std::string& sheetPicture) {
+    const engine::SpriteFrame* frame = sprite->getSpriteFrame();
+    engine::RefPtr<engine::Image> sheet = engine::Image::create();
+    const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(sheetPicture);
+    if (!frame || frame->isRotated() || !sheet->initWithImageFile(path)) return engine::Rect();
+    const engine::Rect r = frame->getRectInPixels();
+    const std::vector<uint8_t>& rgba = sheet->getData();
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+    for (int y = int(r.getMinY()); y < int(r.getMaxY()); ++y)
+        for (int x = int(r.getMinX()); x < int(r.getMaxX()); ++x)
+            if (rgba[(size_t(y) * sheet->getWidth() + x) * 4 + 3] > 100) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+            }
+    if (x1 < 0) return engine::Rect();
+    // Sheet pixels (y down) to the node's points (y up).
+    const engine::Size size = sprite->getContentSize();
+    const float perPixel = size.width / r.size.width;
+    const engine::Vec2 a = sprite->convertToWorldSpace(
+        {(float(x0) - r.getMinX()) * perPixel, size.height - (float(y1) - r.getMinY()) * perPixel});
+    const engine::Vec2 b = sprite->convertToWorldSpace(
+        {(float(x1) - r.getMinX()) * perPixel, size.height - (float(y0) - r.getMinY()) * perPixel});
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 TEST(ButtonLayoutChecks, FindButtonsThatOverlapOrLeaveTheWindow) {
@@ -358,6 +391,25 @@ TEST_P(ShapesTest, EveryScreenIsDrawnEdgeToEdgeAndTheBatHitLandsInView) {
     settle(1.5f);
     ASSERT_NE(title(), nullptr);
     shoot("title");
+    {
+        // The players stand clear of every button, each one whole in view.
+        std::vector<Box> buttons;
+        collectButtons(title(), "", buttons);
+        const std::pair<const char*, engine::Rect> players[] = {
+            {"batter", drawnBox(title()->getBatter(), "main_gameimage_12.png")},
+            {"pitcher", drawnBox(title()->getPitcher(), "main_gameimage_enemy.png")}};
+        const engine::Rect window(0, 0, winWidth(), winHeight());
+        for (const auto& [who, box] : players) {
+            ASSERT_GT(box.size.width, 10) << who;
+            EXPECT_TRUE(box.getMinX() >= 0 && box.getMaxX() <= winWidth() && box.getMinY() >= 0)
+                << who << " " << describe(box);
+            for (const Box& b : buttons) {
+                if (!overlaps(b.rect, window)) continue;
+                EXPECT_FALSE(overlaps(b.rect, box))
+                    << "button " << b.what << " " << describe(b.rect) << " covers the " << who << " " << describe(box);
+            }
+        }
+    }
 
     auto* startMenu = title()->getChildByTag(TitleLayer::kTagStartMenu);
     ASSERT_NE(startMenu, nullptr);

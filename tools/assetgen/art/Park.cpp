@@ -41,14 +41,25 @@ const Theme& theme(int set) {
 // Field geometry in y-up points. The match world and the title use different sizes.
 struct Geom {
     double homeX, homeY, baseD, moundY, fenceMid, fenceDrop, wallH, crowdTop, k;
+    // The diamond (plate, bases, mound) moved sideways from the park's middle.
+    double diamondShift = 0;
+    // The scoreboard: its middle from the park's middle, its top (0: above the
+    // top rows) and its size (0: the park's).
+    double boardX = 0, boardTop = 0, boardK = 0;
     double fence(double x) const {
         const double u = (x - homeX) / 480.0;
         return fenceMid - fenceDrop * u * u;
     }
 };
 
-const Geom kMatch{160, 70, 310, 462, 860, 100, 24, 1050, 1.0};
-const Geom kTitle{160, 50, 200, 322, 452, 36, 14, 528, 0.62};
+// The match's scoreboard stands in the top rows rather than above them: when
+// the camera follows a long hit, the readouts along the screen's top stay clear of it.
+const Geom kMatch{160, 70, 310, 462, 860, 100, 24, 1050, 1.0, 0, 0, 1040, 0};
+// The title's buttons are fixed on the screen: the diamond sits left of the
+// start button's column, under the batter, and the scoreboard stands at the
+// right of the top bar, clear of it on every shape (the 9:16 picture shows
+// its top rows). TitleLayer places the batter and pitcher on this diamond.
+const Geom kTitle{160, 50, 200, 322, 452, 36, 14, 528, 0.62, -87, 112, 562, 0.56};
 
 // The painter works in y-up world points; cairo is y-down, so every y passes
 // through Y() and the caller's translation maps the world to the piece.
@@ -231,13 +242,14 @@ void paintStands(const World& w, const Geom& g, const Theme& t, int frame, doubl
 
 void paintScoreboard(const World& w, const Geom& g, const Theme& t, int frame) {
     cairo_t* cr = w.cr;
-    const double k = g.k;
-    const double bw = 150 * k, bh = 78 * k;
-    const double x = g.homeX - bw / 2, yTop = w.Y(g.crowdTop + 62 * k);
-    // Posts.
-    roundRect(cr, g.homeX - 40 * k, yTop + bh - 4, 10 * k, 60 * k, 2);
+    const double k = g.boardK > 0 ? g.boardK : g.k;
+    const double bw = 150 * k, bh = 78 * k, mid = g.homeX + g.boardX;
+    const double x = mid - bw / 2, yTop = w.Y(g.boardTop > 0 ? g.boardTop : g.crowdTop + 62 * k);
+    // Posts, down to the top rows.
+    const double postH = std::max(60 * k, w.Y(g.crowdTop) - (yTop + bh) + 8);
+    roundRect(cr, mid - 40 * k, yTop + bh - 4, 10 * k, postH, 2);
     fillOutline(cr, hex(0x4B5366), kInk, 1.2 * k);
-    roundRect(cr, g.homeX + 30 * k, yTop + bh - 4, 10 * k, 60 * k, 2);
+    roundRect(cr, mid + 30 * k, yTop + bh - 4, 10 * k, postH, 2);
     fillOutline(cr, hex(0x4B5366), kInk, 1.2 * k);
     roundRect(cr, x, yTop, bw, bh, 6 * k);
     fillVGradOutline(cr, yTop, yTop + bh, t.skyKind == 4 ? hex(0xFFF1C4) : hex(0x2C3446),
@@ -252,7 +264,7 @@ void paintScoreboard(const World& w, const Geom& g, const Theme& t, int frame) {
     s.fillBottom = t.skyKind == 4 ? hex(0xC98A10) : hex(0xFF8A2A);
     s.outlineWidth = 1.2 * k;
     s.embolden = 0.3 * k;
-    text(cr, "STROVELLE", g.homeX, yTop + 6 * k + (bh - 30 * k) / 2, s);
+    text(cr, "STROVELLE", mid, yTop + 6 * k + (bh - 30 * k) / 2, s);
     // B S O lamps; they flicker with the crowd frames.
     const Col lamp[3] = {hex(0x4CD964), hex(0xFFCC00), hex(0xFF3B30)};
     for (int r = 0; r < 3; ++r)
@@ -441,7 +453,7 @@ void paintField(const World& w, const Geom& g, const Theme& t, int frame, double
              w.Y(g.fence(m[0]) + g.wallH / 2), mark);
     }
     // Infield: dirt arc, grass diamond, base paths, mound, plate.
-    const double hx = g.homeX, hy = g.homeY, d = g.baseD;
+    const double hx = g.homeX + g.diamondShift, hy = g.homeY, d = g.baseD;
     const double midY = hy + d;
     auto diamond = [&](double inset) {
         cairo_move_to(cr, hx, w.Y(hy + inset * 1.414));
