@@ -8,6 +8,7 @@
 #include "GameKeys.h"
 #include "GameLayer.h"
 #include "GameScene.h"
+#include "PlayRecords.h"
 #include "PlayerSprite.h"
 #include "PrivateUserDefault.h"
 #include "SelectItemLayer.h"
@@ -97,7 +98,10 @@ void GameLayer::decideMatch(bool win) {
     }
     gemsBeforeReward_ = PrivateUserDefault::getNumberGem();
     PrivateUserDefault::commitTogether([win, this] {
-        if (win) DataHelper::getInstance()->nextMatch();
+        if (win) {
+            DataHelper::getInstance()->nextMatch();
+            PlayRecords::addMatchWon();
+        }
         PrivateUserDefault::addGems(matchReward_);
     });
     // Nothing is left to pause: the popup leads out of the match.

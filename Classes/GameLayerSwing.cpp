@@ -3,6 +3,7 @@
 
 #include "BallSprite.h"
 #include "DataHelper.h"
+#include "PlayRecords.h"
 #include "EnemySprite.h"
 #include "GameLayer.h"
 #include "GameScene.h"
@@ -173,6 +174,8 @@ void GameLayer::touchBegan(const Vec2& point) {
     }
     if (hit) {
         ++hitCount_;
+        PlayRecords::addHit(zone == kZonePerfect);
+        PlayRecords::recordDistance(DataHelper::getInstance()->getStageSelected(), distance_);
         return;
     }
 
