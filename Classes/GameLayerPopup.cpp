@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "DataHelper.h"
+#include "DialogStyle.h"
 #include "EnemySprite.h"
 #include "GameKeys.h"
 #include "GameLayer.h"
@@ -379,6 +380,8 @@ void GameLayer::videoTouched(engine::Ref*) {
     menu->setAnchorPoint(Vec2(0.5f, 0.5f));
     menu->setPosition(0.5f * dialog->getContentSize().width, yes->getContentSize().height * 0.5f + 5);
     dialog->addChild(menu);
+    // Dimmed behind, as every dialog is.
+    DialogStyle::addDimBehind(dialog.get());
 }
 
 void GameLayer::yesTouched(engine::Ref*) {

@@ -1,5 +1,7 @@
 #include "SelectItemLayer.h"
 
+#include "DialogStyle.h"
+
 #include <cstdio>
 #include <string>
 
@@ -73,7 +75,7 @@ bool SelectItemLayer::init() {
     winSize_ = engine::Director::getInstance()->getWinSize();
     const float w = winSize_.width, h = winSize_.height;
 
-    RefPtr<engine::LayerColor> dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 180));
+    RefPtr<engine::LayerColor> dim = engine::LayerColor::create(DialogStyle::kDim);
     if (!dim) return false;
     addChild(dim, 1);
 

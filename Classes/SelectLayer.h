@@ -30,6 +30,7 @@ public:
         kTagPopupMenu = 10,
         kTagTutorial = 11,
         kTagLoading = 12,
+        kTagRecords = 13,
     };
 
     static engine::RefPtr<SelectLayer> create();

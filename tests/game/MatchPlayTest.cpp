@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "DialogStyle.h"
 #include "GameKeys.h"
 #include "MatchWorld.h"
 #include "PrivateUserDefault.h"
 #include "bridge/HostEventPoster.h"
 #include "bridge/NativeInterface.h"
+#include "engine/core/LayerColor.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/MessageBox.h"
@@ -274,6 +276,14 @@ TEST_F(MatchPlayTest, MovieButtonShowsOnlyAfterThreeMinutesOfPlay) {
 
 class VideoTest : public MatchPlayTest {
 protected:
+    // The offer's yes and no buttons, beside its dim.
+    engine::Menu* videoMenu() {
+        engine::Node* dialog = layer()->getChildByTag(GameLayer::kTagVideoDialog);
+        if (!dialog) return nullptr;
+        for (const auto& child : dialog->getChildren())
+            if (auto* menu = dynamic_cast<engine::Menu*>(child.get())) return menu;
+        return nullptr;
+    }
     // A lost match with the movie button offered and the yes button pressed.
     void openVideoOffer() {
         ASSERT_TRUE(startMatch());
@@ -288,8 +298,15 @@ protected:
         EXPECT_FALSE(layer()->getPopupMenu()->isEnabled());
         engine::Node* dialog = layer()->getChildByTag(GameLayer::kTagVideoDialog);
         ASSERT_NE(dialog, nullptr);
-        auto* menu = dialog->getChildren().front().get();
-        tapNode(menu->getChildren().front().get());  // yes
+        // Dimmed behind, as the other dialogs are.
+        bool dimmed = false;
+        for (const auto& child : dialog->getChildren())
+            if (auto* dim = dynamic_cast<engine::LayerColor*>(child.get()))
+                dimmed = child->getLocalZOrder() < 0 && dim->getOpacity() == DialogStyle::kDim.a &&
+                         dim->getColor() == engine::Color3B(DialogStyle::kDim.r, DialogStyle::kDim.g, DialogStyle::kDim.b);
+        EXPECT_TRUE(dimmed);
+        ASSERT_NE(videoMenu(), nullptr);
+        tapNode(videoMenu()->getChildren().front().get());  // yes
     }
 };
 
@@ -303,8 +320,8 @@ TEST_F(VideoTest, WithoutAVideoTheOfferSaysWhyAndWaits) {
     EXPECT_NE(layer()->getChildByTag(GameLayer::kTagVideoDialog), nullptr);
     EXPECT_TRUE(dispatcher()->hasEventListener("Video_Completed"));
 
-    engine::Node* dialog = layer()->getChildByTag(GameLayer::kTagVideoDialog);
-    tapNode(dialog->getChildren().front()->getChildren().back().get());  // no
+    ASSERT_NE(videoMenu(), nullptr);
+    tapNode(videoMenu()->getChildren().back().get());  // no
     EXPECT_EQ(layer()->getChildByTag(GameLayer::kTagVideoDialog), nullptr);
     EXPECT_TRUE(layer()->getPopupMenu()->isEnabled());
 }

@@ -752,21 +752,34 @@ void drawEndingBack(cairo_t* cr, double w, double h, int, int) {
             const double y = h - 150 + r * 9 + 8 - std::sin(x / w * M_PI) * 18;
             disc(cr, x, y, 2.2, hex(hashPoint(i, r, 5) % 3 == 0 ? 0xFFD27A : 0xC27AA8), kInk, 0);
         }
-    cairo_move_to(cr, -10, h);
-    cairo_curve_to(cr, 60, h - 95, 260, h - 95, w + 10, h);
+    // The lit field: one hill from its crest to the canvas's bottom, so a
+    // taller screen sees more of the same grass, mowed in bands that follow
+    // the crest, with no seam where the 9:16 picture ends.
+    (void)canvasW;
+    const double bottom = h + below + 1;
+    auto hill = [&](double drop) {
+        cairo_move_to(cr, -10, h + drop);
+        cairo_curve_to(cr, 60, h - 95 + drop, 260, h - 95 + drop, w + 10, h + drop);
+    };
+    hill(0);
+    cairo_line_to(cr, w + 10, bottom);
+    cairo_line_to(cr, -10, bottom);
     cairo_close_path(cr);
-    fillVGradOutline(cr, h - 95, h, hex(0x6BC45A), hex(0x3F8F3A), kInk, 1.5);
-    if (below > 0) {
-        // More of the lit field under the 9:16 picture, mowed in bands.
-        cairo_rectangle(cr, -left, h, canvasW, below + 1);
-        setColor(cr, hex(0x3F8F3A));
-        cairo_fill(cr);
-        for (double y = h + 14; y < h + below; y += 28) {
-            cairo_rectangle(cr, -left, y, canvasW, 14);
-            setColor(cr, hex(0x4A9E42));
-            cairo_fill(cr);
-        }
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    fillVGradPreserve(cr, h - 95, std::max(h, bottom - 40), hex(0x6BC45A), hex(0x3F8F3A));
+    cairo_new_path(cr);
+    for (double drop = 22; drop < bottom - (h - 95); drop += 30) {
+        hill(drop);
+        cairo_set_line_width(cr, 13);
+        setColor(cr, withAlpha(kWhite, 0.07));
+        cairo_stroke(cr);
     }
+    cairo_restore(cr);
+    hill(0);
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     Rng rng(2024);
     const uint32_t colors[] = {0xFF5A5A, 0x5AC8FA, 0xFFD60A, 0x34C759, 0xFF9F0A, 0xBF5AF2, 0xFFFFFF};
     for (int i = 0; i < 90; ++i) {
