@@ -67,6 +67,8 @@ public:
 
     engine::Node* getStageList() const { return stageList_; }
     engine::Node* getDetail() const { return detail_; }
+    // The detail panel's box in the detail's points.
+    const engine::Rect& getFrameBox() const { return frameBox_; }
     engine::Node* getPopup() const { return popup_; }
     MenuItemSpriteFrame* getBackButton() const { return backButton_; }
     MenuItemSpriteFrame* getPlayButton() const { return playButton_; }
