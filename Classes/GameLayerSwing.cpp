@@ -3,10 +3,10 @@
 
 #include "BallSprite.h"
 #include "DataHelper.h"
-#include "PlayRecords.h"
 #include "EnemySprite.h"
 #include "GameLayer.h"
 #include "GameScene.h"
+#include "PlayRecords.h"
 #include "PlayerSprite.h"
 #include "SoundManager.h"
 #include "Utils/GameViewHelper.h"

@@ -164,8 +164,9 @@ bool PauseLayer::initPauseMode() {
         sound->setSelectedIndex(sounds->isSoundEnable() && sounds->isBackgroundMusicEnable() ? 0 : 1);
         sound->setTag(kSoundToggleTag);
         RefPtr<engine::Menu> soundMenu = engine::Menu::create(sound);
-        soundMenu->setPosition(menu->getPositionX(), menu->getPositionY() + resume->getContentSize().height * 0.5f +
-                                                         kMoreAppsGap + sound->getContentSize().height * 0.5f);
+        soundMenu->setPosition(menu->getPositionX(),
+                               menu->getPositionY() + resume->getContentSize().height * 0.5f + kMoreAppsGap +
+                                   sound->getContentSize().height * 0.5f);
         addChild(soundMenu, kSoundMenuTag, kSoundMenuTag);
     }
     return true;

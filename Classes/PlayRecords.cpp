@@ -10,7 +10,9 @@
 namespace {
 bool isStage(int stage) { return stage >= 0 && stage < DataHelper::kStageCount; }
 
-int readClamped(const std::string& key, int most) { return std::clamp(PrivateUserDefault::getValue(key, 0), 0, most); }
+int readClamped(const std::string& key, int most) {
+    return std::clamp(PrivateUserDefault::getValue(key, 0), 0, most);
+}
 
 void addOne(const char* name) {
     const std::string key = PrivateUserDefault::getKeyName(name);
@@ -33,7 +35,9 @@ bool PlayRecords::recordDistance(int stage, int metres) {
     return true;
 }
 
-int PlayRecords::getTotalHits() { return readClamped(PrivateUserDefault::getKeyName(GameKeys::kTotalHits), kMaxTotal); }
+int PlayRecords::getTotalHits() {
+    return readClamped(PrivateUserDefault::getKeyName(GameKeys::kTotalHits), kMaxTotal);
+}
 
 int PlayRecords::getTotalPerfects() {
     return readClamped(PrivateUserDefault::getKeyName(GameKeys::kTotalPerfects), kMaxTotal);

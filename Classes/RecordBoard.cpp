@@ -30,13 +30,14 @@ bool RecordBoard::initWithStage(const std::string& frame, int stage) {
     const engine::Size size = getContentSize();
     best_ = addNumber(std::to_string(PlayRecords::getBestDistance(stage)) + "m", Vec2(1, 0.5f),
                       Vec2(size.width - kBestRight, size.height - kBestFromTop), 1.0f);
-    const int totals[3] = {PlayRecords::getTotalHits(), PlayRecords::getTotalPerfects(), PlayRecords::getMatchesWon()};
+    const int totals[3] = {PlayRecords::getTotalHits(), PlayRecords::getTotalPerfects(),
+                           PlayRecords::getMatchesWon()};
     const float well = (size.width - 2 * kTotalsInset - 2 * kTotalsGap) / 3;
     for (int i = 0; i < 3; ++i)
-        totals_[i] = addNumber(std::to_string(totals[i]), Vec2(0.5f, 0.5f),
-                               Vec2(kTotalsInset + well * 0.5f + float(i) * (well + kTotalsGap),
-                                    size.height - kTotalsFromTop),
-                               1.0f);
+        totals_[i] = addNumber(
+            std::to_string(totals[i]), Vec2(0.5f, 0.5f),
+            Vec2(kTotalsInset + well * 0.5f + float(i) * (well + kTotalsGap), size.height - kTotalsFromTop),
+            1.0f);
     return true;
 }
 

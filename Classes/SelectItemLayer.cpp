@@ -1,10 +1,9 @@
 #include "SelectItemLayer.h"
 
-#include "DialogStyle.h"
-
 #include <cstdio>
 #include <string>
 
+#include "DialogStyle.h"
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "SoundManager.h"

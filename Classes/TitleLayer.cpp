@@ -176,8 +176,8 @@ void TitleLayer::initPortraitLayout() {
             engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("title_btn_start.png");
         const float startTop =
             h * 0.385f + (startFrame ? startFrame->getOriginalSize().height * 0.5f : 30.0f) * scale;
-        pitcher_->setPosition(
-            Vec2(center_.x + kPlateX * scale, std::max(kPitcherY * scale, startTop + kPitcherClearance * scale)));
+        pitcher_->setPosition(Vec2(center_.x + kPlateX * scale,
+                                   std::max(kPitcherY * scale, startTop + kPitcherClearance * scale)));
         pitcher_->setScale(scale);
         addChild(pitcher_, kTagPitcher, kTagPitcher);
     }
@@ -299,14 +299,13 @@ void TitleLayer::startTouched(engine::Ref*) {
         batter_ ? batter_->getBoundingBox().getMidY() : 75 * GameViewHelper::scaleRatio().y;
     ball_->stopAllActions();
     ball_->setPosition(pitcherPosition());
-    ball_->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::Show::create(),
-                                              engine::MoveTo::create(
-                                                  0.5f, Vec2(center_.x + kPlateX * GameViewHelper::scaleRatio().y,
-                                                             batterMidY)),
-                                              engine::MoveTo::create(0.75f, Vec2(center_.x, h * 1.5f)),
-                                              engine::CallFunc::create([this] { hitBall(); }),
-                                              engine::MoveBy::create(0.35f, Vec2(-0.4f * w, -0.35f * h)),
-                                              engine::MoveBy::create(0.3f, Vec2(-0.2f * w, 0.25f * h))));
+    ball_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.3f), engine::Show::create(),
+        engine::MoveTo::create(0.5f, Vec2(center_.x + kPlateX * GameViewHelper::scaleRatio().y, batterMidY)),
+        engine::MoveTo::create(0.75f, Vec2(center_.x, h * 1.5f)),
+        engine::CallFunc::create([this] { hitBall(); }),
+        engine::MoveBy::create(0.35f, Vec2(-0.4f * w, -0.35f * h)),
+        engine::MoveBy::create(0.3f, Vec2(-0.2f * w, 0.25f * h))));
 
     if (batter_) {
         batter_->runAction(engine::Sequence::create(

@@ -18,10 +18,11 @@ void emit(LogPriority priority, const char* tag, const char* fmt, va_list args) 
     vsnprintf(buffer, sizeof buffer, fmt, args);
     std::string line = tag ? std::string(tag) + ": " + buffer : std::string(buffer);
     std::lock_guard<std::mutex> lock(logMutex);
-    if (logToStderr && priority >= minimumPriority) {
+    if (logToStderr) {
+        // A host's own output gets every line and filters as its platform does.
         if (logOutput) {
             logOutput(priority, tag, buffer);
-        } else {
+        } else if (priority >= minimumPriority) {
             fprintf(stderr, "%s\n", line.c_str());
         }
     }

@@ -27,8 +27,8 @@ void setLogOutput(LogOutput output);
 using LogSink = std::function<void(const std::string& line)>;
 // Installs a sink that receives every line (tag prefixed as "tag: "); null removes it.
 void setLogSink(LogSink sink);
-// The lowest priority the platform output shows (Info unless changed); a
-// sink receives every line whatever its priority.
+// The lowest priority stderr shows (Info unless changed); an installed
+// output (a phone host's log) and a sink receive every line whatever its priority.
 void setLogMinimumPriority(LogPriority priority);
 // Silences the platform output (tests and automatic play keep their console readable).
 void setLogToStderr(bool enabled);

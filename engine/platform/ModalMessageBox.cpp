@@ -76,7 +76,8 @@ RefPtr<Texture2D> panelTexture(Size points, float radius, Color4B top, Color4B b
             // Signed distance from the rounded edge, negative inside, from the pixel centre.
             const float qx = std::abs(x + 0.5f - w / 2.0f) - (w / 2.0f - r);
             const float qy = std::abs(y + 0.5f - h / 2.0f) - (h / 2.0f - r);
-            const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+            const float d =
+                std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
             uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
             const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
             if (cover <= 0) continue;
@@ -127,7 +128,8 @@ bool ModalMessageBox::initWithText(const std::string& title, const std::string& 
     // The game's OK button, when it has one; else a plain one.
     RefPtr<Sprite> button;
     bool drawnButton = false;
-    if (!look.buttonFrame.empty() && SpriteFrameCache::getInstance()->getSpriteFrameByName(look.buttonFrame)) {
+    if (!look.buttonFrame.empty() &&
+        SpriteFrameCache::getInstance()->getSpriteFrameByName(look.buttonFrame)) {
         button = Sprite::createWithSpriteFrameName(look.buttonFrame);
         drawnButton = button != nullptr;
     }
@@ -141,11 +143,12 @@ bool ModalMessageBox::initWithText(const std::string& title, const std::string& 
     const float titleHeight = title.empty() ? 0 : titleLabel->getContentSize().height;
     const float messageHeight = message.empty() ? 0 : messageLabel->getContentSize().height;
     const float gap = title.empty() || message.empty() ? 0 : kMargin / 2;
-    const float panelHeight = kMargin + titleHeight + gap + messageHeight + kMargin + buttonSize.height + kMargin;
+    const float panelHeight =
+        kMargin + titleHeight + gap + messageHeight + kMargin + buttonSize.height + kMargin;
 
     RefPtr<Texture2D> panelPicture =
-        panelTexture(Size(panelWidth, panelHeight), look.cornerRadius, look.panelTop, look.panelBottom, look.outline,
-                     look.outlineWidth, look.innerLine);
+        panelTexture(Size(panelWidth, panelHeight), look.cornerRadius, look.panelTop, look.panelBottom,
+                     look.outline, look.outlineWidth, look.innerLine);
     if (!panelPicture) return false;
     RefPtr<Sprite> panel = Sprite::createWithTexture(panelPicture);
     if (!panel) return false;

@@ -317,9 +317,9 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
     // The usage text is ours; CLI11 only reads the words.
     app.set_help_flag();
     app.allow_extras();
-    for (const auto& [name, flag] : {std::pair{"-h,--help", &o.help}, std::pair{"--headless", &o.headless},
-                                     std::pair{"--demo", &o.demo}, std::pair{"--balance", &o.balance},
-                                     std::pair{"--verbose", &o.verbose}}) {
+    for (const auto& [name, flag] :
+         {std::pair{"-h,--help", &o.help}, std::pair{"--headless", &o.headless}, std::pair{"--demo", &o.demo},
+          std::pair{"--balance", &o.balance}, std::pair{"--verbose", &o.verbose}}) {
         // "--headless=yes" is a mistake, not a switch.
         app.add_flag(name, *flag)->disable_flag_override();
     }

@@ -6,18 +6,18 @@
 //
 // With STROVELLE_SHAPES_OUT set, the pictures are written there
 // (scripts/shapes-screens.sh writes docs/screens/shapes/).
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <ostream>
-#include <sstream>
-#include <gtest/gtest-spi.h>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,18 +28,18 @@
 #include "GameLayer.h"
 #include "GameScene.h"
 #include "ModalLayer.h"
-#include "PlayerSprite.h"
 #include "PauseLayer.h"
+#include "PlayerSprite.h"
 #include "PrivateUserDefault.h"
 #include "SelectItemLayer.h"
 #include "SelectLayer.h"
 #include "TitleLayer.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "e2e/PictureChecks.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Renderer.h"
-#include "engine/io/FileUtils.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
@@ -89,10 +89,9 @@ struct Box {
 
 engine::Rect worldBox(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
-    const engine::Vec2 corners[] = {node->convertToWorldSpace({0, 0}),
-                                    node->convertToWorldSpace({size.width, 0}),
-                                    node->convertToWorldSpace({0, size.height}),
-                                    node->convertToWorldSpace({size.width, size.height})};
+    const engine::Vec2 corners[] = {
+        node->convertToWorldSpace({0, 0}), node->convertToWorldSpace({size.width, 0}),
+        node->convertToWorldSpace({0, size.height}), node->convertToWorldSpace({size.width, size.height})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const engine::Vec2& c : corners) {
         x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
@@ -165,20 +164,20 @@ void expectButtonsApartAndInside(const engine::Node* scene, const engine::Size& 
         if (!overlaps(b.rect, window)) continue;
         EXPECT_TRUE(b.rect.getMinX() >= -0.1f && b.rect.getMinY() >= -0.1f &&
                     b.rect.getMaxX() <= win.width + 0.1f && b.rect.getMaxY() <= win.height + 0.1f)
-            << "button " << b.what << " " << describe(b.rect) << " reaches past the window " << win.width << "x"
-            << win.height;
+            << "button " << b.what << " " << describe(b.rect) << " reaches past the window " << win.width
+            << "x" << win.height;
         shown.push_back(b);
     }
     for (size_t i = 0; i < shown.size(); ++i) {
         for (size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE(overlaps(shown[i].rect, shown[j].rect))
-                << "buttons " << shown[i].what << " " << describe(shown[i].rect) << " and " << shown[j].what << " "
-                << describe(shown[j].rect) << " overlap";
+                << "buttons " << shown[i].what << " " << describe(shown[i].rect) << " and " << shown[j].what
+                << " " << describe(shown[j].rect) << " overlap";
         if (overlay) continue;
         for (const Box& r : readouts)
-            EXPECT_FALSE(overlaps(shown[i].rect, r.rect)) << "button " << shown[i].what << " "
-                                                          << describe(shown[i].rect) << " covers the " << r.what
-                                                          << " " << describe(r.rect);
+            EXPECT_FALSE(overlaps(shown[i].rect, r.rect))
+                << "button " << shown[i].what << " " << describe(shown[i].rect) << " covers the " << r.what
+                << " " << describe(r.rect);
     }
     EXPECT_FALSE(shown.empty()) << "no button in view";
 }
@@ -405,8 +404,8 @@ TEST_P(ShapesTest, EveryScreenIsDrawnEdgeToEdgeAndTheBatHitLandsInView) {
                 << who << " " << describe(box);
             for (const Box& b : buttons) {
                 if (!overlaps(b.rect, window)) continue;
-                EXPECT_FALSE(overlaps(b.rect, box))
-                    << "button " << b.what << " " << describe(b.rect) << " covers the " << who << " " << describe(box);
+                EXPECT_FALSE(overlaps(b.rect, box)) << "button " << b.what << " " << describe(b.rect)
+                                                    << " covers the " << who << " " << describe(box);
             }
         }
     }

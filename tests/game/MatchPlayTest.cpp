@@ -303,7 +303,8 @@ protected:
         for (const auto& child : dialog->getChildren())
             if (auto* dim = dynamic_cast<engine::LayerColor*>(child.get()))
                 dimmed = child->getLocalZOrder() < 0 && dim->getOpacity() == DialogStyle::kDim.a &&
-                         dim->getColor() == engine::Color3B(DialogStyle::kDim.r, DialogStyle::kDim.g, DialogStyle::kDim.b);
+                         dim->getColor() ==
+                             engine::Color3B(DialogStyle::kDim.r, DialogStyle::kDim.g, DialogStyle::kDim.b);
         EXPECT_TRUE(dimmed);
         ASSERT_NE(videoMenu(), nullptr);
         tapNode(videoMenu()->getChildren().front().get());  // yes

@@ -11,6 +11,7 @@
 #include "DataHelper.h"
 #include "OverlayTestSupport.h"
 #include "PauseLayer.h"
+#include "SoundManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/LayerColor.h"
 #include "engine/io/FileUtils.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
-#include "SoundManager.h"
 
 using engine::RefPtr;
 using engine::Vec2;
@@ -310,11 +310,12 @@ TEST_F(PauseMenuTest, SoundSwitchAboveTheRowTurnsBothOffAndOnAndTheMusicWaitsFor
     sounds->setBackgroundMusicEnable(false);
     PauseLayer* layer = openMenu();
     ASSERT_NE(layer, nullptr);
-    auto* toggle =
-        dynamic_cast<engine::MenuItemToggle*>(item(layer, PauseLayer::kSoundMenuTag, PauseLayer::kSoundToggleTag));
+    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(
+        item(layer, PauseLayer::kSoundMenuTag, PauseLayer::kSoundToggleTag));
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->getSelectedIndex(), 1u) << "music off shows the off picture";
-    EXPECT_GT(centreOf(toggle).y, centreOf(item(layer, PauseLayer::kPauseMenuTag, PauseLayer::kResumeTag)).y + 40);
+    EXPECT_GT(centreOf(toggle).y,
+              centreOf(item(layer, PauseLayer::kPauseMenuTag, PauseLayer::kResumeTag)).y + 40);
 
     audio->clearCalls();
     tapOn(toggle);

@@ -46,7 +46,8 @@ TEST_F(PlayRecordsTest, ValuesStoredOutOfRangeReadAsTheNearestInRange) {
         {GameKeys::kTotalHits, -7, PlayRecords::getTotalHits, 0},
         {GameKeys::kTotalHits, INT_MAX, PlayRecords::getTotalHits, PlayRecords::kMaxTotal},
         {GameKeys::kTotalPerfects, INT_MIN, PlayRecords::getTotalPerfects, 0},
-        {GameKeys::kMatchesWon, PlayRecords::kMaxTotal + 1, PlayRecords::getMatchesWon, PlayRecords::kMaxTotal},
+        {GameKeys::kMatchesWon, PlayRecords::kMaxTotal + 1, PlayRecords::getMatchesWon,
+         PlayRecords::kMaxTotal},
         {"BestDistance_2", -1, [] { return PlayRecords::getBestDistance(2); }, 0},
         {"BestDistance_2", 123456, [] { return PlayRecords::getBestDistance(2); }, PlayRecords::kMaxDistance},
     };
@@ -60,8 +61,8 @@ TEST_F(PlayRecordsTest, ValuesStoredOutOfRangeReadAsTheNearestInRange) {
     // Counting on from a clamped total stays at the top; a damaged best is beaten by a real hit.
     PlayRecords::addMatchWon();
     EXPECT_EQ(PlayRecords::getMatchesWon(), PlayRecords::kMaxTotal);
-    engine::UserDefault::getInstance()->setIntegerForKey(PrivateUserDefault::getKeyName("BestDistance_2").c_str(),
-                                                         -50);
+    engine::UserDefault::getInstance()->setIntegerForKey(
+        PrivateUserDefault::getKeyName("BestDistance_2").c_str(), -50);
     EXPECT_TRUE(PlayRecords::recordDistance(2, 30));
     EXPECT_EQ(PlayRecords::getBestDistance(2), 30);
     // Stages that do not exist have no record and take none.

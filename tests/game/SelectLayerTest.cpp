@@ -6,12 +6,12 @@
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "ScreenWorld.h"
-#include "engine/platform/ModalMessageBox.h"
 #include "SelectLayer.h"
 #include "SelectTutLayer.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "engine/base/Value.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/ModalMessageBox.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 
