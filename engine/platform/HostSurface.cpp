@@ -208,7 +208,7 @@ bool HostSurface::backKeyUsed() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!onEngineThread()) {
-            queue_.push_back([] {
+            queue_.emplace_back([] {
                 if (GLView* view = Director::getInstance()->getOpenGLView()) view->handleBackKey();
             });
             return true;

@@ -29,7 +29,7 @@ public:
     // after a box waits for it this way, so two are never up together.
     static void whenNoneShown(std::function<void()> then);
     // The presenter tells when its first box opens and its last one closes.
-    static void setShowing(bool showing);
+    static void setShowing(bool now);
     static bool isShowing();
 
     MessageBox() = delete;
