@@ -262,8 +262,10 @@ SelectLayer* TitleLayer::getSelectLayer() const {
 
 void TitleLayer::update(float dt) {
     Scene::update(dt);
+    // Up and down only: the ball leaves the plate, left of the middle, and a
+    // sideways pan would show past the picture's edge.
     if (followBall_ && ball_ && ball_->getPositionY() > winSize_.height * 0.5f)
-        moveCamera(ball_->getPosition());
+        moveCamera(Vec2(center_.x, ball_->getPositionY()));
 }
 
 void TitleLayer::moveCamera(const Vec2& point) {

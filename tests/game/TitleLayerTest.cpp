@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "EnemySprite.h"
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "ScreenWorld.h"
@@ -133,6 +136,27 @@ TEST_F(TitleLayerTest, TheBackKeyIsLeftToTheHostOnlyWhileTheTitleItselfIsShown) 
     harness->advance(1.0f);
     ASSERT_FLOAT_EQ(cameraY(), 0);
     EXPECT_FALSE(view->handleBackKey()) << "back on the title";
+}
+
+TEST_F(TitleLayerTest, TheCameraFollowsTheBallUpAndDownOnlyWhereverThePlateIs) {
+    launch();
+    settle();
+    // The plate lies left of the middle: a pan after the ball's x would show past the picture.
+    ASSERT_LT(title()->getPitcher()->getPositionX(), harness->director()->getWinSize().width * 0.5f);
+    tapOn(menu(TitleLayer::kTagStartMenu)->getChildByTag(TitleLayer::kTagStartButton));
+    float highest = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        harness->step();
+        EXPECT_FLOAT_EQ(title()->getCamera()->getCenter().x, 0) << "frame " << frame;
+        highest = std::max(highest, cameraY());
+    }
+    EXPECT_FLOAT_EQ(highest, harness->director()->getWinSize().height) << "it did rise to the select screen";
+    title()->returnTitle();
+    for (int frame = 0; frame < 60; ++frame) {
+        harness->step();
+        EXPECT_FLOAT_EQ(title()->getCamera()->getCenter().x, 0) << "return frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(cameraY(), 0);
 }
 
 TEST_F(TitleLayerTest, HouseAdvertRecordsTheVisitAndDropsTheNewBadge) {
