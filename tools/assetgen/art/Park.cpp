@@ -46,6 +46,8 @@ struct Geom {
     // The scoreboard: its middle from the park's middle, its top (0: above the
     // top rows) and its size (0: the park's).
     double boardX = 0, boardTop = 0, boardK = 0;
+    // The park's name on the board, or a line score (where the logo says the name).
+    bool boardWord = true;
     double fence(double x) const {
         const double u = (x - homeX) / 480.0;
         return fenceMid - fenceDrop * u * u;
@@ -58,8 +60,10 @@ const Geom kMatch{160, 70, 310, 462, 860, 100, 24, 1050, 1.0, 0, 0, 1040, 0};
 // The title's buttons are fixed on the screen: the diamond sits left of the
 // start button's column, under the batter, and the scoreboard stands at the
 // right of the top bar, clear of it on every shape (the 9:16 picture shows
-// its top rows). TitleLayer places the batter and pitcher on this diamond.
-const Geom kTitle{160, 50, 200, 322, 452, 36, 14, 528, 0.62, -87, 112, 562, 0.56};
+// its top rows). On 9:19.5 and 9:20 the logo's ribbon passes in front of the
+// board, so the board shows a line score, not a word to be cut. TitleLayer
+// places the batter and pitcher on this diamond.
+const Geom kTitle{160, 50, 200, 322, 452, 36, 14, 528, 0.62, -87, 112, 562, 0.56, false};
 
 // The painter works in y-up world points; cairo is y-down, so every y passes
 // through Y() and the caller's translation maps the world to the piece.
@@ -264,7 +268,20 @@ void paintScoreboard(const World& w, const Geom& g, const Theme& t, int frame) {
     s.fillBottom = t.skyKind == 4 ? hex(0xC98A10) : hex(0xFF8A2A);
     s.outlineWidth = 1.2 * k;
     s.embolden = 0.3 * k;
-    text(cr, "STROVELLE", mid, yTop + 6 * k + (bh - 30 * k) / 2, s);
+    if (g.boardWord) {
+        text(cr, "STROVELLE", mid, yTop + 6 * k + (bh - 30 * k) / 2, s);
+    } else {
+        // Two teams over seven innings: a grid of lit figures.
+        static const char* const runs[2] = {"0100200", "001030-"};
+        TextStyle cell = s;
+        cell.font = Font::Latin;
+        cell.size = 11 * k;
+        const double cw = (bw - 20 * k) / 7, ch = (bh - 30 * k) / 2;
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < 7; ++i)
+                text(cr, std::string(1, runs[row][i]), x + 10 * k + cw * (i + 0.5),
+                     yTop + 6 * k + ch * (row + 0.5), cell);
+    }
     // B S O lamps; they flicker with the crowd frames.
     const Col lamp[3] = {hex(0x4CD964), hex(0xFFCC00), hex(0xFF3B30)};
     for (int r = 0; r < 3; ++r)
