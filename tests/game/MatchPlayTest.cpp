@@ -300,11 +300,19 @@ protected:
         ASSERT_NE(dialog, nullptr);
         // Dimmed behind, as the other dialogs are.
         bool dimmed = false;
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
         for (const auto& child : dialog->getChildren())
             if (auto* dim = dynamic_cast<engine::LayerColor*>(child.get()))
-                dimmed = child->getLocalZOrder() < 0 && dim->getOpacity() == DialogStyle::kDim.a &&
-                         dim->getColor() ==
-                             engine::Color3B(DialogStyle::kDim.r, DialogStyle::kDim.g, DialogStyle::kDim.b);
+                dimmed =
+                    child->getLocalZOrder() < 0 && dim->getOpacity() == DialogStyle::kDim.a &&
+                    // the whole window, wherever the dialog sits
+                    dim->convertToWorldSpace({0, 0}).x <= 0 && dim->convertToWorldSpace({0, 0}).y <= 0 &&
+                    dim->convertToWorldSpace({dim->getContentSize().width, dim->getContentSize().height}).x >=
+                        win.width &&
+                    dim->convertToWorldSpace({dim->getContentSize().width, dim->getContentSize().height}).y >=
+                        win.height &&
+                    dim->getColor() ==
+                        engine::Color3B(DialogStyle::kDim.r, DialogStyle::kDim.g, DialogStyle::kDim.b);
         EXPECT_TRUE(dimmed);
         ASSERT_NE(videoMenu(), nullptr);
         tapNode(videoMenu()->getChildren().front().get());  // yes
