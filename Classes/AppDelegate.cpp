@@ -8,6 +8,7 @@
 
 #include "ClearLayer.h"
 #include "DataHelper.h"
+#include "DialogStyle.h"
 #include "GameKeys.h"
 #include "GameScene.h"
 #include "PauseLayer.h"
@@ -131,6 +132,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     addStartupSheets();
+    DialogStyle::install();
 
     engine::RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
     if (title) director->runWithScene(title);

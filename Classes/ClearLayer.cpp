@@ -1,10 +1,12 @@
 #include "ClearLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "DataHelper.h"
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
+#include "RecordBoard.h"
 #include "SoundManager.h"
 #include "TitleLayer.h"
 #include "Utils/AnimateCreator.h"
@@ -135,6 +137,20 @@ void ClearLayer::initPortraitLayout(bool isStageClear) {
         menu->setPosition(Vec2(center_.x, menuY - 1.15f * title->getBoundingBox().size.height));
         addChild(menu, kTagTitleMenu, kTagTitleMenu);
     }
+    placeRecords();
+}
+
+void ClearLayer::placeRecords() {
+    // Under the buttons, in the middle of the lit field the picture puts there.
+    RefPtr<RecordBoard> board = RecordBoard::create("ending_record.png", clearedStageNumber() - 1);
+    if (!board) return;
+    float lowest = winSize_.height;
+    for (engine::Menu* menu : {getMainMenu(), getTitleMenu()})
+        if (menu) lowest = std::min(lowest, menu->getPositionY());
+    const float fits = (lowest - 16) / board->getContentSize().height;
+    board->setScale(std::min(GameViewHelper::scaleRatio().y, fits));
+    board->setPosition(Vec2(center_.x, lowest * 0.5f));
+    addChild(board, kTagRecords, kTagRecords);
 }
 
 void ClearLayer::flyCutin(engine::Node* twitterButton, engine::Menu* mainMenu) {

@@ -23,6 +23,7 @@ public:
     static constexpr int kTagTwitterButton = 18;
     static constexpr int kTagSelectButton = 18;
     static constexpr int kTagParticle = 19;
+    static constexpr int kTagRecords = 20;
 
     static engine::RefPtr<engine::Scene> sceneWithResult(GameMode mode, long long score, bool isStageClear);
     static engine::RefPtr<ClearLayer> createWithResult(GameMode mode, long long score, bool isStageClear);
@@ -74,6 +75,8 @@ protected:
 
 private:
     void initPortraitLayout(bool isStageClear);
+    // The player's records under the buttons.
+    void placeRecords();
     void flyCutin(engine::Node* twitterButton, engine::Menu* mainMenu);
 
     GameMode gameMode_ = GameMode::Normal;

@@ -19,6 +19,11 @@ inline constexpr const char* kCurrentStageNumber = "CurrentStageNumber";    // i
 inline constexpr const char* kUnlockedStageNumber = "UnlockedStageNumber";  // int, 0
 inline constexpr const char* kSelectionSceneMode = "SelectionSceneMode";    // int, 0
 inline constexpr const char* kLatencyOffset = "LatencyOffsetMs";            // int, LatencyOffset::kDefaultMs
+// The player's records (PlayRecords): the longest hit of each stage in metres, and totals.
+inline constexpr const char* kBestDistanceFormat = "BestDistance_%d";  // + stage index, int, 0
+inline constexpr const char* kTotalHits = "TotalHits";                 // int, 0
+inline constexpr const char* kTotalPerfects = "TotalPerfects";         // int, 0
+inline constexpr const char* kMatchesWon = "MatchesWon";               // int, 0
 
 // --- plain -----------------------------------------------------------------
 inline constexpr const char* kTotalTimer = "key_total_timer";              // float, 0.0

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "DataHelper.h"
+#include "DialogStyle.h"
 #include "EnemySprite.h"
 #include "GameKeys.h"
 #include "GameLayer.h"
 #include "GameScene.h"
+#include "PlayRecords.h"
 #include "PlayerSprite.h"
 #include "PrivateUserDefault.h"
 #include "SelectItemLayer.h"
@@ -104,7 +106,10 @@ void GameLayer::decideMatch(bool win) {
     }
     gemsBeforeReward_ = PrivateUserDefault::getNumberGem();
     PrivateUserDefault::commitTogether([win, this] {
-        if (win) DataHelper::getInstance()->nextMatch();
+        if (win) {
+            DataHelper::getInstance()->nextMatch();
+            PlayRecords::addMatchWon();
+        }
         PrivateUserDefault::addGems(matchReward_);
     });
     // Nothing is left to pause: the popup leads out of the match.
@@ -383,6 +388,8 @@ void GameLayer::videoTouched(engine::Ref*) {
     menu->setAnchorPoint(Vec2(0.5f, 0.5f));
     menu->setPosition(0.5f * dialog->getContentSize().width, yes->getContentSize().height * 0.5f + 5);
     dialog->addChild(menu);
+    // Dimmed behind, as every dialog is.
+    DialogStyle::addDimBehind(dialog.get());
 }
 
 void GameLayer::yesTouched(engine::Ref*) {

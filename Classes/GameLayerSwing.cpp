@@ -8,6 +8,7 @@
 #include "GameLayer.h"
 #include "GameScene.h"
 #include "LatencyOffset.h"
+#include "PlayRecords.h"
 #include "PlayerSprite.h"
 #include "SoundManager.h"
 #include "Utils/GameViewHelper.h"
@@ -120,19 +121,19 @@ void GameLayer::tagBall() {
 }
 
 void GameLayer::changeTouchStatus(InputLayer::TouchStatus status) {
-    engine::log("%s status:%d", __PRETTY_FUNCTION__, static_cast<int>(status));
+    engine::logDebug("%s status:%d", __PRETTY_FUNCTION__, static_cast<int>(status));
 }
 
 void GameLayer::changeTouchMoved(const Vec2& movement) {
-    engine::log("%s position:%f, %f", __PRETTY_FUNCTION__, movement.x, movement.y);
+    engine::logDebug("%s position:%f, %f", __PRETTY_FUNCTION__, movement.x, movement.y);
 }
 
 void GameLayer::touchMoved(const Vec2& point) {
-    engine::log("%s position:%f, %f", "GameLayer::touchMoved", point.x, point.y);
+    engine::logDebug("%s position:%f, %f", "GameLayer::touchMoved", point.x, point.y);
 }
 
 void GameLayer::touchEnded(const Vec2& point) {
-    engine::log("%s position:%f, %f", "GameLayer::touchEnded", point.x, point.y);
+    engine::logDebug("%s position:%f, %f", "GameLayer::touchEnded", point.x, point.y);
 }
 
 void GameLayer::touchBegan(const Vec2& point) {
@@ -153,7 +154,7 @@ void GameLayer::closeTapWindow() {
 }
 
 void GameLayer::swingAt(const Vec2& point, double judgeMs) {
-    engine::log("%s position:%f, %f", "GameLayer::touchBegan", point.x, point.y);
+    engine::logDebug("%s position:%f, %f", "GameLayer::touchBegan", point.x, point.y);
     if (isGameOver_) driveDiamondTutorial();
 
     GameScene* scene = getGameScene();
@@ -198,6 +199,8 @@ void GameLayer::swingAt(const Vec2& point, double judgeMs) {
     }
     if (hit) {
         ++hitCount_;
+        PlayRecords::addHit(zone == kZonePerfect);
+        PlayRecords::recordDistance(DataHelper::getInstance()->getStageSelected(), distance_);
         if (outcomeWaiting_) {
             // The window had closed with no touch in; this one was on its way.
             stopActionByTag(kTagLateTouchWait);

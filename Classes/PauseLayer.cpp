@@ -19,6 +19,7 @@
 #include "engine/ui/BMFontConfiguration.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/MenuItemToggle.h"
 
 using engine::RefPtr;
 using engine::Vec2;
@@ -152,6 +153,22 @@ bool PauseLayer::initPauseMode() {
     moreMenu->setPosition(menu->getPositionX(),
                           menu->getPositionY() - moreApps->getContentSize().height - kMoreAppsGap);
     addChild(moreMenu, kMoreAppsMenuTag, kMoreAppsMenuTag);
+
+    // The title's pictures (a start-up sheet); above the row, as more apps is below it.
+    RefPtr<MenuItemSpriteFrame> soundOn = MenuItemSpriteFrame::create("title_btn_sound_on.png", "", "");
+    RefPtr<MenuItemSpriteFrame> soundOff = MenuItemSpriteFrame::create("title_btn_sound_off.png", "", "");
+    if (soundOn && soundOff) {
+        RefPtr<engine::MenuItemToggle> sound = engine::MenuItemToggle::createWithCallback(
+            [this](engine::Ref* s) { soundTouched(s); }, soundOn, soundOff);
+        SoundManager* sounds = SoundManager::getInstance();
+        sound->setSelectedIndex(sounds->isSoundEnable() && sounds->isBackgroundMusicEnable() ? 0 : 1);
+        sound->setTag(kSoundToggleTag);
+        RefPtr<engine::Menu> soundMenu = engine::Menu::create(sound);
+        soundMenu->setPosition(menu->getPositionX(),
+                               menu->getPositionY() + resume->getContentSize().height * 0.5f + kMoreAppsGap +
+                                   sound->getContentSize().height * 0.5f);
+        addChild(soundMenu, kSoundMenuTag, kSoundMenuTag);
+    }
     return true;
 }
 
@@ -262,6 +279,22 @@ void PauseLayer::titleTouched(engine::Ref* sender) {
 
 void PauseLayer::moreAppsTouched(engine::Ref*) {
     if (delegate_) delegate_->moreAppsTouched();
+}
+
+void PauseLayer::soundTouched(engine::Ref* sender) {
+    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
+    if (!toggle) return;
+    const bool on = toggle->getSelectedIndex() == 0;
+    SoundManager* sounds = SoundManager::getInstance();
+    sounds->setSoundEnable(on);
+    sounds->setBackgroundMusicEnable(on);
+    if (on) {
+        // The match's music waits, paused, for the resume button to bring it back.
+        sounds->playBackgroundMusic("BGM_InGame2.mp3", true);
+        sounds->pauseBackgroundMusic();
+    } else {
+        sounds->stopBackgroundMusic();
+    }
 }
 
 void PauseLayer::playTouched(engine::Ref*) {

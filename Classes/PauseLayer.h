@@ -30,6 +30,8 @@ public:
     static constexpr int kMoreAppsMenuTag = 8;
     static constexpr int kPlayMenuTag = 9;
     static constexpr int kPlayButtonTag = 10;
+    static constexpr int kSoundMenuTag = 11;
+    static constexpr int kSoundToggleTag = 12;
     // Loading starts this long after the layer is on stage.
     static constexpr float kLoadingDelay = 1.0f;
     static constexpr const char* kLoadingSheet = "loading/main_gameimage_loading.plist";
@@ -60,6 +62,8 @@ public:
     void restartTouched(engine::Ref* sender);
     void titleTouched(engine::Ref* sender);
     void moreAppsTouched(engine::Ref* sender);
+    // The title's sound switch, in the pause menu too: both switches at once.
+    void soundTouched(engine::Ref* sender);
     void playTouched(engine::Ref* sender);
 
     bool isLoadingMode() const { return loadingMode_; }

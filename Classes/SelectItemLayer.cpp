@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "DialogStyle.h"
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "SoundManager.h"
@@ -73,7 +74,7 @@ bool SelectItemLayer::init() {
     winSize_ = engine::Director::getInstance()->getWinSize();
     const float w = winSize_.width, h = winSize_.height;
 
-    RefPtr<engine::LayerColor> dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 180));
+    RefPtr<engine::LayerColor> dim = engine::LayerColor::create(DialogStyle::kDim);
     if (!dim) return false;
     addChild(dim, 1);
 

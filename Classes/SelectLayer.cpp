@@ -1,5 +1,6 @@
 #include "SelectLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "DataHelper.h"
@@ -8,6 +9,7 @@
 #include "GameScene.h"
 #include "PauseLayer.h"
 #include "PrivateUserDefault.h"
+#include "RecordBoard.h"
 #include "SelectTutLayer.h"
 #include "SoundManager.h"
 #include "TitleLayer.h"
@@ -274,6 +276,15 @@ void SelectLayer::createSelect2(int stage) {
     detail_->addChild(menu, kTagDetailMenu, kTagDetailMenu);
 
     createDetailSelect2(stage);
+
+    // The player's records fill the sky under the detail, in the middle of it.
+    if (RefPtr<RecordBoard> records = RecordBoard::create("main_select2_record.png", stage)) {
+        const float below = frameBox_.getMinY();
+        const float fits = (below - 16) / records->getContentSize().height;
+        records->setScale(std::min(1.0f, fits));
+        records->setPosition(Vec2(w * 0.5f, below * 0.5f));
+        detail_->addChild(records, 0, kTagRecords);
+    }
 
     DataHelper* data = DataHelper::getInstance();
     if (data->getMatchByStage(stage) == data->getIndexSavedByStage(stage)) disableSaveButton();
@@ -575,8 +586,12 @@ void SelectLayer::onRewardVideoComplete() {
     data->saveIndexSavedByStage(match, stage);
     if (savedMarker_) savedMarker_->setPositionX((78 * match + 80) * 0.5f);
     disableSaveButton();
-    showItemTut();
     engine::messageBox("セーブしました", "");
+    // The item hint waits for the box to close: two overlays are never up together.
+    RefPtr<SelectLayer> self = retained(this);
+    engine::MessageBox::whenNoneShown([self] {
+        if (self->isRunning()) self->showItemTut();
+    });
 }
 
 void SelectLayer::noTouched(engine::Ref*) {

@@ -31,6 +31,7 @@ public:
         kTagPopupMenu = 10,
         kTagTutorial = 11,
         kTagLoading = 12,
+        kTagRecords = 13,
     };
 
     static engine::RefPtr<SelectLayer> create();
@@ -67,6 +68,8 @@ public:
 
     engine::Node* getStageList() const { return stageList_; }
     engine::Node* getDetail() const { return detail_; }
+    // The detail panel's box in the detail's points.
+    const engine::Rect& getFrameBox() const { return frameBox_; }
     engine::Node* getPopup() const { return popup_; }
     MenuItemSpriteFrame* getBackButton() const { return backButton_; }
     MenuItemSpriteFrame* getPlayButton() const { return playButton_; }

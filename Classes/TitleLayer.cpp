@@ -1,5 +1,6 @@
 #include "TitleLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "CalibrationLayer.h"
@@ -26,6 +27,8 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemToggle.h"
 
@@ -35,6 +38,18 @@ using engine::Vec2;
 namespace {
 // The house-advert badge shows again once this many seconds passed since the last look.
 constexpr int kBadgeRefreshSeconds = 863999;
+
+// The title picture's diamond lies left of the start button's column, so no
+// button covers the players on any shape (points of the picture, from its
+// middle, before the screen's scale). The batter stands in the left box, a
+// little smaller than in a match: the column beside the buttons is narrow.
+constexpr float kPlateX = -87;
+constexpr float kBatterX = -122;
+constexpr float kBatterFeetY = 60;
+constexpr float kBatterScale = 0.8f;
+constexpr float kPitcherY = 310;
+// Above the start button's top on the tallest screens, where it climbs to the mound.
+constexpr float kPitcherClearance = 4;
 
 RefPtr<MenuItemSpriteFrame> scaledButton(const char* frame, const MenuItemSpriteFrame::Callback& callback,
                                          float scale) {
@@ -65,6 +80,7 @@ bool TitleLayer::initWithFlags(bool atSelect, bool atDetail) {
     atSelect_ = atSelect;
     atDetail_ = atDetail;
     followBall_ = false;
+    onTitleStorey_ = !atSelect;
 
     camera_ = engine::ActionCamera::create();
     runAction(camera_);
@@ -101,6 +117,9 @@ void TitleLayer::onEnter() {
     };
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
         onKeyReleased(code, e);
+        // The title ignores the back key; the host decides (a phone leaves the app).
+        if (code == engine::EventKeyboard::KeyCode::KEY_BACK && isShowingTitle())
+            static_cast<engine::EventKeyboard*>(e)->leaveToHost();
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
@@ -147,14 +166,19 @@ void TitleLayer::initPortraitLayout() {
     batter_ = PlayerSprite::create();
     if (batter_) {
         batter_->setAnchorPoint(Vec2(0.5f, 0));
-        batter_->setPosition(Vec2(center_.x - 25 * GameViewHelper::getBGScaleRate().y, 75 * scale));
-        batter_->setScale(scale);
+        batter_->setPosition(Vec2(center_.x + kBatterX * scale, kBatterFeetY * scale));
+        batter_->setScale(scale * kBatterScale);
         addChild(batter_, kTagBatter, kTagBatter);
     }
     pitcher_ = EnemySprite::create(1);
     if (pitcher_) {
         pitcher_->setAnchorPoint(Vec2(0.5f, 0));
-        pitcher_->setPosition(Vec2(center_.x, 310 * scale));
+        engine::SpriteFrame* startFrame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("title_btn_start.png");
+        const float startTop =
+            h * 0.385f + (startFrame ? startFrame->getOriginalSize().height * 0.5f : 30.0f) * scale;
+        pitcher_->setPosition(Vec2(center_.x + kPlateX * scale,
+                                   std::max(kPitcherY * scale, startTop + kPitcherClearance * scale)));
         pitcher_->setScale(scale);
         addChild(pitcher_, kTagPitcher, kTagPitcher);
     }
@@ -210,6 +234,18 @@ void TitleLayer::initPortraitLayout() {
     topMenu->setPosition(Vec2(w * 0.5f, h - sound->getBoundingBox().size.height * 0.5f - margin));
     addChild(topMenu, kTagTopMenu, kTagTopMenu);
 
+    // The help pages after the first tutorial: in the corner, level with the
+    // top bar, so the bar's own buttons keep their places.
+    RefPtr<MenuItemSpriteFrame> help = scaledButton(
+        "title_btn_help.png", [this](engine::Ref* s) { helpTouched(s); }, scale);
+    if (help) {
+        help->setTag(kTagHelpButton);
+        RefPtr<engine::Menu> helpMenu = engine::Menu::create(help);
+        const float half = help->getBoundingBox().size.width * 0.5f;
+        helpMenu->setPosition(Vec2(half + margin, topMenu->getPositionY()));
+        addChild(helpMenu, kTagHelpMenu, kTagHelpMenu);
+    }
+
     // Bottom right, clear of the title's other buttons.
     RefPtr<MenuItemSpriteFrame> timing = scaledButton(
         "title_btn_timing.png", [this](engine::Ref* s) { timingTouched(s); }, scale * 0.8f);
@@ -231,7 +267,12 @@ void TitleLayer::timingTouched(engine::Ref*) {
 
 Vec2 TitleLayer::pitcherPosition() const {
     if (pitcher_) return pitcher_->getPosition();
-    return Vec2(center_.x, 310 * GameViewHelper::scaleRatio().y);
+    const float scale = GameViewHelper::scaleRatio().y;
+    return Vec2(center_.x + kPlateX * scale, kPitcherY * scale);
+}
+
+bool TitleLayer::isShowingTitle() const {
+    return layoutBuilt_ && onTitleStorey_ && !getChildByTag(kTagHelp) && !followBall_;
 }
 
 SelectLayer* TitleLayer::getSelectLayer() const {
@@ -240,8 +281,10 @@ SelectLayer* TitleLayer::getSelectLayer() const {
 
 void TitleLayer::update(float dt) {
     Scene::update(dt);
+    // Up and down only: the ball leaves the plate, left of the middle, and a
+    // sideways pan would show past the picture's edge.
     if (followBall_ && ball_ && ball_->getPositionY() > winSize_.height * 0.5f)
-        moveCamera(ball_->getPosition());
+        moveCamera(Vec2(center_.x, ball_->getPositionY()));
 }
 
 void TitleLayer::moveCamera(const Vec2& point) {
@@ -260,6 +303,7 @@ void TitleLayer::moveToSelect() {
 void TitleLayer::setTitleMenusEnabled(bool enabled) {
     if (engine::Menu* menu = menuAt(this, kTagStartMenu)) menu->setEnabled(enabled);
     if (engine::Menu* menu = menuAt(this, kTagHouseAdMenu)) menu->setEnabled(enabled);
+    if (engine::Menu* menu = menuAt(this, kTagHelpMenu)) menu->setEnabled(enabled);
 }
 
 void TitleLayer::startTouched(engine::Ref*) {
@@ -267,6 +311,7 @@ void TitleLayer::startTouched(engine::Ref*) {
     reportFlurryWithEvent("T_GAME_START");
     setTitleMenusEnabled(false);
     followBall_ = false;
+    onTitleStorey_ = false;
     if (pitcher_) pitcher_->playAnimationThrow();
 
     const float w = winSize_.width;
@@ -275,12 +320,13 @@ void TitleLayer::startTouched(engine::Ref*) {
         batter_ ? batter_->getBoundingBox().getMidY() : 75 * GameViewHelper::scaleRatio().y;
     ball_->stopAllActions();
     ball_->setPosition(pitcherPosition());
-    ball_->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::Show::create(),
-                                              engine::MoveTo::create(0.5f, Vec2(center_.x, batterMidY)),
-                                              engine::MoveTo::create(0.75f, Vec2(center_.x, h * 1.5f)),
-                                              engine::CallFunc::create([this] { hitBall(); }),
-                                              engine::MoveBy::create(0.35f, Vec2(-0.4f * w, -0.35f * h)),
-                                              engine::MoveBy::create(0.3f, Vec2(-0.2f * w, 0.25f * h))));
+    ball_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.3f), engine::Show::create(),
+        engine::MoveTo::create(0.5f, Vec2(center_.x + kPlateX * GameViewHelper::scaleRatio().y, batterMidY)),
+        engine::MoveTo::create(0.75f, Vec2(center_.x, h * 1.5f)),
+        engine::CallFunc::create([this] { hitBall(); }),
+        engine::MoveBy::create(0.35f, Vec2(-0.4f * w, -0.35f * h)),
+        engine::MoveBy::create(0.3f, Vec2(-0.2f * w, 0.25f * h))));
 
     if (batter_) {
         batter_->runAction(engine::Sequence::create(
@@ -317,6 +363,7 @@ void TitleLayer::returnTitle() {
     ball_->runAction(engine::Sequence::create(engine::MoveTo::create(0.7f, pitcherPosition()),
                                               engine::CallFunc::create([this] {
                                                   followBall_ = false;
+                                                  onTitleStorey_ = true;
                                                   moveCamera(center_);
                                               })));
     followBall_ = true;

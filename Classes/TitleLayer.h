@@ -35,6 +35,7 @@ public:
         kTagTwitterButton = 21,
         kTagHelpButton = 22,
         kTagNewBadge = 23,
+        kTagHelpMenu = 24,
         kTagHelp = 26,
         kTagTimingMenu = 40,  // the timing check's button, bottom right
         kTagTimingButton = 41,
@@ -65,8 +66,9 @@ public:
     void houseAdTouched(engine::Ref* sender);
     void soundTouched(engine::Ref* sender);
     void twitterTouched(engine::Ref* sender);
-    // Bound to no visible button, kept for a layout that offers them.
+    // The help button in the top-left corner opens the help pages again.
     void helpTouched(engine::Ref* sender);
+    // Bound to no visible button, kept for a layout that offers it.
     void rankingTouched(engine::Ref* sender);
     // Opens the timing check that sets the latency offset.
     void timingTouched(engine::Ref* sender);
@@ -83,6 +85,8 @@ public:
     EnemySprite* getPitcher() const { return pitcher_.get(); }
     bool getIsFollowBall() const { return followBall_; }
     bool isLayoutBuilt() const { return layoutBuilt_; }
+    // The title itself is in view, with nothing over it: the back key is the host's.
+    bool isShowingTitle() const;
 
 protected:
     TitleLayer();
@@ -101,6 +105,8 @@ private:
     bool atSelect_ = false;
     bool atDetail_ = false;
     bool layoutBuilt_ = false;
+    // The camera rests on the lower storey (not batting, not on the select screen).
+    bool onTitleStorey_ = false;
     // The camera stays bound to this scene after its one step, so it is kept here.
     engine::RefPtr<engine::ActionCamera> camera_;
     engine::RefPtr<PlayerSprite> batter_;

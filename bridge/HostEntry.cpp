@@ -50,6 +50,8 @@ void strovelleTouchesCancelled(int count, const int* ids, const float* xs, const
 }
 
 void strovelleBackKey(void) { surface()->backKey(); }
+
+int strovelleBackKeyUsed(void) { return surface()->backKeyUsed() ? 1 : 0; }
 void strovellePause(void) { surface()->pause(); }
 void strovelleResume(void) { surface()->resume(); }
 void strovelleLowMemory(void) { surface()->lowMemory(); }

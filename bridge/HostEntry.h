@@ -41,6 +41,10 @@ STROVELLE_EXPORT void strovelleTouchesEnded(int count, const int* ids, const flo
 STROVELLE_EXPORT void strovelleTouchesCancelled(int count, const int* ids, const float* xs, const float* ys,
                                                 long long eventTimeMs);
 STROVELLE_EXPORT void strovelleBackKey(void);
+/* The back key, handled at once on the engine's thread: 1 when the game used
+   it, 0 when it left it to the host (the title: a phone then leaves the app).
+   From another thread it is queued as strovelleBackKey and answers 1. */
+STROVELLE_EXPORT int strovelleBackKeyUsed(void);
 /* The app goes to the background: progress is saved before this returns
    when made on the engine's thread. */
 STROVELLE_EXPORT void strovellePause(void);

@@ -89,6 +89,10 @@ STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeBackKey
     strovelleBackKey();
 }
 
+STROVELLE_EXPORT jboolean Java_jp_velmorat_Strovelle_StrovelleRenderer_nativeBackKeyUsed(JNIEnv*, jclass) {
+    return strovelleBackKeyUsed() ? JNI_TRUE : JNI_FALSE;
+}
+
 STROVELLE_EXPORT void Java_jp_velmorat_Strovelle_StrovelleRenderer_nativePause(JNIEnv*, jclass) {
     strovellePause();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the runner and the tests need,
-# only when some are missing.
+# only when some are missing. sqlite3 reads and seeds stores in the documented
+# screenshot runs; android-libetc1-dev encodes the ETC1 copies of the sheets.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   fonts-sawarabi-gothic fonts-dejavu-core
   libcairo2-dev libfreetype-dev
   lame sox
+  sqlite3 android-libetc1-dev
   xvfb xauth
   clang libclang-rt-14-dev clang-format clang-tidy
   locales

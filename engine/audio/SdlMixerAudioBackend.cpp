@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 #include "engine/audio/DeviceAudioBackend.h"
 #include "engine/base/Log.h"
@@ -13,6 +19,35 @@
 namespace engine {
 
 namespace {
+#if defined(__linux__) && !defined(__ANDROID__)
+// SDL opens ALSA itself when no sound server runs, and ALSA prints its own
+// complaints about a missing card to stderr before SDL can answer "no device".
+// Its lines go to the debug log instead; the backend still reports the failure.
+void alsaToDebugLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    logAt(LogPriority::Debug, "ALSA", "%s:%d:(%s) %s (%d)", file, line, function, text, err);
+}
+
+void quietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The same library SDL loads later; kept loaded so the handler stays in place.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(alsaToDebugLog);
+}
+#else
+void quietAlsa() {}
+#endif
+
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
@@ -20,6 +55,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() { close(); }
 
 bool SdlMixerAudioBackend::open(std::string& why) {
     if (opened_) return true;
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = std::string("SDL audio: ") + SDL_GetError();
         return false;

@@ -13,6 +13,7 @@ std::mutex logMutex;
 LogSink logSink;
 LogOutput logOutput;
 bool logToStderr = true;
+LogPriority minimumPriority = LogPriority::Info;
 
 // A host may switch the process to a locale with a decimal comma (the JVM
 // does as it starts); log lines keep the point whatever it chose.
@@ -35,9 +36,10 @@ void emit(LogPriority priority, const char* tag, const char* fmt, va_list args) 
     std::string line = tag ? std::string(tag) + ": " + buffer : std::string(buffer);
     std::lock_guard<std::mutex> lock(logMutex);
     if (logToStderr) {
+        // A host's own output gets every line and filters as its platform does.
         if (logOutput) {
             logOutput(priority, tag, buffer);
-        } else {
+        } else if (priority >= minimumPriority) {
             fprintf(stderr, "%s\n", line.c_str());
         }
     }
@@ -49,6 +51,13 @@ void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
     emit(LogPriority::Info, nullptr, fmt, args);
+    va_end(args);
+}
+
+void logDebug(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(LogPriority::Debug, nullptr, fmt, args);
     va_end(args);
 }
 
@@ -74,6 +83,11 @@ void setLogOutput(LogOutput output) {
 void setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lock(logMutex);
     logSink = std::move(sink);
+}
+
+void setLogMinimumPriority(LogPriority priority) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    minimumPriority = priority;
 }
 
 void setLogToStderr(bool enabled) {

@@ -11,6 +11,9 @@ enum class LogPriority { Debug, Info, Warning, Error };
 
 // Info, untagged: the game's own debug lines.
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Debug, untagged: lines written often (every touch), kept out of the
+// platform output unless it is asked for them.
+void logDebug(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Info, tagged.
 void logWithTag(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // Any priority; tag may be null.
@@ -24,6 +27,9 @@ void setLogOutput(LogOutput output);
 using LogSink = std::function<void(const std::string& line)>;
 // Installs a sink that receives every line (tag prefixed as "tag: "); null removes it.
 void setLogSink(LogSink sink);
+// The lowest priority stderr shows (Info unless changed); an installed
+// output (a phone host's log) and a sink receive every line whatever its priority.
+void setLogMinimumPriority(LogPriority priority);
 // Silences the platform output (tests and automatic play keep their console readable).
 void setLogToStderr(bool enabled);
 

@@ -13,10 +13,15 @@ public:
 
     KeyCode getKeyCode() const { return code_; }
     bool isPressed() const { return pressed_; }
+    // A screen that has no use for the back key says so, and the host does
+    // what its platform does with an unused back key (a phone leaves the app).
+    void leaveToHost() { leftToHost_ = true; }
+    bool isLeftToHost() const { return leftToHost_; }
 
 private:
     KeyCode code_;
     bool pressed_;
+    bool leftToHost_ = false;
 };
 
 }  // namespace engine

@@ -151,12 +151,13 @@ void GLView::finishTouch(int id, const Vec2& designPoint, double timeMs, bool ca
     dispatchTouch(cancelled ? EventTouch::EventCode::Cancelled : EventTouch::EventCode::Ended, touch.get());
 }
 
-void GLView::handleBackKey() {
+bool GLView::handleBackKey() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     EventKeyboard pressed(EventKeyboard::KeyCode::KEY_BACK, true);
     dispatcher->dispatchEvent(&pressed);
     EventKeyboard released(EventKeyboard::KeyCode::KEY_BACK, false);
     dispatcher->dispatchEvent(&released);
+    return !pressed.isLeftToHost() && !released.isLeftToHost();
 }
 
 }  // namespace engine

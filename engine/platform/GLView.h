@@ -57,7 +57,8 @@ public:
     void handleTouchEnd(int id, const Vec2& designPoint, double timeMs = -1);
     void handleTouchCancel(int id, const Vec2& designPoint, double timeMs = -1);
     // The phone's back key: a press and a release.
-    void handleBackKey();
+    // Answers false when the screen left the key to the host.
+    bool handleBackKey();
     size_t getActiveTouchCount() const { return touches_.size(); }
 
 private:

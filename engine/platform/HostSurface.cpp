@@ -211,6 +211,22 @@ void HostSurface::backKey() {
     });
 }
 
+bool HostSurface::backKeyUsed() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!onEngineThread()) {
+            queue_.emplace_back([] {
+                if (GLView* view = Director::getInstance()->getOpenGLView()) view->handleBackKey();
+            });
+            return true;
+        }
+    }
+    runQueued();
+    GLView* view = Director::getInstance()->getOpenGLView();
+    // Before the game runs there is nothing to go back to inside it.
+    return launched_ && view && view->handleBackKey();
+}
+
 void HostSurface::pause() {
     post([this] {
         if (paused_) return;

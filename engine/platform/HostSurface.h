@@ -43,6 +43,10 @@ public:
     void touches(TouchPhase phase, int count, const int* ids, const float* xs, const float* ys,
                  long long eventTimeMs);
     void backKey();
+    // The back key handled now, on the engine's thread, after what is queued:
+    // answers whether the game used it (false: the host may leave). Made on
+    // another thread it is queued as backKey() and answers true.
+    bool backKeyUsed();
     void pause();
     void resume();
     void lowMemory();

@@ -10,6 +10,8 @@ namespace {
 std::mutex mutex;
 MessageBox::Presenter presenter;
 std::vector<MessageBox::Shown> shown;
+bool showing = false;
+std::vector<std::function<void()>> waiting;
 }  // namespace
 
 void messageBox(const std::string& title, const std::string& message) {
@@ -37,6 +39,36 @@ std::vector<MessageBox::Shown> MessageBox::recorded() {
 void MessageBox::clearRecorded() {
     std::lock_guard<std::mutex> lock(mutex);
     shown.clear();
+    showing = false;
+    waiting.clear();
+}
+
+void MessageBox::whenNoneShown(std::function<void()> then) {
+    if (!then) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (showing) {
+            waiting.push_back(std::move(then));
+            return;
+        }
+    }
+    then();
+}
+
+void MessageBox::setShowing(bool now) {
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        showing = now;
+        if (!now) due.swap(waiting);
+    }
+    // Outside the lock: what waited may raise a box of its own.
+    for (auto& then : due) then();
+}
+
+bool MessageBox::isShowing() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return showing;
 }
 
 }  // namespace engine

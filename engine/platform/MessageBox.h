@@ -24,6 +24,14 @@ public:
     static std::vector<Shown> recorded();
     static void clearRecorded();
 
+    // Runs `then` once no box is up: at once when none is, else when the
+    // presenter's last box closes. A screen that has its own overlay to show
+    // after a box waits for it this way, so two are never up together.
+    static void whenNoneShown(std::function<void()> then);
+    // The presenter tells when its first box opens and its last one closes.
+    static void setShowing(bool now);
+    static bool isShowing();
+
     MessageBox() = delete;
 };
 

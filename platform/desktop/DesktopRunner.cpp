@@ -90,6 +90,7 @@ DesktopRunner::DesktopRunner(RunnerOptions options) : options_(std::move(options
 DesktopRunner::~DesktopRunner() { shutDown(); }
 
 int DesktopRunner::run() {
+    if (options_.verbose) engine::setLogMinimumPriority(engine::LogPriority::Debug);
     if (options_.headless) {
         // Only when the caller chose nothing: a test may pick its own drivers.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -317,8 +317,9 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
     // The usage text is ours; CLI11 only reads the words.
     app.set_help_flag();
     app.allow_extras();
-    for (const auto& [name, flag] : {std::pair{"-h,--help", &o.help}, std::pair{"--headless", &o.headless},
-                                     std::pair{"--demo", &o.demo}, std::pair{"--balance", &o.balance}}) {
+    for (const auto& [name, flag] :
+         {std::pair{"-h,--help", &o.help}, std::pair{"--headless", &o.headless}, std::pair{"--demo", &o.demo},
+          std::pair{"--balance", &o.balance}, std::pair{"--verbose", &o.verbose}}) {
         // "--headless=yes" is a mistake, not a switch.
         app.add_flag(name, *flag)->disable_flag_override();
     }
@@ -394,6 +395,7 @@ std::string runnerUsage(const std::string& program) {
            "  --resources DIR|ZIP read the game's content from DIR, or from a zip archive\n"
            "                      holding it under assets/ as an Android package does\n"
            "  --host jvm|none     the Java desktop host (default when a JVM starts), or none\n"
+           "  --verbose           also print the debug lines (every touch)\n"
            "  --demo              show the engine demo scene instead of the game\n"
            "  --autoplay PRESET   play by itself (perfect, expert, casual, novice), as fast as\n"
            "                      it can, without a window\n"

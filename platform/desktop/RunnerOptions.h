@@ -26,6 +26,8 @@ struct RunnerOptions {
     int windowHeight = 640;
     bool headless = false;
     bool demo = false;
+    // Debug lines (one per touch and more) on stderr too.
+    bool verbose = false;
     // A file, or with screenshotFrames a folder or a name pattern holding one %d.
     std::string screenshotPath;
     // Frames (counted from 1, ascending, no repeats) that get a screenshot each.

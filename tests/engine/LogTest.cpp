@@ -78,4 +78,22 @@ TEST_F(LogTest, SilencedOutputStillFeedsTheSinkAndNullRestoresTheDefault) {
     EXPECT_TRUE(output.empty());
 }
 
+TEST_F(LogTest, StderrLeavesDebugLinesOutUntilAskedWhileTheSinkAndAHostOutputGetThem) {
+    engine::logDebug("touch %d", 1);
+    ASSERT_EQ(output.size(), 1u) << "a host's output filters for itself";
+    EXPECT_EQ(output[0].priority, engine::LogPriority::Debug);
+
+    engine::setLogOutput(nullptr);
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "default");
+        engine::setLogMinimumPriority(verbose ? engine::LogPriority::Debug : engine::LogPriority::Info);
+        testing::internal::CaptureStderr();
+        engine::logDebug("touch %d", 2);
+        engine::log("shown");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), verbose ? "touch 2\nshown\n" : "shown\n");
+    }
+    engine::setLogMinimumPriority(engine::LogPriority::Info);
+    EXPECT_EQ(lines, (std::vector<std::string>{"touch 1", "touch 2", "shown", "touch 2", "shown"}));
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
+#include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -130,16 +132,61 @@ TEST_F(ModalMessageBoxTest, OnlyAPressThatStartsAndEndsOnOkCloses) {
     EXPECT_EQ(gameTouches_, 0);
 }
 
-TEST_F(ModalMessageBoxTest, StackedBoxesCloseNewestFirst) {
-    ModalMessageBox* first = ModalMessageBox::show("一", "first");
-    ModalMessageBox* second = ModalMessageBox::show("二", "second");
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(topBox(scene_.get()), second);
-    // Both buttons sit in the same place; the newer box takes the tap.
-    harness_.tap(okCentre(second));
+TEST_F(ModalMessageBoxTest, BoxesComeOneAtATimeAndWhatWaitsForThemComesAfterTheLast) {
+    int waited = 0;
+    engine::MessageBox::whenNoneShown([&] { ++waited; });
+    EXPECT_EQ(waited, 1) << "with no box up it runs at once";
+
+    engine::messageBox("一", "first");
+    engine::messageBox("二", "second");
+    engine::MessageBox::whenNoneShown([&] { ++waited; });
+    harness_.step();
+    ASSERT_EQ(boxCount(scene_.get()), 1) << "the second waits for the first";
+    EXPECT_EQ(labelTexts(topBox(scene_.get())).front(), "一");
+    EXPECT_EQ(waited, 1);
+
+    harness_.tap(okCentre(topBox(scene_.get())));
+    harness_.step();
     ASSERT_EQ(boxCount(scene_.get()), 1);
-    EXPECT_EQ(topBox(scene_.get()), first);
-    harness_.tap(okCentre(first));
+    EXPECT_EQ(labelTexts(topBox(scene_.get())).front(), "二");
+    EXPECT_EQ(waited, 1) << "a box is still up";
+
+    harness_.tap(okCentre(topBox(scene_.get())));
+    harness_.step();
+    EXPECT_EQ(boxCount(scene_.get()), 0);
+    EXPECT_EQ(waited, 2);
+    EXPECT_FALSE(engine::MessageBox::isShowing());
+}
+
+TEST_F(ModalMessageBoxTest, TheGamesLookSetsTheDimPanelAndLettering) {
+    ModalMessageBox::Style look;
+    look.dim = engine::Color4B(10, 20, 30, 180);
+    look.titleText = engine::Color3B(255, 255, 255);
+    look.titleOutline = engine::Color3B(1, 2, 3);
+    look.titleOutlineWidth = 1.5f;
+    look.outline = engine::Color4B(42, 35, 64, 255);
+    look.outlineWidth = 2;
+    // A frame the sheets do not hold: the plain button, lettered "OK", stands in.
+    look.buttonFrame = "no_such_button.png";
+    ModalMessageBox::setStyle(look);
+    ModalMessageBox* box = ModalMessageBox::show("題", "本文");
+    ModalMessageBox::setStyle(ModalMessageBox::Style());
+    ASSERT_NE(box, nullptr);
+
+    const engine::LayerColor* dim = nullptr;
+    int titleOutlines = 0;
+    for (const auto& child : box->getChildren()) {
+        if (auto* layer = dynamic_cast<engine::LayerColor*>(child.get())) dim = layer;
+        if (auto* label = dynamic_cast<engine::Label*>(child.get()))
+            titleOutlines += label->getString() == "題" && label->getColor() == look.titleOutline;
+    }
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getOpacity(), 180);
+    EXPECT_EQ(dim->getColor(), engine::Color3B(10, 20, 30));
+    EXPECT_EQ(titleOutlines, 8);
+    const std::vector<std::string> texts = labelTexts(box);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "OK"), texts.end());
+    harness_.tap(okCentre(box));
     EXPECT_EQ(boxCount(scene_.get()), 0);
 }
 

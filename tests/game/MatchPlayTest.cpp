@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "DialogStyle.h"
 #include "GameKeys.h"
 #include "MatchWorld.h"
 #include "PrivateUserDefault.h"
 #include "bridge/HostEventPoster.h"
 #include "bridge/NativeInterface.h"
+#include "engine/core/LayerColor.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/MessageBox.h"
@@ -274,6 +276,14 @@ TEST_F(MatchPlayTest, MovieButtonShowsOnlyAfterThreeMinutesOfPlay) {
 
 class VideoTest : public MatchPlayTest {
 protected:
+    // The offer's yes and no buttons, beside its dim.
+    engine::Menu* videoMenu() {
+        engine::Node* dialog = layer()->getChildByTag(GameLayer::kTagVideoDialog);
+        if (!dialog) return nullptr;
+        for (const auto& child : dialog->getChildren())
+            if (auto* menu = dynamic_cast<engine::Menu*>(child.get())) return menu;
+        return nullptr;
+    }
     // A lost match with the movie button offered and the yes button pressed.
     void openVideoOffer() {
         ASSERT_TRUE(startMatch());
@@ -288,10 +298,26 @@ protected:
         EXPECT_FALSE(layer()->getPopupMenu()->isEnabled());
         engine::Node* dialog = layer()->getChildByTag(GameLayer::kTagVideoDialog);
         ASSERT_NE(dialog, nullptr);
+        // Dimmed behind, as the other dialogs are.
+        bool dimmed = false;
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        for (const auto& child : dialog->getChildren())
+            if (auto* dim = dynamic_cast<engine::LayerColor*>(child.get()))
+                dimmed =
+                    child->getLocalZOrder() < 0 && dim->getOpacity() == DialogStyle::kDim.a &&
+                    // the whole window, wherever the dialog sits
+                    dim->convertToWorldSpace({0, 0}).x <= 0 && dim->convertToWorldSpace({0, 0}).y <= 0 &&
+                    dim->convertToWorldSpace({dim->getContentSize().width, dim->getContentSize().height}).x >=
+                        win.width &&
+                    dim->convertToWorldSpace({dim->getContentSize().width, dim->getContentSize().height}).y >=
+                        win.height &&
+                    dim->getColor() ==
+                        engine::Color3B(DialogStyle::kDim.r, DialogStyle::kDim.g, DialogStyle::kDim.b);
+        EXPECT_TRUE(dimmed);
+        ASSERT_NE(videoMenu(), nullptr);
         // Read before pressed: a press in the offer's first moment is taken for a double tap.
         harness.advance(static_cast<float>(engine::Menu::kAppearGuardSeconds));
-        auto* menu = dialog->getChildren().front().get();
-        tapNode(menu->getChildren().front().get());  // yes
+        tapNode(videoMenu()->getChildren().front().get());  // yes
     }
 };
 
@@ -305,8 +331,8 @@ TEST_F(VideoTest, WithoutAVideoTheOfferSaysWhyAndWaits) {
     EXPECT_NE(layer()->getChildByTag(GameLayer::kTagVideoDialog), nullptr);
     EXPECT_TRUE(dispatcher()->hasEventListener("Video_Completed"));
 
-    engine::Node* dialog = layer()->getChildByTag(GameLayer::kTagVideoDialog);
-    tapNode(dialog->getChildren().front()->getChildren().back().get());  // no
+    ASSERT_NE(videoMenu(), nullptr);
+    tapNode(videoMenu()->getChildren().back().get());  // no
     EXPECT_EQ(layer()->getChildByTag(GameLayer::kTagVideoDialog), nullptr);
     EXPECT_TRUE(layer()->getPopupMenu()->isEnabled());
 }

@@ -97,6 +97,8 @@ void OverlayTest::loadOverlayFrames() const {
         {"main_btn_backgame.png", 100, 40},
         {"main_btn_backtitle.png", 100, 40},
         {"main_btn_abc.png", 120, 36},
+        {"title_btn_sound_on.png", 44, 44},
+        {"title_btn_sound_off.png", 44, 44},
     };
     for (int box = 1; box <= 3; ++box)
         for (int step = 1; step <= 9; ++step)

@@ -11,6 +11,7 @@
 #include "DataHelper.h"
 #include "OverlayTestSupport.h"
 #include "PauseLayer.h"
+#include "SoundManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/LayerColor.h"
 #include "engine/io/FileUtils.h"
@@ -19,6 +20,7 @@
 #include "engine/sprites/TextureCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/MenuItemToggle.h"
 
 using engine::RefPtr;
 using engine::Vec2;
@@ -300,6 +302,35 @@ TEST_F(PauseMenuTest, ButtonsSitSideBySideWithMoreAppsBelow) {
     ASSERT_TRUE(loading);
     EXPECT_EQ(loading->getChildByTag(PauseLayer::kDimTag)->getOpacity(), 180);
     EXPECT_EQ(loading->getChildByTag(PauseLayer::kPauseMenuTag), nullptr);
+}
+
+TEST_F(PauseMenuTest, SoundSwitchAboveTheRowTurnsBothOffAndOnAndTheMusicWaitsForResume) {
+    SoundManager* sounds = SoundManager::getInstance();
+    sounds->setSoundEnable(true);
+    sounds->setBackgroundMusicEnable(false);
+    PauseLayer* layer = openMenu();
+    ASSERT_NE(layer, nullptr);
+    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(
+        item(layer, PauseLayer::kSoundMenuTag, PauseLayer::kSoundToggleTag));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->getSelectedIndex(), 1u) << "music off shows the off picture";
+    EXPECT_GT(centreOf(toggle).y,
+              centreOf(item(layer, PauseLayer::kPauseMenuTag, PauseLayer::kResumeTag)).y + 40);
+
+    audio->clearCalls();
+    tapOn(toggle);
+    EXPECT_EQ(toggle->getSelectedIndex(), 0u);
+    EXPECT_TRUE(sounds->isSoundEnable());
+    EXPECT_TRUE(sounds->isBackgroundMusicEnable());
+    EXPECT_EQ(audio->callsNamed("playMusic").size(), 1u);
+    EXPECT_FALSE(sounds->isBackgroundMusicPlaying()) << "paused until the match resumes";
+
+    tapOn(toggle);
+    EXPECT_EQ(toggle->getSelectedIndex(), 1u);
+    EXPECT_FALSE(sounds->isSoundEnable());
+    EXPECT_FALSE(sounds->isBackgroundMusicEnable());
+    EXPECT_EQ(audio->callsNamed("stopMusic").size(), 1u);
+    EXPECT_EQ(layer->getParent(), scene.get()) << "the menu stays open";
 }
 
 TEST_F(PauseMenuTest, ResumeStopsSoundsReportsAndCloses) {

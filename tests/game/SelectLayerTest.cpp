@@ -11,6 +11,7 @@
 #include "Utils/MenuItemSpriteFrame.h"
 #include "engine/base/Value.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/ModalMessageBox.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 
@@ -54,6 +55,10 @@ protected:
                 sprite && child->getLocalZOrder() == 3)
                 marks.push_back(sprite);
         return marks;
+    }
+    void tapAtPoint(const engine::Rect& box) {
+        harness->tap(engine::Vec2(box.getMidX(), box.getMidY()));
+        harness->step();
     }
     engine::Node* tutorial() const { return layer()->getChildByTag(SelectLayer::kTagTutorial); }
     size_t messageBoxes(const std::string& title) const {
@@ -185,6 +190,26 @@ TEST_F(SelectLayerTest, ACompletedVideoSavesTheCurrentMatchAsCheckpoint) {
     EXPECT_EQ(select->getSaveButton()->getColor(), kGrey);
     EXPECT_FLOAT_EQ(select->getSavedMarker()->getPositionX(), (78 * 3 + 80) * 0.5f);
     EXPECT_EQ(messageBoxes("セーブしました"), 1u);
+}
+
+TEST_F(SelectLayerTest, TheSavedBoxComesFirstAndTheItemHintOnlyAfterItCloses) {
+    // The box shown as the player sees it, over the detail.
+    engine::ModalMessageBox::install();
+    PrivateUserDefault::setNumberPower(1);
+    data()->setMatchByStage(2, 0);
+    SelectLayer* select = openDetail(0);
+    select->createSavePopup();
+    select->onRewardVideoComplete();
+    harness->step();
+    ASSERT_NE(engine::ModalMessageBox::current(), nullptr);
+    EXPECT_EQ(tutorial(), nullptr) << "the hint would be a second overlay under the box";
+
+    tapAtPoint(engine::ModalMessageBox::current()->getOkButtonWorldRect());
+    EXPECT_EQ(engine::ModalMessageBox::current(), nullptr);
+    auto* hint = dynamic_cast<SelectTutLayer*>(tutorial());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getType(), SelectTutLayer::kItemHint);
+    engine::ModalMessageBox::uninstall();
 }
 
 TEST_F(SelectLayerTest, ArrivingAfterAWinWalksThePlayerOnAndHintsAtSavingOnce) {

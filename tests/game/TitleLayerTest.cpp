@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "EnemySprite.h"
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "ScreenWorld.h"
@@ -7,6 +10,7 @@
 #include "TitleLayer.h"
 #include "engine/actions/ActionCamera.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/GLView.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemToggle.h"
 
@@ -105,6 +109,54 @@ TEST_F(TitleLayerTest, ReturningFromTheSelectScreenPansBackToTheTitleAndReenable
     EXPECT_FALSE(title()->getIsFollowBall());
     EXPECT_TRUE(menu(TitleLayer::kTagStartMenu)->isEnabled());
     EXPECT_TRUE(menu(TitleLayer::kTagHouseAdMenu)->isEnabled());
+}
+
+TEST_F(TitleLayerTest, TheBackKeyIsLeftToTheHostOnlyWhileTheTitleItselfIsShown) {
+    launch();
+    settle();
+    engine::GLView* view = harness->view();
+    EXPECT_FALSE(view->handleBackKey()) << "on the title";
+    EXPECT_FLOAT_EQ(cameraY(), 0) << "the title itself still ignores the key";
+
+    // The help pages over the title keep the key inside the game.
+    engine::Menu* helpMenu = menu(TitleLayer::kTagHelpMenu);
+    ASSERT_NE(helpMenu, nullptr);
+    tapOn(helpMenu->getChildByTag(TitleLayer::kTagHelpButton));
+    ASSERT_NE(title()->getChildByTag(TitleLayer::kTagHelp), nullptr);
+    EXPECT_TRUE(view->handleBackKey()) << "help open";
+    title()->removeChildByTag(TitleLayer::kTagHelp);
+
+    tapOn(menu(TitleLayer::kTagStartMenu)->getChildByTag(TitleLayer::kTagStartButton));
+    EXPECT_TRUE(view->handleBackKey()) << "batting";
+    EXPECT_FALSE(helpMenu->isEnabled()) << "help stays shut while batting";
+    settle(2.0f);
+    EXPECT_TRUE(view->handleBackKey()) << "on the select screen";
+
+    title()->returnTitle();
+    harness->advance(1.0f);
+    ASSERT_FLOAT_EQ(cameraY(), 0);
+    EXPECT_FALSE(view->handleBackKey()) << "back on the title";
+}
+
+TEST_F(TitleLayerTest, TheCameraFollowsTheBallUpAndDownOnlyWhereverThePlateIs) {
+    launch();
+    settle();
+    // The plate lies left of the middle: a pan after the ball's x would show past the picture.
+    ASSERT_LT(title()->getPitcher()->getPositionX(), harness->director()->getWinSize().width * 0.5f);
+    tapOn(menu(TitleLayer::kTagStartMenu)->getChildByTag(TitleLayer::kTagStartButton));
+    float highest = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        harness->step();
+        EXPECT_FLOAT_EQ(title()->getCamera()->getCenter().x, 0) << "frame " << frame;
+        highest = std::max(highest, cameraY());
+    }
+    EXPECT_FLOAT_EQ(highest, harness->director()->getWinSize().height) << "it did rise to the select screen";
+    title()->returnTitle();
+    for (int frame = 0; frame < 60; ++frame) {
+        harness->step();
+        EXPECT_FLOAT_EQ(title()->getCamera()->getCenter().x, 0) << "return frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(cameraY(), 0);
 }
 
 TEST_F(TitleLayerTest, HouseAdvertRecordsTheVisitAndDropsTheNewBadge) {

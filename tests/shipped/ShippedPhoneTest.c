@@ -36,6 +36,7 @@ EXPORT(strovelleDrawFrame);
 EXPORT(strovelleTouchesBegan);
 EXPORT(strovelleTouchesEnded);
 EXPORT(strovelleBackKey);
+EXPORT(strovelleBackKeyUsed);
 EXPORT(strovellePause);
 EXPORT(strovelleResume);
 EXPORT(strovelleLowMemory);
@@ -67,8 +68,10 @@ static int logged(const char* piece) {
 
 /* --- the render thread: a GLSurfaceView's GL thread --- */
 
-enum Command { Draw, LoseContext, Stop };
+enum Command { Draw, LoseContext, AskBack, Stop };
 static _Atomic int command = Draw;
+/* The answer to AskBack: -1 until the render thread has asked. */
+static _Atomic int backUsed = -1;
 static _Atomic int contextsMade = 0;
 static _Atomic long framesDrawn = 0;
 /* Set by the render thread once its context is gone and it waits. */
@@ -113,6 +116,11 @@ static void* renderThread(void* unused) {
             strovelleSurfaceCreated_();
             strovelleSurfaceChanged_(kWidth, kHeight);
             continue;
+        }
+        if (now == AskBack) {
+            /* As the Android host asks, between two frames on the GL thread. */
+            backUsed = strovelleBackKeyUsed_();
+            command = Draw;
         }
         strovelleDrawFrame_();
         SDL_GL_SwapWindow(window);
@@ -178,6 +186,7 @@ static void bindLibrary(void) {
     BIND(strovelleTouchesBegan);
     BIND(strovelleTouchesEnded);
     BIND(strovelleBackKey);
+    BIND(strovelleBackKeyUsed);
     BIND(strovellePause);
     BIND(strovelleResume);
     BIND(strovelleLowMemory);
@@ -221,6 +230,15 @@ static void firstLife(const char* dataDir, const char* store, int toParent) {
     /* The title comes up and tells the host; its start button answers a tap
        made on this thread. */
     CHECK(waitForHostCall("onSceneEnter(1)", seen, sizeof seen));
+    /* The title has no use for the back key: asked on the GL thread, the game
+       leaves it to the host (which then leaves the app); asked from another
+       thread it cannot answer yet, so the key is the game's. */
+    waitForFrames(60);
+    command = AskBack;
+    const double asked = seconds();
+    while (backUsed < 0 && seconds() < asked + 30.0) usleep(2000);
+    CHECK(backUsed == 0);
+    CHECK(strovelleBackKeyUsed_() == 1);
     tap(1, 160, 219);
     CHECK(waitForHostCall("reportFlurryWithEvent(\"T_GAME_START\")", seen, sizeof seen));
     strovelleLowMemory_();

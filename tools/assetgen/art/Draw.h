@@ -81,6 +81,7 @@ void drawPlayerMarker(cairo_t* cr, double w, double h, int, int);
 void drawSaveFlag(cairo_t* cr, double w, double h, int, int);
 void drawChoiceRing(cairo_t* cr, double w, double h, int, int);
 void drawItemPanel(cairo_t* cr, double w, double h, int, int);
+void drawRecordBoard(cairo_t* cr, double w, double h, int, int);
 void drawItemSwitch(cairo_t* cr, double w, double h, int item, int);
 void drawItemUse(cairo_t* cr, double w, double h, int, int);
 void drawSavePopup(cairo_t* cr, double w, double h, int, int);

@@ -158,6 +158,7 @@ std::vector<Frame> buildManifest() {
     add("main_select2_frame_item_icon_1.png", SS2, 76, 76, "itemSwitch", 1);
     add("main_select2_frame_item_icon_2.png", SS2, 76, 76, "itemSwitch", 2);
     add("main_select2_frame_item_use.png", SS2, 56, 36, "itemUse");
+    add("main_select2_record.png", SS2, 600, 248, "recordBoard");
     add("main_select2_btn_back.png", SS2, 192, 80, "button", 2);
     add("main_select2_btn_play.png", SS2, 192, 80, "button", 3);
     add("main_select2_btn_save.png", SS2, 192, 80, "button", 4);
@@ -181,6 +182,8 @@ std::vector<Frame> buildManifest() {
     add("title_btn_help.png", ST, 88, 88, "roundIcon", 4);
     add("title_btn_ranking.png", ST, 88, 88, "roundIcon", 5);
     add("title_btn_timing.png", ST, 88, 88, "roundIcon", 6);
+    // The message box's button: the box can open on any screen, and this sheet is always in.
+    add("common_btn_ok.png", ST, 240, 80, "button", 50);
     add("title_new.png", ST, 72, 40, "newBadge");
     add("help_back.png", ST, 640, 960, "helpBack");
     add("help_help.png", ST, 580, 840, "helpPage");
@@ -196,6 +199,7 @@ std::vector<Frame> buildManifest() {
     add("ending_btn_twitter.png", SN, 192, 88, "button", 32);
     add("ending_btn_stageselect.png", SN, 192, 88, "button", 33);
     add("ending_rogo_congratu.png", SN, 600, 160, "congratulations");
+    add("ending_record.png", SN, 600, 248, "recordBoard");
     for (int k = 1; k <= 7; ++k) add(fmt("ending_rogo_ef_%d.png", k), SN, 600, 180, "logoShine", k);
     // Cut-ins for every stage number the clear screen can be shown with.
     for (int s = 1; s <= 6; ++s)

@@ -315,14 +315,16 @@ void writeMockups(const std::map<std::string, cairo_surface_t*>& frames, const s
         Screen s(frames);
         s.put("title_back.png", cx, 0, 0.5, 0);
         s.put("title_title.png", W * 0.5, H - 65, 0.5, 1);
-        s.put("main_player_stay_1.png", cx - 25 * b, 75, 0.5, 0);
-        s.put("main_enemy_1_stay.png", cx, 310, 0.5, 0);
+        // As TitleLayer places them, on the picture's diamond left of the buttons.
+        s.put("main_player_stay_1.png", cx - 122, 60, 0.5, 0, 0.8);
+        s.put("main_enemy_1_stay.png", cx - 87, 310, 0.5, 0);
         s.put("title_btn_start.png", W * 0.5, H * 0.385);
         s.put("title_btn_abc.png", W * 0.5, H * 0.17);
         const Screen::Box t = s.size("title_btn_twitter.png");
         const double y = H - t.h * 0.5 - 12;
         s.put("title_btn_twitter.png", cx - t.w / 2 - 15, y);
         s.put("title_btn_sound_on.png", cx + t.w / 2 + 15, y);
+        s.put("title_btn_help.png", t.w / 2 + 12, y);
         s.write(dir + "/title.png");
     }
     // Stage list with a loading overlay, then the match detail.

@@ -41,14 +41,29 @@ const Theme& theme(int set) {
 // Field geometry in y-up points. The match world and the title use different sizes.
 struct Geom {
     double homeX, homeY, baseD, moundY, fenceMid, fenceDrop, wallH, crowdTop, k;
+    // The diamond (plate, bases, mound) moved sideways from the park's middle.
+    double diamondShift = 0;
+    // The scoreboard: its middle from the park's middle, its top (0: above the
+    // top rows) and its size (0: the park's).
+    double boardX = 0, boardTop = 0, boardK = 0;
+    // The park's name on the board, or a line score (where the logo says the name).
+    bool boardWord = true;
     double fence(double x) const {
         const double u = (x - homeX) / 480.0;
         return fenceMid - fenceDrop * u * u;
     }
 };
 
-const Geom kMatch{160, 70, 310, 462, 860, 100, 24, 1050, 1.0};
-const Geom kTitle{160, 50, 200, 322, 452, 36, 14, 528, 0.62};
+// The match's scoreboard stands in the top rows rather than above them: when
+// the camera follows a long hit, the readouts along the screen's top stay clear of it.
+const Geom kMatch{160, 70, 310, 462, 860, 100, 24, 1050, 1.0, 0, 0, 1040, 0};
+// The title's buttons are fixed on the screen: the diamond sits left of the
+// start button's column, under the batter, and the scoreboard stands at the
+// right of the top bar, clear of it on every shape (the 9:16 picture shows
+// its top rows). On 9:19.5 and 9:20 the logo's ribbon passes in front of the
+// board, so the board shows a line score, not a word to be cut. TitleLayer
+// places the batter and pitcher on this diamond.
+const Geom kTitle{160, 50, 200, 322, 452, 36, 14, 528, 0.62, -87, 112, 562, 0.56, false};
 
 // The painter works in y-up world points; cairo is y-down, so every y passes
 // through Y() and the caller's translation maps the world to the piece.
@@ -231,13 +246,14 @@ void paintStands(const World& w, const Geom& g, const Theme& t, int frame, doubl
 
 void paintScoreboard(const World& w, const Geom& g, const Theme& t, int frame) {
     cairo_t* cr = w.cr;
-    const double k = g.k;
-    const double bw = 150 * k, bh = 78 * k;
-    const double x = g.homeX - bw / 2, yTop = w.Y(g.crowdTop + 62 * k);
-    // Posts.
-    roundRect(cr, g.homeX - 40 * k, yTop + bh - 4, 10 * k, 60 * k, 2);
+    const double k = g.boardK > 0 ? g.boardK : g.k;
+    const double bw = 150 * k, bh = 78 * k, mid = g.homeX + g.boardX;
+    const double x = mid - bw / 2, yTop = w.Y(g.boardTop > 0 ? g.boardTop : g.crowdTop + 62 * k);
+    // Posts, down to the top rows.
+    const double postH = std::max(60 * k, w.Y(g.crowdTop) - (yTop + bh) + 8);
+    roundRect(cr, mid - 40 * k, yTop + bh - 4, 10 * k, postH, 2);
     fillOutline(cr, hex(0x4B5366), kInk, 1.2 * k);
-    roundRect(cr, g.homeX + 30 * k, yTop + bh - 4, 10 * k, 60 * k, 2);
+    roundRect(cr, mid + 30 * k, yTop + bh - 4, 10 * k, postH, 2);
     fillOutline(cr, hex(0x4B5366), kInk, 1.2 * k);
     roundRect(cr, x, yTop, bw, bh, 6 * k);
     fillVGradOutline(cr, yTop, yTop + bh, t.skyKind == 4 ? hex(0xFFF1C4) : hex(0x2C3446),
@@ -252,7 +268,20 @@ void paintScoreboard(const World& w, const Geom& g, const Theme& t, int frame) {
     s.fillBottom = t.skyKind == 4 ? hex(0xC98A10) : hex(0xFF8A2A);
     s.outlineWidth = 1.2 * k;
     s.embolden = 0.3 * k;
-    text(cr, "STROVELLE", g.homeX, yTop + 6 * k + (bh - 30 * k) / 2, s);
+    if (g.boardWord) {
+        text(cr, "STROVELLE", mid, yTop + 6 * k + (bh - 30 * k) / 2, s);
+    } else {
+        // Two teams over seven innings: a grid of lit figures.
+        static const char* const runs[2] = {"0100200", "001030-"};
+        TextStyle cell = s;
+        cell.font = Font::Latin;
+        cell.size = 11 * k;
+        const double cw = (bw - 20 * k) / 7, ch = (bh - 30 * k) / 2;
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < 7; ++i)
+                text(cr, std::string(1, runs[row][i]), x + 10 * k + cw * (i + 0.5),
+                     yTop + 6 * k + ch * (row + 0.5), cell);
+    }
     // B S O lamps; they flicker with the crowd frames.
     const Col lamp[3] = {hex(0x4CD964), hex(0xFFCC00), hex(0xFF3B30)};
     for (int r = 0; r < 3; ++r)
@@ -441,7 +470,7 @@ void paintField(const World& w, const Geom& g, const Theme& t, int frame, double
              w.Y(g.fence(m[0]) + g.wallH / 2), mark);
     }
     // Infield: dirt arc, grass diamond, base paths, mound, plate.
-    const double hx = g.homeX, hy = g.homeY, d = g.baseD;
+    const double hx = g.homeX + g.diamondShift, hy = g.homeY, d = g.baseD;
     const double midY = hy + d;
     auto diamond = [&](double inset) {
         cairo_move_to(cr, hx, w.Y(hy + inset * 1.414));
@@ -740,21 +769,34 @@ void drawEndingBack(cairo_t* cr, double w, double h, int, int) {
             const double y = h - 150 + r * 9 + 8 - std::sin(x / w * M_PI) * 18;
             disc(cr, x, y, 2.2, hex(hashPoint(i, r, 5) % 3 == 0 ? 0xFFD27A : 0xC27AA8), kInk, 0);
         }
-    cairo_move_to(cr, -10, h);
-    cairo_curve_to(cr, 60, h - 95, 260, h - 95, w + 10, h);
+    // The lit field: one hill from its crest to the canvas's bottom, so a
+    // taller screen sees more of the same grass, mowed in bands that follow
+    // the crest, with no seam where the 9:16 picture ends.
+    (void)canvasW;
+    const double bottom = h + below + 1;
+    auto hill = [&](double drop) {
+        cairo_move_to(cr, -10, h + drop);
+        cairo_curve_to(cr, 60, h - 95 + drop, 260, h - 95 + drop, w + 10, h + drop);
+    };
+    hill(0);
+    cairo_line_to(cr, w + 10, bottom);
+    cairo_line_to(cr, -10, bottom);
     cairo_close_path(cr);
-    fillVGradOutline(cr, h - 95, h, hex(0x6BC45A), hex(0x3F8F3A), kInk, 1.5);
-    if (below > 0) {
-        // More of the lit field under the 9:16 picture, mowed in bands.
-        cairo_rectangle(cr, -left, h, canvasW, below + 1);
-        setColor(cr, hex(0x3F8F3A));
-        cairo_fill(cr);
-        for (double y = h + 14; y < h + below; y += 28) {
-            cairo_rectangle(cr, -left, y, canvasW, 14);
-            setColor(cr, hex(0x4A9E42));
-            cairo_fill(cr);
-        }
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    fillVGradPreserve(cr, h - 95, std::max(h, bottom - 40), hex(0x6BC45A), hex(0x3F8F3A));
+    cairo_new_path(cr);
+    for (double drop = 22; drop < bottom - (h - 95); drop += 30) {
+        hill(drop);
+        cairo_set_line_width(cr, 13);
+        setColor(cr, withAlpha(kWhite, 0.07));
+        cairo_stroke(cr);
     }
+    cairo_restore(cr);
+    hill(0);
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     Rng rng(2024);
     const uint32_t colors[] = {0xFF5A5A, 0x5AC8FA, 0xFFD60A, 0x34C759, 0xFF9F0A, 0xBF5AF2, 0xFFFFFF};
     for (int i = 0; i < 90; ++i) {

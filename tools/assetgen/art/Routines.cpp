@@ -66,6 +66,7 @@ Routine findRoutine(const std::string& name) {
         {"saveFlag", drawSaveFlag},
         {"choiceRing", drawChoiceRing},
         {"itemPanel", drawItemPanel},
+        {"recordBoard", drawRecordBoard},
         {"itemSwitch", drawItemSwitch},
         {"itemUse", drawItemUse},
         {"savePopup", drawSavePopup},

@@ -146,6 +146,7 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
         {40, "つづける", 0x3CC45A, 1},
         {41, "タイトルへ", 0x3C8CF0, 6},
         {42, "おすすめアプリ", 0x9B5DE5, 0},
+        {50, "OK", 0x3C8CF0, 0},
     };
     const Look* look = &looks[0];
     for (const Look& s : looks)
@@ -1076,6 +1077,38 @@ void drawItemPanel(cairo_t* cr, double w, double h, int, int) {
     s.embolden = 0.3;
     text(cr, "パワー", w / 2, wells[0] + 27, s);
     text(cr, "スロー", w / 2, wells[1] + 27, s);
+}
+
+void drawRecordBoard(cairo_t* cr, double w, double h, int, int) {
+    // The player's records: this stage's longest hit on top, the three totals
+    // below. The screen writes the numbers into the dark wells (RecordBoard
+    // places them: keep the two in step).
+    const Col gold = hex(0xE0A21B);
+    panel(cr, 2, 2, w - 4, h - 4, 12, kCream, gold, 26);
+    TextStyle head = labelStyle(gold, 13);
+    text(cr, "きろく", w / 2, 15, head);
+    auto well = [&](double x, double y, double ww, double wh) {
+        roundRect(cr, x, y, ww, wh, 6);
+        fillVGradOutline(cr, y, y + wh, hex(0x2A3270), hex(0x1B2150), kInk, 1.4);
+        roundRect(cr, x + 2, y + 1.5, ww - 4, wh * 0.4, 4);
+        setColor(cr, withAlpha(kWhite, 0.12));
+        cairo_fill(cr);
+    };
+    // This stage's best, a trophy's colour beside it.
+    TextStyle caption = inkText(10);
+    textFit(cr, "このステージの ベスト", 74, 47, caption, 116);
+    well(140, 34, w - 154, 26);
+    // Totals: hits, perfect hits, matches won.
+    const char* const names[] = {"ヒット", "パーフェクト", "しょうり"};
+    const double ww = (w - 28 - 16) / 3;
+    for (int i = 0; i < 3; ++i) {
+        const double x = 14 + i * (ww + 8);
+        well(x, 68, ww, h - 76);
+        TextStyle small = labelStyle(hex(0x2A3270), 8.5);
+        small.outlineWidth = 1.1;
+        small.embolden = 0.3;
+        textFit(cr, names[i], x + ww / 2, 78, small, ww - 8);
+    }
 }
 
 void drawItemSwitch(cairo_t* cr, double w, double h, int item, int) {

@@ -26,6 +26,8 @@ public final class StrovelleRenderer {
      */
     public static native void nativeTouches(int phase, int[] ids, float[] xs, float[] ys, long eventTimeMs);
     public static native void nativeBackKey();
+    /** The back key, on the render thread: false when the game left it to the host. */
+    public static native boolean nativeBackKeyUsed();
     public static native void nativePause();
     public static native void nativeResume();
     public static native void nativeLowMemory();

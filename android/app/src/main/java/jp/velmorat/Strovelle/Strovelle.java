@@ -82,7 +82,11 @@ public final class Strovelle extends Activity {
 
     @Override
     public void onBackPressed() {
-        StrovelleRenderer.nativeBackKey();
+        // Asked on the render thread, where the game answers at once; the title
+        // has no use for the key, and then Back leaves as it does in other apps.
+        view.queueEvent(() -> {
+            if (!StrovelleRenderer.nativeBackKeyUsed()) runOnUiThread(() -> moveTaskToBack(true));
+        });
     }
 
     @Override
