@@ -72,6 +72,8 @@ std::vector<Frame> buildManifest() {
     const char* S12 = "main_gameimage_12";
     add("main_ball.png", S12, 32, 32, "ball");
     add("main_ball_shadow.png", S12, 32, 12, "ballShadow");
+    add("main_ball_ring.png", S12, 56, 56, "ballCue", 0);
+    add("main_ball_mark.png", S12, 52, 52, "ballCue", 1);
     for (int k = 1; k <= 2; ++k) add(fmt("main_effect_enemy_%d.png", k), S12, 48, 88, "ballTrail", k);
     for (int k = 1; k <= 2; ++k) add(fmt("main_effect_perfect_%d.png", k), S12, 88, 88, "perfectAura", k);
     add("main_effect_hit.png", S12, 144, 144, "hitSpark");

@@ -384,8 +384,8 @@ void drawHelpPage(cairo_t* cr, double w, double h, int, int) {
         cairo_restore(cr);
         text(cr, s, 38 + b.width / 2, y, hs);
     };
-    // 1: tap when the ball turns red.
-    heading("1", "ボールの色を見てタップ！");
+    // 1: tap when the ball turns red and wears its white ring.
+    heading("1", "白い わが 出たらタップ！");
     const struct {
         uint32_t c;
         const char* label;
@@ -403,6 +403,11 @@ void drawHelpPage(cairo_t* cr, double w, double h, int, int) {
         cairo_arc(cr, 0, 0, 10, 0, 2 * M_PI);
         setColor(cr, withAlpha(hex(zones[i].c), 0.55));
         cairo_fill(cr);
+        // The same rings the match draws: solid for perfect, broken for nice.
+        // (The match's ball is 32 points wide, its ring 56 and its mark 52.)
+        const double cue = i == 2 ? 11 * 56 / 16.0 : 11 * 52 / 16.0;
+        cairo_translate(cr, -cue / 2, -cue / 2);
+        if (i != 0 && i != 4) drawBallCue(cr, cue, cue, i == 2 ? 0 : 1, 0);
         cairo_restore(cr);
         TextStyle zl = inkText(9);
         if (i == 2) zl.fill = hex(0xD62828);
@@ -668,7 +673,7 @@ void drawTutorialText(cairo_t* cr, double w, double h, int which, int) {
     static const char* texts[] = {
         "ピッチャーが なげる ボールを\nタイミングよく タップして\nうちかえそう！",
         "ヒットを うつと 上の ゲージが へるよ。\nゲージを 0にすれば 勝ち！\nタップで スタート！",
-        "ボールが 赤くなった！\nいまだ！ タップして うとう！",
+        "ボールに 白い わが 出た！\nいまだ！ タップして うとう！",
         "セーブすると 負けても\nこの試合から やりなおせるよ。\n「セーブ」を タップ！",
         "勝つと ダイヤが もらえるよ！\nダイヤ20こで アイテムチャンス！",
         "はじめての 勝利 おめでとう！\nごほうびに ダイヤを 20こ\nプレゼント！",
