@@ -28,7 +28,7 @@ bool SdlMixerAudioBackend::open(std::string& why) {
     mixInitFlags_ = Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     // Float, so that channels adding up past full scale are still whole when
     // the limiter sees them; SDL converts to what the device takes after it.
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, kBufferFrames) != 0) {
         why = std::string("Mix_OpenAudio: ") + Mix_GetError();
         close();
         return false;
