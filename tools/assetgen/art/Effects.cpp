@@ -559,7 +559,7 @@ void drawChanceBox(cairo_t* cr, double w, double h, int box, int frame) {
         q.font = Font::Latin;
         q.size = 20;
         q.fill = kWhite;
-        q.outlineWidth = 1.6;
+        q.outlineWidth = 2.2;
         q.embolden = 0.4;
         cairo_save(cr);
         cairo_translate(cr, cx, baseY);
