@@ -3,7 +3,7 @@
 // same width there). The lettering drawn into the art comes with the
 // generator's account of it (cap height, colours, its box and what lies
 // behind it in the frame); the game is played from a fresh install through
-// its screens on the GL backend, and each frame that holds lettering is
+// its screens, and each frame that holds lettering is
 // measured at the size it rests at. Where the frame is see-through behind the
 // lettering, the screen is drawn once more without it to see what shows there.
 // Thresholds: 2 mm cap height; WCAG 2 contrast 4.5:1, or 3:1 for lettering of
@@ -127,7 +127,9 @@ struct Sighting {
 // and for see-through lettering, what the screen shows behind it.
 class LetteringWatcher {
 public:
-    LetteringWatcher(const std::vector<Lettering>& lettering, engine::GLRenderBackend* gl) : gl_(gl) {
+    LetteringWatcher(const std::vector<Lettering>& lettering, engine::GLRenderBackend* gl,
+                     engine::Renderer* renderer)
+        : gl_(gl), renderer_(renderer) {
         for (const Lettering& l : lettering)
             if (!isScenery(l)) byName_[l.frame].push_back(&l);
     }
@@ -203,7 +205,7 @@ private:
         std::vector<uint8_t> pixels;
         sprite->setVisible(false);
         gl_->captureNextFrame([&pixels](std::vector<uint8_t> rgba, int, int) { pixels = std::move(rgba); });
-        engine::Director::getInstance()->drawScene();
+        engine::Director::getInstance()->drawScene(*renderer_);
         sprite->setVisible(true);
         const engine::Size size = sprite->getContentSize();
         const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -229,6 +231,7 @@ private:
     }
 
     engine::GLRenderBackend* gl_;
+    engine::Renderer* renderer_;
     std::map<std::string, std::vector<const Lettering*>> byName_;
     std::map<engine::SpriteFrame*, std::string> byFrame_;
     std::vector<Found> found_;
@@ -266,10 +269,12 @@ TEST(ScreenTextReadability, EveryLabelOnTheScreensIsLargeAndClearEnoughOnAPhone)
     fs::remove_all(dir);
     fs::create_directories(dir);
     HeadlessGame game({STROVELLE_RESOURCES_DIR, (dir / "store.sqlite").string(), dir.string()});
+    // The game runs on the null backend; GL draws only what is looked at.
     auto backend = engine::GLRenderBackend::create();
     ASSERT_TRUE(backend);
-    LetteringWatcher watcher(lettering, backend.get());
-    game.harness().director()->getRenderer()->setBackend(std::move(backend));
+    engine::GLRenderBackend* gl = backend.get();
+    engine::Renderer glRenderer(std::move(backend));
+    LetteringWatcher watcher(lettering, gl, &glRenderer);
     ASSERT_TRUE(game.launch());
     EventLog log;
     // Two matches: the title, the intro, the stage list, the detail, the

@@ -58,13 +58,10 @@ struct Pitch {
 
 class BandRecorder {
 public:
-    explicit BandRecorder(engine::GLRenderBackend* gl) : gl_(gl) {}
+    explicit BandRecorder(engine::GLRenderBackend* gl, engine::Renderer* renderer)
+        : gl_(gl), renderer_(renderer) {}
 
     void watch() {
-        if (pending_) {
-            fill(*pending_);
-            pending_.reset();
-        }
         BallSprite* ball = currentBall();
         if (!ball) return;
         const int zone = ball->getTag();
@@ -73,12 +70,12 @@ public:
                             zone >= GameLayer::kZoneEarly && zone <= GameLayer::kZoneLittleLate;
         if (inBand) {
             inFlight_ = true;
-            request();
+            shoot(*ball);
         } else if (!ball->isVisible() && (inFlight_ || pitches.empty())) {
             // Waiting for the next throw: the field as it is behind the ball.
             inFlight_ = false;
             pitches.emplace_back();
-            request();
+            shoot(*ball);
         }
     }
 
@@ -94,31 +91,27 @@ private:
         return layer ? layer->getBallSprite() : nullptr;
     }
 
-    void request() {
-        auto shot = std::make_shared<Shot>();
-        pending_ = shot;
-        gl_->captureNextFrame([shot](std::vector<uint8_t> rgba, int, int) { shot->rgba = std::move(rgba); });
-    }
-
-    // The ball's state after the frame was drawn is the state it was drawn in.
-    void fill(Shot& shot) {
-        BallSprite* ball = currentBall();
-        if (!ball || shot.rgba.empty() || pitches.empty()) return;
+    // The frame as the player sees it now, drawn by GL, and where the ball is in it.
+    void shoot(BallSprite& ball) {
+        Shot shot;
+        gl_->captureNextFrame([&shot](std::vector<uint8_t> rgba, int, int) { shot.rgba = std::move(rgba); });
+        engine::Director::getInstance()->drawScene(*renderer_);
+        if (shot.rgba.empty() || pitches.empty()) return;
         const engine::Size win = engine::Director::getInstance()->getWinSize();
         const float px = kFrameW / win.width, py = kFrameH / win.height;
-        const engine::Size size = ball->getContentSize();
-        const engine::Vec2 centre = ball->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        const engine::Size size = ball.getContentSize();
+        const engine::Vec2 centre = ball.convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
         shot.cx = centre.x * px;
         shot.cy = kFrameH - centre.y * py;
         // The ring's reach, or as far as it would reach where it is not drawn.
-        const float ring = ball->getRingSprite()->getContentSize().width;
-        shot.radius = 0.5f * (ring > 0 ? ring : 1.75f * size.width) * ball->getScale() * px;
-        shot.zone = ball->isVisible() ? ball->getTag() : -1;
-        pitches.back().shots.push_back(shot);
+        const float ring = ball.getRingSprite()->getContentSize().width;
+        shot.radius = 0.5f * (ring > 0 ? ring : 1.75f * size.width) * ball.getScale() * px;
+        shot.zone = ball.isVisible() ? ball.getTag() : -1;
+        pitches.back().shots.push_back(std::move(shot));
     }
 
     engine::GLRenderBackend* gl_;
-    std::shared_ptr<Shot> pending_;
+    engine::Renderer* renderer_;
     bool inFlight_ = false;
 };
 
@@ -188,10 +181,12 @@ TEST(TimingCueColourVision, ThePerfectBallStandsApartFromTheFieldAndTheBandsBesi
     fs::remove_all(dir);
     fs::create_directories(dir);
     HeadlessGame game({STROVELLE_RESOURCES_DIR, (dir / "store.sqlite").string(), dir.string()});
+    // The game runs on the null backend; GL draws only the frames looked at.
     auto backend = engine::GLRenderBackend::create();
     ASSERT_TRUE(backend);
-    BandRecorder recorder(backend.get());
-    game.harness().director()->getRenderer()->setBackend(std::move(backend));
+    engine::GLRenderBackend* gl = backend.get();
+    engine::Renderer glRenderer(std::move(backend));
+    BandRecorder recorder(gl, &glRenderer);
     ASSERT_TRUE(game.launch());
     EventLog log;
     const PlayerPreset perfect = PlayerModel::presetNamed("perfect").value();

@@ -285,8 +285,16 @@ TextBox text(cairo_t* cr, const std::string& s, double cx, double cy, const Text
     const bool silhouette = st.fillBottom.r < 0 && st.fill.r == st.outline.r && st.fill.g == st.outline.g &&
                             st.fill.b == st.outline.b;
     if (!recordingFrame.empty() && !silhouette) {
+        // Unhinted: hinting rounds the height to whole pixels, up to half a point here.
         cairo_text_extents_t cap;
+        cairo_save(cr);
+        cairo_font_options_t* exact = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(exact, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(exact, CAIRO_HINT_STYLE_NONE);
+        cairo_set_font_options(cr, exact);
         cairo_text_extents(cr, "H", &cap);
+        cairo_font_options_destroy(exact);
+        cairo_restore(cr);
         double dx = 0, dy = cap.height, ox = st.outlineWidth, oy = 0, sx = st.size, sy = 0;
         cairo_user_to_device_distance(cr, &dx, &dy);
         cairo_user_to_device_distance(cr, &ox, &oy);

@@ -63,9 +63,9 @@ struct TextStyle {
 };
 
 // The smallest lettering a label may have: 2 mm of cap height on a 6.1-inch
-// phone 1080 pixels (320 points) across is 9.9 points; capitals are 0.77 of
-// the Japanese face's size and 0.73 of the Latin one's.
-constexpr double kLabelMinJp = 13.5;
+// phone 1080 pixels (320 points) across is 9.9 points; capitals are 0.73 of
+// the size in both faces.
+constexpr double kLabelMinJp = 14;
 constexpr double kLabelMinLatin = 14;
 
 struct TextBox {

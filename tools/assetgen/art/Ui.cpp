@@ -822,16 +822,17 @@ void drawClearMark(cairo_t* cr, double w, double h, int stage, int) {
         TextStyle s = labelStyle(c, kLabelMinJp);
         s.outlineWidth = 1.8;
         s.embolden = 0.3;
-        textFit(cr, "未クリア", w / 2, h / 2, s, w - 6);
+        textFit(cr, "未クリア", w / 2, h / 2, s, w - 2);
     }
 }
 
 void drawDetailFrame(cairo_t* cr, double w, double h, int stage, int) {
     const Col c = stageColor(stage);
     panel(cr, 2, 2, w - 4, h - 4, 14, kCream, c, 44);
+    // White on the stage's colour is too faint alone: a heavy outline carries it.
     TextStyle st = labelStyle(c, kLabelMinLatin);
     st.font = Font::Latin;
-    st.outlineWidth = 1.8;
+    st.outlineWidth = 2.6;
     // Header text stays left of the item panel, which covers the top right.
     text(cr, "STAGE " + std::to_string(stage), 58, 23, st);
     TextStyle name = labelStyle(c, 19);
@@ -1015,8 +1016,8 @@ void drawSaveFlag(cairo_t* cr, double w, double h, int, int) {
     fillVGradOutline(cr, 0, h, hex(0x6FE08A), hex(0x2FA65A), kInk, 1.3);
     TextStyle s = labelStyle(hex(0x2FA65A), kLabelMinLatin);
     s.font = Font::Latin;
-    s.outlineWidth = 1.8;
-    textFit(cr, "SAVE", w / 2 - 2, h / 2, s, w - 10);
+    s.outlineWidth = 2.3;
+    textFit(cr, "SAVE", w / 2 - 1, h / 2, s, w - 6);
 }
 
 void drawChoiceRing(cairo_t* cr, double w, double h, int, int) {
