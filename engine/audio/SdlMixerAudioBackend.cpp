@@ -207,10 +207,11 @@ bool SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {
 
 void SdlMixerAudioBackend::stopMusic(bool releaseData) {
     if (!opened_) return;
-    // Paused music is silent already; sounding music fades, since a wave cut
-    // mid-cycle is a click.
-    const bool sounding = Mix_PlayingMusic() && !Mix_PausedMusic() && Mix_FadingMusic() != MIX_FADING_OUT;
-    if (!sounding || Mix_FadeOutMusic(kMusicFadeMs) == 0) Mix_HaltMusic();
+    // Sounding music fades, since a wave cut mid-cycle is a click; a second
+    // stop lets a fade run on; paused music is silent already.
+    const bool fading = Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_OUT;
+    const bool sounding = Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (!fading && (!sounding || Mix_FadeOutMusic(kMusicFadeMs) == 0)) Mix_HaltMusic();
     if (releaseData && !currentMusic_.empty()) {
         auto it = musics_.find(currentMusic_);
         if (it != musics_.end()) {

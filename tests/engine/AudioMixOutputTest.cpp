@@ -111,6 +111,8 @@ TEST_F(AudioMixOutputTest, StoppedMusicFadesOutRatherThanEndingMidWave) {
     sleepMs(250);
     audio()->stopBackgroundMusic();
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying()) << "a fading track counts as stopped";
+    // The game stops the music again from another place; the fade runs on.
+    audio()->stopBackgroundMusic();
     sleepMs(250);
     const std::vector<float> mix = closeAndRead();
     float peak = 0;
