@@ -24,7 +24,7 @@ public:
     static constexpr int kChannelCount = 32;
     // Music asked to stop fades out over this long rather than being cut mid-wave.
     static constexpr int kMusicFadeMs = 50;
-    // SDL_mixer steps a fade once per buffer: 512 frames (12 ms) make four
+    // SDL_mixer steps a fade once per buffer: 512 frames (12 ms) make five
     // steps of the fade, and the bat's sound starts sooner after the hit.
     static constexpr int kBufferFrames = 512;
 
