@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GameLayer.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/RandomHelper.h"
 #include "engine/actions/Actions.h"
@@ -50,6 +51,15 @@ bool BallSprite::initWithModel(const LevelModel& level) {
     shadow_->setPosition(size.width / 2, -25.0f * s);
     addChild(shadow_, -1);
 
+    for (auto [cue, frame] :
+         {std::pair{&ring_, "main_ball_ring.png"}, std::pair{&mark_, "main_ball_mark.png"}}) {
+        *cue = engine::Sprite::createWithSpriteFrameName(frame);
+        if (!*cue) *cue = engine::Sprite::create();  // the frame is missing: no cue, as the log says
+        (*cue)->setPosition(size.width / 2, size.height / 2);
+        (*cue)->setVisible(false);
+        addChild(*cue, 1);
+    }
+
     effect_ = engine::Sprite::createWithSpriteFrameName("main_effect_enemy_1.png");
     effect_->setPosition(size.width / 2, size.height * 1.15f * s);
     addChild(effect_, -1);
@@ -69,7 +79,15 @@ void BallSprite::stopEverything() {
     ball_->stopAllActions();
 }
 
-void BallSprite::setColorBall(const engine::Color3B& color) { ball_->setColor(color); }
+void BallSprite::setColorBall(const engine::Color3B& color) {
+    ball_->setColor(color);
+    const bool perfect = color == GameLayer::colorForZone(GameLayer::kZonePerfect);
+    const bool near = color == GameLayer::colorForZone(GameLayer::kZoneLittleEarly);
+    ring_->setVisible(perfect);
+    mark_->setVisible(near);
+    // A little larger in the perfect band: the ball swells into its ring.
+    ball_->setScale(perfect ? 1.15f : 1.0f);
+}
 
 engine::Color3B BallSprite::getBallColor() const { return ball_->getColor(); }
 

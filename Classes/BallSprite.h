@@ -23,6 +23,8 @@ public:
     // value lands in the middle.
     void playAnimationReturn(float time, int distance, int hitDirection);
 
+    // Tints the ball; the zone tints also show their ring, so the timing
+    // reads for players who cannot tell the tints apart.
     void setColorBall(const engine::Color3B& color);
     engine::Color3B getBallColor() const;
 
@@ -43,6 +45,8 @@ public:
     engine::Sprite* getBallPicture() const { return ball_.get(); }
     engine::Sprite* getEffectSprite() const { return effect_.get(); }
     engine::Sprite* getShadowSprite() const { return shadow_.get(); }
+    engine::Sprite* getRingSprite() const { return ring_.get(); }
+    engine::Sprite* getMarkSprite() const { return mark_.get(); }
     const LevelModel& getLevel() const { return level_; }
 
 protected:
@@ -59,6 +63,8 @@ private:
     engine::RefPtr<engine::Sprite> ball_;
     engine::RefPtr<engine::Sprite> effect_;
     engine::RefPtr<engine::Sprite> shadow_;
+    engine::RefPtr<engine::Sprite> ring_;  // the perfect band
+    engine::RefPtr<engine::Sprite> mark_;  // a little early or late
     engine::RefPtr<engine::Animation> goAnimation_;
     engine::RefPtr<engine::Animation> returnAnimation_;
     engine::RefPtr<engine::Action> runningEffect_;

@@ -63,12 +63,23 @@ bool SdlMixerAudioBackend::open(std::string& why) {
     audioSubsystem_ = true;
     // Missing decoders only cost those formats; wav always works.
     mixInitFlags_ = Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float, so that channels adding up past full scale are still whole when
+    // the limiter sees them; SDL converts to what the device takes after it.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, kBufferFrames) != 0) {
         why = std::string("Mix_OpenAudio: ") + Mix_GetError();
         close();
         return false;
     }
     opened_ = true;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_F32SYS) {
+        limiter_ = std::make_unique<MasterLimiter>(frequency, channels);
+        Mix_SetPostMix(&SdlMixerAudioBackend::limitMix, this);
+    } else {
+        log("AudioEngine: the mixer runs in format 0x%x, not float; no limiter",
+            static_cast<unsigned>(format));
+    }
     Mix_AllocateChannels(kChannelCount);
     channels_.assign(kChannelCount, ChannelState{});
     return true;
@@ -80,12 +91,15 @@ void SdlMixerAudioBackend::close() {
     if (opened_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        Mix_SetPostMix(nullptr, nullptr);
+        freeRetired();
         for (auto& [path, m] : musics_) Mix_FreeMusic(m);
         for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
         Mix_CloseAudio();
         opened_ = false;
     }
     musics_.clear();
+    limiter_.reset();
     chunks_.clear();
     failedMusic_.clear();
     failedEffects_.clear();
@@ -200,11 +214,27 @@ void SdlMixerAudioBackend::stopDecoder() {
 
 bool SdlMixerAudioBackend::preloadMusic(const std::string& path) { return opened_ && music(path); }
 
+void SdlMixerAudioBackend::limitMix(void* self, unsigned char* stream, int bytes) {
+    auto* backend = static_cast<SdlMixerAudioBackend*>(self);
+    const size_t frames = static_cast<size_t>(bytes) / (2 * sizeof(float));
+    backend->limiter_->process(reinterpret_cast<float*>(stream), frames);
+}
+
+void SdlMixerAudioBackend::freeRetired() {
+    for (Mix_Music* m : retired_) Mix_FreeMusic(m);
+    retired_.clear();
+}
+
 bool SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {
     if (!opened_) return false;
     Mix_Music* m = music(path);
     if (!m) return false;
-    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+    // SDL_mixer would wait in this call for a fade still running; the new
+    // track fades in instead, over what is left of the old one's fade.
+    const bool fading = Mix_FadingMusic() == MIX_FADING_OUT && Mix_PlayingMusic();
+    if (fading) Mix_HaltMusic();
+    freeRetired();
+    if ((fading ? Mix_FadeInMusic(m, loop ? -1 : 1, kMusicFadeMs) : Mix_PlayMusic(m, loop ? -1 : 1)) != 0) {
         log("AudioEngine: cannot play music %s: %s", path.c_str(), Mix_GetError());
         return false;
     }
@@ -214,11 +244,20 @@ bool SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {
 
 void SdlMixerAudioBackend::stopMusic(bool releaseData) {
     if (!opened_) return;
-    Mix_HaltMusic();
+    // Sounding music fades, since a wave cut mid-cycle is a click; a second
+    // stop lets a fade run on; paused music is silent already.
+    const bool fading = Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_OUT;
+    const bool sounding = Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (!fading && (!sounding || Mix_FadeOutMusic(kMusicFadeMs) == 0)) Mix_HaltMusic();
     if (releaseData && !currentMusic_.empty()) {
         auto it = musics_.find(currentMusic_);
         if (it != musics_.end()) {
-            Mix_FreeMusic(it->second);
+            // Freeing a fading music would wait for its fade; it goes at the next play or close.
+            if (Mix_PlayingMusic()) {
+                retired_.push_back(it->second);
+            } else {
+                Mix_FreeMusic(it->second);
+            }
             musics_.erase(it);
         }
         currentMusic_.clear();
@@ -235,7 +274,8 @@ void SdlMixerAudioBackend::resumeMusic() {
 
 bool SdlMixerAudioBackend::isMusicPlaying() const {
     // SDL_mixer counts paused music as playing; callers here do not.
-    return opened_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+    // Nor does music fading out after a stop.
+    return opened_ && Mix_PlayingMusic() && !Mix_PausedMusic() && Mix_FadingMusic() != MIX_FADING_OUT;
 }
 
 void SdlMixerAudioBackend::setMusicVolume(float volume) {

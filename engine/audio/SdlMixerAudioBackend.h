@@ -3,6 +3,7 @@
 // of mixing channels for effects. Loaded sounds are cached per path.
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MasterLimiter.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -20,6 +22,11 @@ namespace engine {
 class SdlMixerAudioBackend : public AudioBackend {
 public:
     static constexpr int kChannelCount = 32;
+    // Music asked to stop fades out over this long rather than being cut mid-wave.
+    static constexpr int kMusicFadeMs = 50;
+    // SDL_mixer steps a fade once per buffer: 512 frames (12 ms) make five
+    // steps of the fade, and the bat's sound starts sooner after the hit.
+    static constexpr int kBufferFrames = 512;
 
     SdlMixerAudioBackend() = default;
     ~SdlMixerAudioBackend() override;
@@ -70,6 +77,10 @@ private:
     // effect ended or its channel went to a later play.
     int channelOf(unsigned id) const;
     void applyVolume(int channel);
+    // SDL_mixer's last stage; mixing in float leaves the sum unclipped until here.
+    static void limitMix(void* self, unsigned char* stream, int bytes);
+    // Frees music that was fading out when its data was released.
+    void freeRetired();
 
     bool opened_ = false;
     bool audioSubsystem_ = false;
@@ -77,6 +88,8 @@ private:
     float effectsVolume_ = 1.0f;
     std::unordered_map<std::string, Mix_Music*> musics_;
     std::string currentMusic_;
+    std::vector<Mix_Music*> retired_;
+    std::unique_ptr<MasterLimiter> limiter_;  // null when the device is not float
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::thread decoder_;
     std::mutex decodeMutex_;

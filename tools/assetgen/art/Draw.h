@@ -29,6 +29,7 @@ void paintCloud(cairo_t* cr, double cx, double cy, double size, Col fill, Col sh
 
 // Effects.cpp
 void drawBall(cairo_t* cr, double w, double h, int, int);
+void drawBallCue(cairo_t* cr, double w, double h, int kind, int);
 void drawBallShadow(cairo_t* cr, double w, double h, int, int);
 void drawBallTrail(cairo_t* cr, double w, double h, int frame, int);
 void drawPerfectAura(cairo_t* cr, double w, double h, int frame, int);

@@ -48,6 +48,45 @@ void drawBall(cairo_t* cr, double w, double h, int, int) {
     paintBaseball(cr, w / 2, h / 2, w / 2 - 1, 0.5);
 }
 
+void drawBallCue(cairo_t* cr, double w, double h, int kind, int) {
+    // Drawn around the ball so the timing reads without telling colours apart:
+    // the perfect band is a bright solid ring with four ticks, a little early
+    // or late a dark broken one, early or late none at all.
+    const double cx = w / 2, cy = h / 2, outer = w / 2 - 1.5;
+    if (kind == 0) {
+        const double inner = outer * 0.64;
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, outer, 0, 2 * M_PI);
+        cairo_arc_negative(cr, cx, cy, inner, 2 * M_PI, 0);
+        setColor(cr, kWhite);
+        cairo_fill_preserve(cr);
+        setColor(cr, kInk);
+        cairo_set_line_width(cr, 2.2);
+        cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * M_PI / 2;
+            cairo_move_to(cr, cx + std::cos(a) * (inner + 1.5), cy + std::sin(a) * (inner + 1.5));
+            cairo_line_to(cr, cx + std::cos(a) * (outer - 1.5), cy + std::sin(a) * (outer - 1.5));
+        }
+        cairo_set_line_width(cr, 2.4);
+        cairo_stroke(cr);
+        return;
+    }
+    // Dark dashes with a light edge, so they read on the field and on the batter.
+    const double r = outer * 0.76, width = outer * 0.28;
+    for (int pass = 0; pass < 2; ++pass) {
+        setColor(cr, pass == 0 ? kWhite : kInk);
+        cairo_set_line_width(cr, pass == 0 ? width + 2.4 : width);
+        for (int i = 0; i < 6; ++i) {
+            const double a = i * M_PI / 3 + M_PI / 6;
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, r, a + 0.2, a + M_PI / 3 - 0.2);
+            cairo_stroke(cr);
+        }
+    }
+}
+
 void drawBallShadow(cairo_t* cr, double w, double h, int, int) {
     cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.08, 0.2, 0.45);
@@ -520,7 +559,7 @@ void drawChanceBox(cairo_t* cr, double w, double h, int box, int frame) {
         q.font = Font::Latin;
         q.size = 20;
         q.fill = kWhite;
-        q.outlineWidth = 1.6;
+        q.outlineWidth = 2.2;
         q.embolden = 0.4;
         cairo_save(cr);
         cairo_translate(cr, cx, baseY);

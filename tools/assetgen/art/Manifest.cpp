@@ -72,6 +72,8 @@ std::vector<Frame> buildManifest() {
     const char* S12 = "main_gameimage_12";
     add("main_ball.png", S12, 32, 32, "ball");
     add("main_ball_shadow.png", S12, 32, 12, "ballShadow");
+    add("main_ball_ring.png", S12, 56, 56, "ballCue", 0);
+    add("main_ball_mark.png", S12, 52, 52, "ballCue", 1);
     for (int k = 1; k <= 2; ++k) add(fmt("main_effect_enemy_%d.png", k), S12, 48, 88, "ballTrail", k);
     for (int k = 1; k <= 2; ++k) add(fmt("main_effect_perfect_%d.png", k), S12, 88, 88, "perfectAura", k);
     add("main_effect_hit.png", S12, 144, 144, "hitSpark");
@@ -98,9 +100,9 @@ std::vector<Frame> buildManifest() {
     add("main_popup_frame.png", S12, 560, 440, "popupFrame");
     add("main_popup_logo_win.png", S12, 380, 104, "popupLogo", 1);
     add("main_popup_logo_lose.png", S12, 380, 104, "popupLogo", 0);
-    add("main_popup_5get.png", S12, 340, 56, "gemBadge", 5);
-    add("main_popup_3get.png", S12, 340, 56, "gemBadge", 3);
-    add("main_popup_1get.png", S12, 340, 56, "gemBadge", 1);
+    add("main_popup_5get.png", S12, 420, 56, "gemBadge", 5);
+    add("main_popup_3get.png", S12, 420, 56, "gemBadge", 3);
+    add("main_popup_1get.png", S12, 420, 56, "gemBadge", 1);
     add("main_popup_icon_diamond.png", S12, 60, 52, "diamond");
     add("main_popup_btn_close.png", S12, 224, 80, "button", 10);
     for (int k = 1; k <= 2; ++k) add(fmt("main_popup_btn_movie_%d.png", k), S12, 144, 80, "movieButton", k);
@@ -132,8 +134,8 @@ std::vector<Frame> buildManifest() {
     // 44 points wide: six of them 51.5 points apart fit inside the frame's track.
     for (int s = 1; s <= 6; ++s) add(fmt("main_select_btn_stage_%d.png", s), SS1, 88, 128, "stageButton", s);
     add("main_select_btn_stage_lock.png", SS1, 88, 128, "stageButton", 0);
-    for (int s = 1; s <= 6; ++s) add(fmt("main_select_stage_clear_%d.png", s), SS1, 88, 40, "clearMark", s);
-    add("main_select_stage_unclear.png", SS1, 88, 40, "clearMark", 0);
+    for (int s = 1; s <= 6; ++s) add(fmt("main_select_stage_clear_%d.png", s), SS1, 100, 44, "clearMark", s);
+    add("main_select_stage_unclear.png", SS1, 100, 44, "clearMark", 0);
     add("main_select_btn_back.png", SS1, 220, 76, "button", 1);
     add("main_sc_frame.png", SS1, 600, 500, "chanceFrame");
     for (int box = 1; box <= 3; ++box)
@@ -151,13 +153,13 @@ std::vector<Frame> buildManifest() {
         add(fmt("main_select2_enemy%d.png", id), SS2, 104, 120, "portrait", id);
     for (int s = 1; s <= 6; ++s) add(fmt("main_select2_trophy_%d.png", s), SS2, 104, 120, "trophy", s);
     add("main_select2_blank.png", SS2, 104, 32, "namePlate");
-    add("main_select2_player.png", SS2, 104, 48, "playerMarker");
-    add("main_select2_save.png", SS2, 64, 32, "saveFlag");
+    add("main_select2_player.png", SS2, 140, 56, "playerMarker");
+    add("main_select2_save.png", SS2, 88, 40, "saveFlag");
     add("main_select2_enemy_choice.png", SS2, 120, 136, "choiceRing");
     add("main_select2_frame_item.png", SS2, 132, 280, "itemPanel");
     add("main_select2_frame_item_icon_1.png", SS2, 76, 76, "itemSwitch", 1);
     add("main_select2_frame_item_icon_2.png", SS2, 76, 76, "itemSwitch", 2);
-    add("main_select2_frame_item_use.png", SS2, 56, 36, "itemUse");
+    add("main_select2_frame_item_use.png", SS2, 80, 44, "itemUse");
     add("main_select2_record.png", SS2, 600, 248, "recordBoard");
     add("main_select2_btn_back.png", SS2, 192, 80, "button", 2);
     add("main_select2_btn_play.png", SS2, 192, 80, "button", 3);
@@ -184,7 +186,7 @@ std::vector<Frame> buildManifest() {
     add("title_btn_timing.png", ST, 88, 88, "roundIcon", 6);
     // The message box's button: the box can open on any screen, and this sheet is always in.
     add("common_btn_ok.png", ST, 240, 80, "button", 50);
-    add("title_new.png", ST, 72, 40, "newBadge");
+    add("title_new.png", ST, 96, 44, "newBadge");
     add("help_back.png", ST, 640, 960, "helpBack");
     add("help_help.png", ST, 580, 840, "helpPage");
     add("help_btn_left.png", ST, 72, 88, "arrowButton", 0);

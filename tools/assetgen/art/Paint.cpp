@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace art {
@@ -210,12 +213,114 @@ TextBox measure(cairo_t* cr, const std::string& s, const TextStyle& st) {
     Layout l = layout(cr, s, st);
     cairo_restore(cr);
     const double h = l.lines.size() == 1 ? l.inkHeight : l.advance * l.lines.size();
-    return {l.width + st.outlineWidth * 2, h + st.outlineWidth * 2};
+    return {l.width * st.condense + st.outlineWidth * 2, h + st.outlineWidth * 2};
+}
+
+namespace {
+
+thread_local std::string recordingFrame;
+std::mutex recordsMutex;
+std::vector<TextRecord> records;
+
+struct DeviceBox {
+    double left, top, right, bottom;
+};
+
+DeviceBox deviceBox(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    for (int i = 0; i < 4; ++i) cairo_user_to_device(cr, &xs[i], &ys[i]);
+    return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+            *std::max_element(ys, ys + 4)};
+}
+
+// What the frame holds under the box, in device pixels: un-premultiplied mean colour and mean cover.
+Col meanUnder(cairo_t* cr, const DeviceBox& box) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const unsigned char* data = cairo_image_surface_get_data(target);
+    const int left = std::max(0, int(std::floor(box.left)));
+    const int right = std::min(w, int(std::ceil(box.right)));
+    const int top = std::max(0, int(std::floor(box.top)));
+    const int bottom = std::min(h, int(std::ceil(box.bottom)));
+    double r = 0, g = 0, b = 0, a = 0;
+    long n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            uint32_t px;
+            std::memcpy(&px, data + y * stride + x * 4, 4);
+            r += ((px >> 16) & 0xFF) / 255.0;
+            g += ((px >> 8) & 0xFF) / 255.0;
+            b += (px & 0xFF) / 255.0;
+            a += (px >> 24) / 255.0;
+            ++n;
+        }
+    if (n == 0 || a <= 0) return {0, 0, 0, 0};
+    return {r / a, g / a, b / a, a / double(n)};
+}
+
+}  // namespace
+
+void recordTextsOf(const std::string& frame) { recordingFrame = frame; }
+
+std::vector<TextRecord> recordedTexts() {
+    std::lock_guard<std::mutex> lock(recordsMutex);
+    std::vector<TextRecord> sorted = records;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TextRecord& x, const TextRecord& y) {
+        return std::tie(x.frame, x.text, x.capPoints) < std::tie(y.frame, y.text, y.capPoints);
+    });
+    return sorted;
 }
 
 TextBox text(cairo_t* cr, const std::string& s, double cx, double cy, const TextStyle& st) {
     cairo_save(cr);
     Layout l = layout(cr, s, st);
+    if (st.condense != 1) {
+        cairo_translate(cr, cx, 0);
+        cairo_scale(cr, st.condense, 1);
+        cairo_translate(cr, -cx, 0);
+    }
+    // A silhouette in one colour is a glow laid under lettering, not lettering.
+    const bool silhouette = st.fillBottom.r < 0 && st.fill.r == st.outline.r && st.fill.g == st.outline.g &&
+                            st.fill.b == st.outline.b;
+    if (!recordingFrame.empty() && !silhouette) {
+        // Unhinted: hinting rounds the height to whole pixels, up to half a point here.
+        cairo_text_extents_t cap;
+        cairo_save(cr);
+        cairo_font_options_t* exact = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(exact, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(exact, CAIRO_HINT_STYLE_NONE);
+        cairo_set_font_options(cr, exact);
+        cairo_text_extents(cr, "H", &cap);
+        cairo_font_options_destroy(exact);
+        cairo_restore(cr);
+        double dx = 0, dy = cap.height, ox = st.outlineWidth, oy = 0, sx = st.size, sy = 0;
+        cairo_user_to_device_distance(cr, &dx, &dy);
+        cairo_user_to_device_distance(cr, &ox, &oy);
+        cairo_user_to_device_distance(cr, &sx, &sy);
+        const double half = (l.lines.size() == 1 ? l.inkHeight : l.advance * l.lines.size()) / 2;
+        TextRecord r;
+        r.frame = recordingFrame;
+        r.text = s;
+        // Frames render at twice their size in points.
+        r.capPoints = std::hypot(dx, dy) / 2;
+        r.sizePoints = std::hypot(sx, sy) / 2;
+        r.outlinePoints = std::hypot(ox, oy) / 2;
+        const DeviceBox box = deviceBox(cr, cx - l.width / 2, cy - half, cx + l.width / 2, cy + half);
+        r.behind = meanUnder(cr, box);
+        // A see-through fill or outline is seen mixed with what is under it.
+        auto seen = [&](Col c) { return c.a >= 1 ? c : mix(r.behind, withAlpha(c, 1), c.a); };
+        r.fill = seen(st.fill);
+        r.fillBottom = seen(st.fillBottom.r >= 0 ? st.fillBottom : st.fill);
+        r.outline = seen(st.outline);
+        r.left = box.left / 2;
+        r.top = box.top / 2;
+        r.right = box.right / 2;
+        r.bottom = box.bottom / 2;
+        std::lock_guard<std::mutex> lock(recordsMutex);
+        records.push_back(r);
+    }
     if (st.slant != 0) {
         cairo_matrix_t m;
         cairo_matrix_init(&m, 1, 0, -st.slant, 1, st.slant * cy, 0);
@@ -276,7 +381,9 @@ TextBox text(cairo_t* cr, const std::string& s, double cx, double cy, const Text
 TextBox textFit(cairo_t* cr, const std::string& s, double cx, double cy, TextStyle st, double maxWidth) {
     TextBox b = measure(cr, s, st);
     if (b.width > maxWidth) {
-        const double k = maxWidth / b.width;
+        const double condense = std::max(0.8, maxWidth / b.width);
+        st.condense *= condense;
+        const double k = std::min(1.0, maxWidth / (b.width * condense));
         st.size *= k;
         st.outlineWidth *= std::max(k, 0.7);
         st.embolden *= k;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace art {
 
@@ -57,16 +58,38 @@ struct TextStyle {
     double embolden = 0.6;    // faux-bold stroke in the fill colour
     double lineGap = 1.15;    // line advance as a multiple of size
     double slant = 0;         // horizontal shear
+    double condense = 1;      // horizontal scale: narrower lettering at the same height
     bool shadow = false;
 };
+
+// The smallest lettering a label may have: 2 mm of cap height on a 6.1-inch
+// phone 1080 pixels (320 points) across is 9.9 points; capitals are 0.73 of
+// the size in both faces.
+constexpr double kLabelMinJp = 14;
+constexpr double kLabelMinLatin = 14;
 
 struct TextBox {
     double width = 0, height = 0;
 };
 
+// Every lettering drawn into a frame, as the text check reads it: its cap
+// height, colours and what lies behind it in the frame (before it was drawn).
+struct TextRecord {
+    std::string frame, text;
+    double capPoints = 0, sizePoints = 0, outlinePoints = 0;
+    Col fill, fillBottom, outline, behind;  // behind.a: how opaque the frame is there
+    double left = 0, top = 0, right = 0,
+           bottom = 0;  // the lettering's box in the frame, points from top left
+};
+// Records the lettering of this thread's frame from now on; an empty name stops.
+void recordTextsOf(const std::string& frame);
+// Everything recorded, sorted so the file it goes to is the same every run.
+std::vector<TextRecord> recordedTexts();
+
 // Lettering centred on (cx, cy); lines split at '\n'. Returns the measured box.
 TextBox text(cairo_t* cr, const std::string& s, double cx, double cy, const TextStyle& st);
-// Lettering scaled down to fit maxWidth when it would not.
+// Lettering made to fit maxWidth when it would not: condensed down to 0.8 of
+// its width first, which keeps it as tall, and only then made smaller.
 TextBox textFit(cairo_t* cr, const std::string& s, double cx, double cy, TextStyle st, double maxWidth);
 TextBox measure(cairo_t* cr, const std::string& s, const TextStyle& st);
 

@@ -21,6 +21,7 @@ Routine findRoutine(const std::string& name) {
         {"helpBack", drawHelpBack},
         {"ball", drawBall},
         {"ballShadow", drawBallShadow},
+        {"ballCue", drawBallCue},
         {"ballTrail", drawBallTrail},
         {"perfectAura", drawPerfectAura},
         {"hitSpark", drawHitSpark},

@@ -158,7 +158,9 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
     const double cy = 1.5 + (h - 3 - lip) / 2;
     double textX = w / 2, maxW = w - 16;
     const double iconS = (h - lip) * 0.46;
-    const TextStyle ls = labelStyle(base, (h - lip) * 0.44);
+    TextStyle ls = labelStyle(base, (h - lip) * 0.44);
+    // The outline is what the white letters are read against: it grows with them.
+    ls.outlineWidth = std::max(ls.outlineWidth, ls.size * 0.1);
     if (look->icon) {
         // Icon and label centred together as one group.
         const double gap = 5, iconW = iconS * 1.2;
@@ -329,9 +331,9 @@ void drawArrowButton(cairo_t* cr, double w, double h, int right, int) {
 void drawNewBadge(cairo_t* cr, double w, double h, int, int) {
     roundRect(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
     fillVGradOutline(cr, 0, h, hex(0xFF6B6B), hex(0xD62828), kInk, 1.6);
-    TextStyle s = labelStyle(hex(0xD62828), h * 0.52);
+    TextStyle s = labelStyle(hex(0xD62828), std::max(h * 0.52, kLabelMinLatin));
     s.font = Font::Latin;
-    text(cr, "NEW", w / 2, h / 2, s);
+    textFit(cr, "NEW", w / 2, h / 2, s, w - 6);
 }
 
 void drawLogo(cairo_t* cr, double w, double h, int, int) {
@@ -384,14 +386,14 @@ void drawHelpPage(cairo_t* cr, double w, double h, int, int) {
     panel(cr, 2, 2, w - 4, h - 4, 14, kCream, kBlue, 40);
     TextStyle title = labelStyle(kBlue, 20);
     text(cr, "あそびかた", w / 2, 22, title);
-    TextStyle body = inkText(11.5);
-    body.lineGap = 1.35;
-    TextStyle headS = inkText(13);
-    headS.fill = hex(0xD9480F);
+    TextStyle body = inkText(kLabelMinJp);
+    body.lineGap = 1.3;
+    TextStyle headS = inkText(kLabelMinJp);
+    headS.fill = hex(0xB33A0C);
     double y = 62;
     auto heading = [&](const char* num, const char* s) {
-        disc(cr, 22, y, 10, kOrange, kInk, 1.4);
-        TextStyle n = labelStyle(kOrange, 12);
+        disc(cr, 22, y, 12, kOrange, kInk, 1.4);
+        TextStyle n = labelStyle(kOrange, kLabelMinLatin);
         n.font = Font::Latin;
         text(cr, num, 22, y, n);
         TextStyle hs = headS;
@@ -400,18 +402,16 @@ void drawHelpPage(cairo_t* cr, double w, double h, int, int) {
         cairo_restore(cr);
         text(cr, s, 38 + b.width / 2, y, hs);
     };
-    // 1: tap when the ball turns red.
-    heading("1", "ボールの色を見てタップ！");
+    // 1: tap when the ball turns red and wears its white ring.
+    heading("1", "白い わが 出たらタップ！");
     const struct {
         uint32_t c;
         const char* label;
-    } zones[] = {{0xFED164, "ヒット"},
-                 {0xFD8008, "ナイス"},
-                 {0xFB0207, "パーフェクト"},
-                 {0xFD8008, "ナイス"},
-                 {0xFED164, "ヒット"}};
-    const double zx = 24, zw = (w - 48) / 5;
-    for (int i = 0; i < 5; ++i) {
+    } zones[] = {{0xFED164, "ヒット"}, {0xFD8008, "ナイス"}, {0xFB0207, "パーフェクト"}};
+    // One ball of each look, from the edge of the bands to their middle:
+    // room for the names at a size that reads.
+    const double zx = 24, zw = (w - 48) / 3;
+    for (int i = 0; i < 3; ++i) {
         const double x = zx + zw * (i + 0.5);
         cairo_save(cr);
         cairo_translate(cr, x, y + 30);
@@ -419,12 +419,17 @@ void drawHelpPage(cairo_t* cr, double w, double h, int, int) {
         cairo_arc(cr, 0, 0, 10, 0, 2 * M_PI);
         setColor(cr, withAlpha(hex(zones[i].c), 0.55));
         cairo_fill(cr);
+        // The same rings the match draws: solid for perfect, broken for nice.
+        // (The match's ball is 32 points wide, its ring 56 and its mark 52.)
+        const double cue = i == 2 ? 11 * 56 / 16.0 : 11 * 52 / 16.0;
+        cairo_translate(cr, -cue / 2, -cue / 2);
+        if (i != 0) drawBallCue(cr, cue, cue, i == 2 ? 0 : 1, 0);
         cairo_restore(cr);
-        TextStyle zl = inkText(9);
-        if (i == 2) zl.fill = hex(0xD62828);
-        textFit(cr, zones[i].label, x, y + 52, zl, zw - 2);
+        TextStyle zl = inkText(kLabelMinJp);
+        if (i == 2) zl.fill = hex(0xB71C1C);
+        textFit(cr, zones[i].label, x, y + 54, zl, zw - 4);
     }
-    TextStyle note = inkText(10);
+    TextStyle note = inkText(kLabelMinJp);
     text(cr, "白いボールで うつと アウト！", w / 2, y + 70, note);
     // 2: drain the gauge.
     y += 92;
@@ -444,13 +449,13 @@ void drawHelpPage(cairo_t* cr, double w, double h, int, int) {
     roundRect(cr, 30, y + 58, 36, 36, 8);
     fillVGradOutline(cr, y + 58, y + 94, hex(0x8FD0FF), hex(0x2F8CE6), kInk, 1.4);
     paintSlowSymbol(cr, 48, y + 76, 28);
-    text(cr, "スロー: ボールがおそくなる", 150, y + 76, body);
+    text(cr, "スロー: ボールがおそくなる", 162, y + 76, body);
     // 4: save.
     y += 106;
     heading("4", "セーブでやりなおし");
     text(cr, "動画を見てセーブすると、負けても\nその試合から やりなおせるよ。", w / 2, y + 30, body);
-    TextStyle foot = inkText(10);
-    foot.fill = hex(0x6A6F85);
+    TextStyle foot = inkText(kLabelMinJp);
+    foot.fill = hex(0x5A5F75);
     text(cr, "タップで とじる", w / 2, h - 18, foot);
 }
 
@@ -470,8 +475,8 @@ void drawGaugeFrame(cairo_t* cr, double w, double h, int, int) {
     fillOutline(cr, hex(0x0D1030), kInk, 1.2);
     TextStyle hp;
     hp.font = Font::Latin;
-    hp.size = 8;
-    hp.fill = withAlpha(kWhite, 0.35);
+    hp.size = kLabelMinLatin;
+    hp.fill = withAlpha(kWhite, 0.8);
     hp.outlineWidth = 0;
     hp.embolden = 0;
     text(cr, "HP", w - 22, h / 2, hp);
@@ -509,9 +514,9 @@ void drawLeagueName(cairo_t* cr, double w, double h, int stage, int) {
     const Col c = stageColor(stage);
     roundRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2);
     fillVGradOutline(cr, 0, h, lighter(c, 0.25), darker(c, 0.15), kInk, 1.4);
-    TextStyle s = labelStyle(c, h * 0.55);
-    s.outlineWidth = 1.6;
-    textFit(cr, stageName(stage), w / 2, h / 2, s, w - 12);
+    TextStyle s = labelStyle(c, std::max(h * 0.55, kLabelMinJp));
+    s.outlineWidth = 1.8;
+    textFit(cr, stageName(stage), w / 2, h / 2, s, w - 6);
 }
 
 void drawPauseButton(cairo_t* cr, double w, double h, int, int) {
@@ -561,7 +566,8 @@ void drawPopupLogo(cairo_t* cr, double w, double h, int win, int) {
     TextStyle s;
     s.font = Font::LatinItalic;
     s.size = 44;
-    s.outlineWidth = 3.2;
+    // Thick enough to hold the letters off whatever the popup shows behind.
+    s.outlineWidth = 5.2;
     s.embolden = 1;
     s.shadow = true;
     if (win) {
@@ -595,7 +601,7 @@ void drawGemBadge(cairo_t* cr, double w, double h, int gems, int) {
     roundRect(cr, 14, 1.5, w - 28, h - 5, 4);
     fillVGradOutline(cr, 1.5, h - 3.5, lighter(c, 0.3), c, kInk, 1.6);
     paintDiamond(cr, 34, h / 2 - 1, 17);
-    TextStyle s = labelStyle(c, 13);
+    TextStyle s = labelStyle(c, kLabelMinJp);
     char buf[64];
     std::snprintf(buf, sizeof buf, "ダイヤ %dこ ゲット！", gems);
     textFit(cr, buf, w / 2 + 10, h / 2 - 1, s, w - 80);
@@ -644,11 +650,11 @@ void drawChanceBanner(cairo_t* cr, double w, double h, int, int) {
     s.fill = hex(0xFFF27A);
     s.fillBottom = hex(0xFFB020);
     s.outline = kInk;
-    s.outlineWidth = 2.6;
+    s.outlineWidth = 3.2;
     s.embolden = 1;
     textFit(cr, "アイテムチャンス！", w / 2, h * 0.38, s, w - 70);
-    TextStyle sub = labelStyle(hex(0xC41E30), 10.5);
-    text(cr, "ダイヤ20こで はこを ひとつ あけよう", w / 2, h * 0.72, sub);
+    TextStyle sub = labelStyle(hex(0xC41E30), kLabelMinJp);
+    textFit(cr, "ダイヤ20こで はこを あけよう", w / 2, h * 0.72, sub, w - 56);
 }
 
 void drawMovieDialog(cairo_t* cr, double w, double h, int, int) {
@@ -684,7 +690,7 @@ void drawTutorialText(cairo_t* cr, double w, double h, int which, int) {
     static const char* texts[] = {
         "ピッチャーが なげる ボールを\nタイミングよく タップして\nうちかえそう！",
         "ヒットを うつと 上の ゲージが へるよ。\nゲージを 0にすれば 勝ち！\nタップで スタート！",
-        "ボールが 赤くなった！\nいまだ！ タップして うとう！",
+        "ボールに 白い わが 出た！\nいまだ！ タップして うとう！",
         "セーブすると 負けても\nこの試合から やりなおせるよ。\n「セーブ」を タップ！",
         "勝つと ダイヤが もらえるよ！\nダイヤ20こで アイテムチャンス！",
         "はじめての 勝利 おめでとう！\nごほうびに ダイヤを 20こ\nプレゼント！",
@@ -774,9 +780,9 @@ void drawStageListFrame(cairo_t* cr, double w, double h, int, int) {
     cairo_set_line_width(cr, 6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
-    TextStyle sub = inkText(11);
+    TextStyle sub = inkText(kLabelMinJp);
     sub.fill = hex(0x3A4A6E);
-    text(cr, "リーグを えらんで 5人の ピッチャーに いどもう！", w / 2, h / 2 + 58, sub);
+    textFit(cr, "リーグを えらんで 5人の ピッチャーに いどもう！", w / 2, h / 2 + 58, sub, w - 24);
 }
 
 void drawStageButton(cairo_t* cr, double w, double h, int stage, int) {
@@ -802,18 +808,19 @@ void drawStageButton(cairo_t* cr, double w, double h, int stage, int) {
         limb(cr, cx, cy + 5, cx, cy + 10, 2, kInk, kInk, 0);
         return;
     }
-    TextStyle small = labelStyle(base, 8.5);
-    small.font = Font::Latin;
-    small.outlineWidth = 1.4;
-    text(cr, "STAGE", w / 2, 10, small);
+    // The number says the stage; its league's name goes in two lines, as
+    // the tile is too narrow for one at a readable size.
     TextStyle num = labelStyle(base, 26);
     num.font = Font::Latin;
     num.outlineWidth = 2.4;
-    text(cr, std::to_string(stage), w / 2, 1.5 + body * 0.45, num);
-    TextStyle name = labelStyle(base, 8.5);
-    name.outlineWidth = 1.5;
+    text(cr, std::to_string(stage), w / 2, 1.5 + body * 0.3, num);
+    static const char* twoLines[] = {"練習\n試合", "地区\n予選",   "甲子園",
+                                     "世界\n大会", "宇宙\nリーグ", "神\nリーグ"};
+    TextStyle name = labelStyle(base, kLabelMinJp);
+    name.outlineWidth = 1.8;
     name.embolden = 0.4;
-    textFit(cr, stageName(stage), w / 2, body - 6, name, w - 6);
+    name.lineGap = 1.05;
+    textFit(cr, twoLines[std::clamp(stage, 1, 6) - 1], w / 2, body - 13, name, w - 4);
 }
 
 void drawClearMark(cairo_t* cr, double w, double h, int stage, int) {
@@ -821,27 +828,27 @@ void drawClearMark(cairo_t* cr, double w, double h, int stage, int) {
     const Col c = clear ? hex(0xF5B21B) : hex(0xB9C0CE);
     roundRect(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
     fillVGradOutline(cr, 0, h, lighter(c, 0.3), darker(c, 0.08), kInk, 1.4);
+    // The gold plate says cleared; the word is as large as a label must be.
     if (clear) {
-        starPath(cr, 8.5, h / 2, 5, 2.2, 5);
-        fillOutline(cr, lighter(stageColor(stage), 0.2), kInk, 1);
-        TextStyle s = labelStyle(c, 8.5);
+        TextStyle s = labelStyle(c, kLabelMinLatin);
         s.font = Font::Latin;
-        s.outlineWidth = 1.4;
-        textFit(cr, "CLEAR", w / 2 + 6, h / 2, s, w - 20);
+        s.outlineWidth = 1.8;
+        textFit(cr, "CLEAR", w / 2, h / 2, s, w - 6);
     } else {
-        TextStyle s = labelStyle(c, 8.5);
-        s.outlineWidth = 1.3;
+        TextStyle s = labelStyle(c, kLabelMinJp);
+        s.outlineWidth = 1.8;
         s.embolden = 0.3;
-        text(cr, "未クリア", w / 2, h / 2, s);
+        textFit(cr, "未クリア", w / 2, h / 2, s, w - 2);
     }
 }
 
 void drawDetailFrame(cairo_t* cr, double w, double h, int stage, int) {
     const Col c = stageColor(stage);
     panel(cr, 2, 2, w - 4, h - 4, 14, kCream, c, 44);
-    TextStyle st = labelStyle(c, 11);
+    // White on the stage's colour is too faint alone: a heavy outline carries it.
+    TextStyle st = labelStyle(c, kLabelMinLatin);
     st.font = Font::Latin;
-    st.outlineWidth = 1.6;
+    st.outlineWidth = 2.6;
     // Header text stays left of the item panel, which covers the top right.
     text(cr, "STAGE " + std::to_string(stage), 58, 23, st);
     TextStyle name = labelStyle(c, 19);
@@ -867,13 +874,13 @@ void drawDetailFrame(cairo_t* cr, double w, double h, int stage, int) {
             fillVGradOutline(cr, slotMid - 24, slotMid + 24, hex(0xFFFFFF), lighter(c, 0.65),
                              withAlpha(kInk, 0.6), 1.2);
     }
-    TextStyle goal = labelStyle(hex(0xE0A21B), 8.5);
+    TextStyle goal = labelStyle(hex(0xE0A21B), kLabelMinLatin);
     goal.font = Font::Latin;
-    goal.outlineWidth = 1.3;
+    goal.outlineWidth = 1.8;
     text(cr, "GOAL", 23 + 38.5 * 5, slotTop - 9, goal);
     // One line of encouragement; the buttons sit in the bottom 60 points.
-    TextStyle body = inkText(10.5);
-    textFit(cr, "5人の ピッチャーに 勝って トロフィーを ゲット！", 124, h - 76, body, 228);
+    TextStyle body = inkText(kLabelMinJp);
+    textFit(cr, "5人に 勝って トロフィーを ゲット！", 124, h - 72, body, 228);
 }
 
 void paintTrophy(cairo_t* cr, double cx, double bottom, double k, int stage) {
@@ -1008,10 +1015,11 @@ void drawPlayerMarker(cairo_t* cr, double w, double h, int, int) {
     fillOutline(cr, hex(0xFF6A2A), kInk, 1.4);
     roundRect(cr, 4, 8, w - 8, h - 9.5, (h - 9.5) / 2);
     fillVGradOutline(cr, 8, h - 1.5, hex(0xFFA35C), hex(0xF0501C), kInk, 1.5);
-    TextStyle s = labelStyle(hex(0xF0501C), 10.5);
+    // Shown at 0.7 of its size, like the ring.
+    TextStyle s = labelStyle(hex(0xF0501C), kLabelMinLatin / 0.7);
     s.font = Font::Latin;
-    s.outlineWidth = 1.6;
-    text(cr, "YOU", w / 2, 8 + (h - 9.5) / 2, s);
+    s.outlineWidth = 2.4;
+    textFit(cr, "YOU", w / 2, 8 + (h - 9.5) / 2, s, w - 10);
 }
 
 void drawSaveFlag(cairo_t* cr, double w, double h, int, int) {
@@ -1022,10 +1030,10 @@ void drawSaveFlag(cairo_t* cr, double w, double h, int, int) {
     cairo_line_to(cr, 1.5, h - 1.5);
     cairo_close_path(cr);
     fillVGradOutline(cr, 0, h, hex(0x6FE08A), hex(0x2FA65A), kInk, 1.3);
-    TextStyle s = labelStyle(hex(0x2FA65A), 8.5);
+    TextStyle s = labelStyle(hex(0x2FA65A), kLabelMinLatin);
     s.font = Font::Latin;
-    s.outlineWidth = 1.2;
-    text(cr, "SAVE", w / 2 - 2, h / 2, s);
+    s.outlineWidth = 2.3;
+    textFit(cr, "SAVE", w / 2 - 1, h / 2, s, w - 6);
 }
 
 void drawChoiceRing(cairo_t* cr, double w, double h, int, int) {
@@ -1043,12 +1051,13 @@ void drawChoiceRing(cairo_t* cr, double w, double h, int, int) {
     setColor(cr, hex(0xFF4A3A));
     cairo_set_line_width(cr, 2.6);
     cairo_stroke(cr);
-    roundRect(cr, w / 2 - 14, 1.5, 28, 15, 7);
-    fillVGradOutline(cr, 1.5, 16.5, hex(0xFF7A5A), hex(0xD62828), kInk, 1.4);
-    TextStyle s = labelStyle(hex(0xD62828), 9.5);
+    // The screen shows the ring at 0.7 of its size: the tab is drawn to match.
+    roundRect(cr, w / 2 - 24, 0.5, 48, 25, 10);
+    fillVGradOutline(cr, 0.5, 25.5, hex(0xFF7A5A), hex(0xD62828), kInk, 1.4);
+    TextStyle s = labelStyle(hex(0xD62828), kLabelMinLatin / 0.7);
     s.font = Font::LatinItalic;
-    s.outlineWidth = 1.4;
-    text(cr, "VS", w / 2, 9, s);
+    s.outlineWidth = 2.4;
+    text(cr, "VS", w / 2, 13, s);
 }
 
 void drawItemPanel(cairo_t* cr, double w, double h, int, int) {
@@ -1072,8 +1081,8 @@ void drawItemPanel(cairo_t* cr, double w, double h, int, int) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.35);
     }
-    TextStyle s = labelStyle(hex(0x2A3270), 7.5);
-    s.outlineWidth = 1.1;
+    TextStyle s = labelStyle(hex(0x2A3270), kLabelMinJp);
+    s.outlineWidth = 1.8;
     s.embolden = 0.3;
     text(cr, "パワー", w / 2, wells[0] + 27, s);
     text(cr, "スロー", w / 2, wells[1] + 27, s);
@@ -1133,10 +1142,10 @@ void drawItemUse(cairo_t* cr, double w, double h, int, int) {
     cairo_line_to(cr, 1.5, h - 1.5);
     cairo_close_path(cr);
     fillVGradOutline(cr, 0, h, hex(0xFF7A5A), hex(0xD62828), kInk, 1.3);
-    TextStyle s = labelStyle(hex(0xD62828), 9.5);
+    TextStyle s = labelStyle(hex(0xD62828), kLabelMinLatin);
     s.font = Font::Latin;
-    s.outlineWidth = 1.3;
-    text(cr, "ON", w / 2 - 3, h / 2, s);
+    s.outlineWidth = 1.8;
+    textFit(cr, "ON", w / 2 - 3, h / 2, s, w - 12);
 }
 
 void drawSavePopup(cairo_t* cr, double w, double h, int, int) {
@@ -1201,7 +1210,7 @@ void drawCongratulations(cairo_t* cr, double w, double h, int, int) {
     inner.fill = hex(0xFFF27A);
     inner.fillBottom = hex(0xFF8A1F);
     inner.outline = kInk;
-    inner.outlineWidth = 2.6;
+    inner.outlineWidth = 3.4;
     inner.shadow = false;
     textFit(cr, "CONGRATULATIONS!", w / 2, h * 0.32, outer, w - 14);
     textFit(cr, "CONGRATULATIONS!", w / 2, h * 0.32, inner, w - 14);

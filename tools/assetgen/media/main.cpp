@@ -14,6 +14,7 @@
 #include "BitmapFont.h"
 #include "FontPreview.h"
 #include "LevelTables.h"
+#include "Mastering.h"
 #include "Music.h"
 #include "Particle.h"
 #include "Shaders.h"
@@ -101,11 +102,18 @@ bool makeSounds(const std::string& dir) {
     const char* tmp = mkdtemp(tmpl);
     if (!tmp) return false;
     bool ok = true;
-    for (const NamedSound& s : makeSoundEffects()) {
+    std::vector<NamedSound> effects = makeSoundEffects();
+    masterEffects(effects);
+    double batLoudness = 0;
+    for (const NamedSound& s : effects)
+        if (s.fileName == kBatHit) batLoudness = loudestMomentaryOf(s);
+    std::vector<StereoTrack> music = makeMusic();
+    masterMusic(music, batLoudness - 4.0);
+    for (const NamedSound& s : effects) {
         const std::string wav = std::string(tmp) + "/" + s.fileName + ".wav";
         ok = writeWav(wav, s.samples, nullptr) && encodeMp3(wav, dir + "/" + s.fileName, false) && ok;
     }
-    for (const StereoTrack& t : makeMusic()) {
+    for (const StereoTrack& t : music) {
         const std::string wav = std::string(tmp) + "/" + t.fileName + ".wav";
         ok = writeWav(wav, t.left, &t.right) && encodeMp3(wav, dir + "/" + t.fileName, true) && ok;
     }
