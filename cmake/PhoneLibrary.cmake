@@ -6,7 +6,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/StrovelleSources.cmake)
 include(${STROVELLE_ROOT}/android/third_party/ThirdParty.cmake)
 
-# LINK: what stands for the platform's libraries (GLESv2, EGL, android, log).
+# LINK: what stands for the platform's libraries (GLESv2, EGL, android, log,
+# and z, which the pinned libspng inflates with).
 function(strovelle_add_phone_library target)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   set(map ${STROVELLE_ROOT}/bridge/libstrovelle.map)
@@ -22,7 +23,7 @@ function(strovelle_add_phone_library target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   target_link_libraries(${target} PRIVATE strovelle_phone_sqlite strovelle_phone_pugixml strovelle_phone_stb
-                        ${ARG_LINK})
+                        strovelle_phone_spng ${ARG_LINK})
   # Android 15 devices may use 16 KB pages; a library aligned for 4 KB does not load there.
   target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined -Wl,--gc-sections
                       -Wl,-z,max-page-size=16384)

@@ -1,6 +1,7 @@
 # Unpacks the pinned archives (Pinned.cmake) after checking their SHA-256
 # and defines the phone library's third-party targets:
-# strovelle_phone_sqlite, strovelle_phone_pugixml and strovelle_phone_stb.
+# strovelle_phone_sqlite, strovelle_phone_pugixml, strovelle_phone_stb and
+# strovelle_phone_spng.
 set(STROVELLE_THIRD_PARTY_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(STROVELLE_THIRD_PARTY_OUT ${CMAKE_BINARY_DIR}/third_party)
 
@@ -44,3 +45,12 @@ target_compile_options(strovelle_phone_pugixml PRIVATE -w)
 
 add_library(strovelle_phone_stb INTERFACE)
 target_include_directories(strovelle_phone_stb SYSTEM INTERFACE ${STROVELLE_PINNED_STB_DIR})
+
+# The pinned spng.h is a SYSTEM include of the phone library, searched before
+# the build machine's own /usr/include, so a desktop's libspng-dev is never
+# what the phone compiles against. zlib is the platform's: the caller links it
+# (libz of the NDK, Debian's zlib in the desktop check). No defines: the
+# desktop's libspng is built with none that change its header or behaviour.
+add_library(strovelle_phone_spng STATIC ${STROVELLE_PINNED_SPNG_DIR}/spng/spng.c)
+target_include_directories(strovelle_phone_spng SYSTEM PUBLIC ${STROVELLE_PINNED_SPNG_DIR}/spng)
+target_compile_options(strovelle_phone_spng PRIVATE -w)

@@ -137,11 +137,11 @@ TEST(ShippedLibrary, NeedsNoJvmLibrary) {
 #ifdef STROVELLE_PHONE_LIBRARY
 TEST(ShippedLibrary, NeedsOnlyWhatAPhoneHas) {
     // The phone has the NDK's system libraries and nothing of the desktop's:
-    // SDL, libzip, SQLite and pugixml must all be inside or not used.
+    // SDL, libzip, SQLite, pugixml and libspng must all be inside or not used.
     const std::string dynamic = run("readelf -d '" STROVELLE_SHIPPED_LIBRARY "'");
     ASSERT_NE(dynamic.find("liblog"), std::string::npos) << dynamic;
     ASSERT_NE(dynamic.find("libandroid"), std::string::npos) << dynamic;
-    for (const char* desktopOnly : {"SDL", "libzip", "sqlite", "pugixml", "libjvm", "libstb"})
+    for (const char* desktopOnly : {"SDL", "libzip", "sqlite", "pugixml", "libspng", "libjvm", "libstb"})
         EXPECT_EQ(dynamic.find(desktopOnly), std::string::npos) << desktopOnly << " in\n" << dynamic;
 }
 
