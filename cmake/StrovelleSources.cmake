@@ -29,6 +29,7 @@ set(STROVELLE_ENGINE_SOURCES
   ${STROVELLE_ROOT}/engine/actions/Tint.cpp
   ${STROVELLE_ROOT}/engine/actions/Visibility.cpp
   ${STROVELLE_ROOT}/engine/audio/AudioEngine.cpp
+  ${STROVELLE_ROOT}/engine/audio/MasterLimiter.cpp
   ${STROVELLE_ROOT}/engine/audio/NullAudioBackend.cpp
   ${STROVELLE_ROOT}/engine/base/HeapRelease.cpp
   ${STROVELLE_ROOT}/engine/base/Log.cpp
@@ -121,6 +122,9 @@ set(STROVELLE_HARNESS_SOURCES
 set(STROVELLE_GAME_SOURCES
   ${STROVELLE_ROOT}/Classes/AppDelegate.cpp
   ${STROVELLE_ROOT}/Classes/BallSprite.cpp
+  ${STROVELLE_ROOT}/Classes/BallTrack.cpp
+  ${STROVELLE_ROOT}/Classes/CalibrationLayer.cpp
+  ${STROVELLE_ROOT}/Classes/DialogStyle.cpp
   ${STROVELLE_ROOT}/Classes/ClearLayer.cpp
   ${STROVELLE_ROOT}/Classes/DataHelper.cpp
   ${STROVELLE_ROOT}/Classes/EnemySprite.cpp
@@ -131,13 +135,16 @@ set(STROVELLE_GAME_SOURCES
   ${STROVELLE_ROOT}/Classes/GameSprite.cpp
   ${STROVELLE_ROOT}/Classes/HelpLayer.cpp
   ${STROVELLE_ROOT}/Classes/InputLayer.cpp
+  ${STROVELLE_ROOT}/Classes/LatencyOffset.cpp
   ${STROVELLE_ROOT}/Classes/LevelModel.cpp
   ${STROVELLE_ROOT}/Classes/ModalLayer.cpp
   ${STROVELLE_ROOT}/Classes/OutfieldSprite.cpp
   ${STROVELLE_ROOT}/Classes/PauseLayer.cpp
   ${STROVELLE_ROOT}/Classes/PitchPath.cpp
+  ${STROVELLE_ROOT}/Classes/PlayRecords.cpp
   ${STROVELLE_ROOT}/Classes/PlayerSprite.cpp
   ${STROVELLE_ROOT}/Classes/PrivateUserDefault.cpp
+  ${STROVELLE_ROOT}/Classes/RecordBoard.cpp
   ${STROVELLE_ROOT}/Classes/SelectItemLayer.cpp
   ${STROVELLE_ROOT}/Classes/SelectLayer.cpp
   ${STROVELLE_ROOT}/Classes/SelectTutLayer.cpp
@@ -163,6 +170,7 @@ set(STROVELLE_AUTOPLAY_SOURCES
   ${STROVELLE_ROOT}/Classes/Autoplay/GameSingletons.cpp
   ${STROVELLE_ROOT}/Classes/Autoplay/HeadlessGame.cpp
   ${STROVELLE_ROOT}/Classes/Autoplay/MatchBot.cpp
+  ${STROVELLE_ROOT}/Classes/Autoplay/PersonModel.cpp
   ${STROVELLE_ROOT}/Classes/Autoplay/PlayerModel.cpp
   ${STROVELLE_ROOT}/Classes/Autoplay/ScreenBot.cpp
   ${STROVELLE_ROOT}/Classes/Autoplay/ScreenPlayer.cpp

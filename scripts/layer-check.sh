@@ -86,7 +86,7 @@ while IFS= read -r f; do
 done < <(git ls-files 'engine/*.cpp' 'Classes/*.cpp' 'bridge/*.cpp' 'bridge/*.c' 'android/native/*.cpp')
 
 if [ "$failures" -ne 0 ]; then
-  echo "layer-check: $failures wrong-way include(s)" >&2
+  echo "layer-check: $failures problem(s)" >&2
   exit 1
 fi
 echo "layer-check: every include points the right way"
