@@ -58,6 +58,7 @@ TEST(MixCapture, AScriptedSessionNeverReachesFullScaleAndStaysCentred) {
                                     {"SDL_DISKAUDIOFILE", capture.string()}},
                                    dir,
                                    std::chrono::seconds(240),
+                                   {},
                                    {}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.err.find("Mix_OpenAudio"), std::string::npos) << "the disk driver did not open:\n" << r.err;
