@@ -1094,7 +1094,7 @@ void drawRecordBoard(cairo_t* cr, double w, double h, int, int) {
     // places them: keep the two in step).
     const Col gold = hex(0xE0A21B);
     panel(cr, 2, 2, w - 4, h - 4, 12, kCream, gold, 26);
-    TextStyle head = labelStyle(gold, 13);
+    TextStyle head = labelStyle(gold, kLabelMinJp);
     text(cr, "きろく", w / 2, 15, head);
     auto well = [&](double x, double y, double ww, double wh) {
         roundRect(cr, x, y, ww, wh, 6);
@@ -1113,10 +1113,10 @@ void drawRecordBoard(cairo_t* cr, double w, double h, int, int) {
     for (int i = 0; i < 3; ++i) {
         const double x = 14 + i * (ww + 8);
         well(x, 68, ww, h - 76);
-        TextStyle small = labelStyle(hex(0x2A3270), 8.5);
-        small.outlineWidth = 1.1;
+        TextStyle small = labelStyle(hex(0x2A3270), kLabelMinJp);
+        small.outlineWidth = 1.4;
         small.embolden = 0.3;
-        textFit(cr, names[i], x + ww / 2, 78, small, ww - 8);
+        textFit(cr, names[i], x + ww / 2, 80, small, ww - 8);
     }
 }
 
