@@ -88,7 +88,7 @@ TEST(MixCapture, AScriptedSessionNeverReachesFullScaleAndStaysCentred) {
 
     // An offset in any one second of it, not only over the whole: music with
     // one steps the speaker where it starts and stops.
-    const size_t second = 2 * kRate;
+    const size_t second = size_t{2} * kRate;
     double worst = 0;
     for (size_t at = 0; at + second <= mix.samples.size(); at += second) {
         double s = 0;

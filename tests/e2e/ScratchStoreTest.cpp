@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(STROVELLE_TEST_BINARY_DIR) / "scratch_store_runs" / name;
+    fs::path dir = fs::path(STROVELLE_TEST_BINARY_DIR) / "scratch_store_runs" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -118,7 +118,7 @@ TEST_F(LocaleNumbersTest, LogLinesKeepTheDecimalPointOnEveryThread) {
     std::vector<std::string> platformLines;
     engine::setLogToStderr(true);
     engine::setLogOutput(
-        [&](engine::LogPriority, const char*, const char* text) { platformLines.push_back(text); });
+        [&](engine::LogPriority, const char*, const char* text) { platformLines.emplace_back(text); });
     logLines.clear();
     engine::log("timer %f, speed %.2f, rate %g, tiny %e", 58.8, 1.25, 0.5, 0.001);
     // A loader thread logs through the same path.

@@ -32,7 +32,7 @@ Bytes indexRows() {
 
 uint32_t expectedPixel(int x, int y) {
     const int index = (x + y) % 4;
-    const uint8_t* rgb = kPalette + index * 3;
+    const uint8_t* rgb = kPalette + static_cast<ptrdiff_t>(index) * 3;
     const uint32_t alpha = index == 1 ? 128 : 255;  // from tRNS
     return (uint32_t(rgb[0]) << 24) | (uint32_t(rgb[1]) << 16) | (uint32_t(rgb[2]) << 8) | alpha;
 }

@@ -143,7 +143,7 @@ TEST_F(UserDefaultForeignFileTest, ASideFileFromAnotherDatabaseIsKeptAsideUnappl
          [](const std::string& s) { return foreignUnnamedWal(s + "/legacy.sqlite"); }, "-wal", true},
         {"a WAL index without its WAL", progress,
          [](const std::string& s) {
-             const std::string shm = s + "/planted-shm";
+             std::string shm = s + "/planted-shm";
              std::ofstream(shm, std::ios::binary) << std::string(32768, '\x5a');
              return shm;
          },

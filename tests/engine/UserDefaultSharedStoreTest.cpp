@@ -224,7 +224,7 @@ public:
     explicit NoHome(const std::string& tempFolder) {
         for (const char* name : {"HOME", "XDG_DATA_HOME", "TMPDIR"}) {
             const char* value = std::getenv(name);
-            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
         }
         ::unsetenv("HOME");
         ::unsetenv("XDG_DATA_HOME");

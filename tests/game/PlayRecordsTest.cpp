@@ -53,16 +53,15 @@ TEST_F(PlayRecordsTest, ValuesStoredOutOfRangeReadAsTheNearestInRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " stored as " << c.stored);
-        engine::UserDefault::getInstance()->setIntegerForKey(PrivateUserDefault::getKeyName(c.key).c_str(),
-                                                             c.stored);
+        engine::UserDefault::getInstance()->setIntegerForKey(PrivateUserDefault::getKeyName(c.key), c.stored);
         env.relaunch();
         EXPECT_EQ(c.read(), c.shown);
     }
     // Counting on from a clamped total stays at the top; a damaged best is beaten by a real hit.
     PlayRecords::addMatchWon();
     EXPECT_EQ(PlayRecords::getMatchesWon(), PlayRecords::kMaxTotal);
-    engine::UserDefault::getInstance()->setIntegerForKey(
-        PrivateUserDefault::getKeyName("BestDistance_2").c_str(), -50);
+    engine::UserDefault::getInstance()->setIntegerForKey(PrivateUserDefault::getKeyName("BestDistance_2"),
+                                                         -50);
     EXPECT_TRUE(PlayRecords::recordDistance(2, 30));
     EXPECT_EQ(PlayRecords::getBestDistance(2), 30);
     // Stages that do not exist have no record and take none.

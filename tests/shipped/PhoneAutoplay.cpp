@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -191,7 +192,7 @@ JNIEXPORT jboolean JNICALL Java_strovelle_phonehost_StageAutoplay_nativeTakeTap(
     const jfloat xy[2] = {tap.x, tap.y};
     env->SetFloatArrayRegion(point, 0, 2, xy);
     // Whole ms; 0 says the tap has no time of its own.
-    const jlong stamp = when > 0 ? jlong(when + 0.5) : 0;
+    const jlong stamp = when > 0 ? jlong(std::llround(when)) : 0;
     env->SetLongArrayRegion(timeMs, 0, 1, &stamp);
     return JNI_TRUE;
 }
