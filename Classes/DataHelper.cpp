@@ -81,7 +81,7 @@ bool readRootArray(const char* file, const char* table, ValueVector& out) {
     auto* files = engine::FileUtils::getInstance();
     std::string path = files->fullPathForFilename(file);
     if (path.empty()) {
-        engine::log("%s: data file not found; %s refused", file, table);
+        engine::logError("%s: data file not found; %s refused", file, table);
         return false;
     }
     // Parsed here rather than through getValueVectorFromFile, so that a file
@@ -90,7 +90,7 @@ bool readRootArray(const char* file, const char* table, ValueVector& out) {
     Value root;
     if (!engine::PlistReader::parse(bytes.data(), bytes.size(), file, root)) return false;
     if (root.getType() != Value::Type::Vector) {
-        engine::log("%s: root is not an array; %s refused", file, table);
+        engine::logError("%s: root is not an array; %s refused", file, table);
         return false;
     }
     out = std::move(root.asValueVector());
@@ -125,8 +125,8 @@ int DataHelper::storedIntInRange(const std::string& key, int low, int high) {
     const int stored = store()->getIntegerForKey(key, low);
     const int sound = std::clamp(stored, low, high);
     if (sound != stored) {
-        engine::log("DataHelper: stored %s was %d, out of %d..%d; %d kept", key.c_str(), stored, low, high,
-                    sound);
+        engine::logWarning("DataHelper: stored %s was %d, out of %d..%d; %d kept", key.c_str(), stored, low,
+                           high, sound);
         store()->setIntegerForKey(key, sound);
     }
     return sound;
@@ -144,7 +144,7 @@ void DataHelper::sanitizeStoredProgress() {
         storedIntInRange(PrivateUserDefault::getKeyName(name), 0, PrivateUserDefault::kMaxGems);
     const float timer = store()->getFloatForKey(GameKeys::kTotalTimer, 0.0f);
     if (!(timer >= 0.0f && timer <= 1.0e7f)) {
-        engine::log("DataHelper: stored %s was %f; 0 kept", GameKeys::kTotalTimer, timer);
+        engine::logWarning("DataHelper: stored %s was %f; 0 kept", GameKeys::kTotalTimer, timer);
         store()->setFloatForKey(GameKeys::kTotalTimer, 0.0f);
     }
 }
@@ -155,7 +155,7 @@ void DataHelper::parsingDataToStageModel() {
     std::vector<StageModel> stages;
     for (size_t i = 0; i < root.size(); ++i) {
         if (root[i].getType() != Value::Type::Map) {
-            engine::log("%s: element %zu is not a dictionary; stage table refused", kStageFile, i);
+            engine::logError("%s: element %zu is not a dictionary; stage table refused", kStageFile, i);
             return;
         }
         const ValueMap& map = root[i].asValueMap();
@@ -163,7 +163,8 @@ void DataHelper::parsingDataToStageModel() {
                             intOf(map, "enemy3"), intOf(map, "enemy4"), intOf(map, "enemy5"));
     }
     if (stages.size() < static_cast<size_t>(kStageCount)) {
-        engine::log("%s: %zu stages, %d needed; stage table refused", kStageFile, stages.size(), kStageCount);
+        engine::logError("%s: %zu stages, %d needed; stage table refused", kStageFile, stages.size(),
+                         kStageCount);
         return;
     }
     stageModels_.insert(stageModels_.end(), stages.begin(), stages.end());
@@ -173,12 +174,12 @@ void DataHelper::parsingDataToLevelModel() {
     ValueVector root;
     if (!readRootArray(kLevelsFile, "level table", root)) return;
     if (root.size() < static_cast<size_t>(kLevelCount) + 1) {
-        engine::log("%s: %zu elements, %d needed; level table refused", kLevelsFile, root.size(),
-                    kLevelCount + 1);
+        engine::logError("%s: %zu elements, %d needed; level table refused", kLevelsFile, root.size(),
+                         kLevelCount + 1);
         return;
     }
     if (root[0].getType() != Value::Type::Map) {
-        engine::log("%s: element 0 (speed table) is not a dictionary; level table refused", kLevelsFile);
+        engine::logError("%s: element 0 (speed table) is not a dictionary; level table refused", kLevelsFile);
         return;
     }
     std::vector<float> speeds;
@@ -187,7 +188,7 @@ void DataHelper::parsingDataToLevelModel() {
     std::vector<LevelModel> levels;
     for (size_t k = 1; k < root.size(); ++k) {
         if (root[k].getType() != Value::Type::Map) {
-            engine::log("%s: element %zu is not a dictionary; level table refused", kLevelsFile, k);
+            engine::logError("%s: element %zu is not a dictionary; level table refused", kLevelsFile, k);
             return;
         }
         const ValueMap& map = root[k].asValueMap();
@@ -195,8 +196,8 @@ void DataHelper::parsingDataToLevelModel() {
         const ValueMap* paths = subDictionary(map, "pathRate");
         const ValueMap* speedRates = subDictionary(map, "speeds");
         if (!markers || !paths || !speedRates) {
-            engine::log("%s: element %zu lacks markerIdRate, pathRate or speeds; level table refused",
-                        kLevelsFile, k);
+            engine::logError("%s: element %zu lacks markerIdRate, pathRate or speeds; level table refused",
+                             kLevelsFile, k);
             return;
         }
         std::vector<int> markerWeights, pathWeights, speedWeights;
@@ -214,8 +215,8 @@ void DataHelper::parsingDataToLevelModel() {
         for (const auto& group : groups) {
             std::string why;
             if (!readWeights(*group.map, group.keys, *group.out, why)) {
-                engine::log("%s: element %zu %s: %s; level table refused", kLevelsFile, k, group.name,
-                            why.c_str());
+                engine::logError("%s: element %zu %s: %s; level table refused", kLevelsFile, k, group.name,
+                                 why.c_str());
                 return;
             }
         }
@@ -234,7 +235,7 @@ bool DataHelper::isDataValid() const {
 
 StageModel DataHelper::getStageModelAt(int stage) const {
     if (stage < 0 || static_cast<size_t>(stage) >= stageModels_.size()) {
-        engine::log("DataHelper: no stage record %d (table holds %zu)", stage, stageModels_.size());
+        engine::logWarning("DataHelper: no stage record %d (table holds %zu)", stage, stageModels_.size());
         return StageModel();
     }
     return stageModels_[stage];
@@ -242,7 +243,7 @@ StageModel DataHelper::getStageModelAt(int stage) const {
 
 LevelModel DataHelper::getLevelModelAt(int position) const {
     if (position < 0 || static_cast<size_t>(position) >= levelModels_.size()) {
-        engine::log("DataHelper: no level record %d (table holds %zu)", position, levelModels_.size());
+        engine::logWarning("DataHelper: no level record %d (table holds %zu)", position, levelModels_.size());
         return LevelModel();
     }
     return levelModels_[position];

@@ -66,7 +66,8 @@ int choosePathType(const LevelModel& level, float& speedBall, const std::vector<
                 break;
         }
     } else {
-        engine::log("choosePathType: speed table has %zu entries, flight time left as is", speeds.size());
+        engine::logWarning("choosePathType: speed table has %zu entries, flight time left as is",
+                           speeds.size());
     }
 
     if (slowItem && !speeds.empty()) speedBall = speeds[0];

@@ -54,7 +54,7 @@ bool strovelleAppInit() {
         factory = e.factory;
     }
     if (!factory) {
-        engine::logWithTag("main", "no application factory registered");
+        engine::logAt(engine::LogPriority::Error, "main", "no application factory registered");
         return false;
     }
     // Built outside the lock: the application's constructor may use the bridge.

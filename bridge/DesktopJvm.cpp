@@ -99,13 +99,13 @@ bool startDesktopJvm(const std::string& classPath, bool checkJni) {
     auto getCreated = findJvmSymbol<GetCreatedJavaVMs>("JNI_GetCreatedJavaVMs");
     auto create = findJvmSymbol<CreateJavaVM>("JNI_CreateJavaVM");
     if (!getCreated || !create) {
-        engine::logWithTag(kTag, "no libjvm found; running without a Java host");
+        engine::logAt(engine::LogPriority::Warning, kTag, "no libjvm found; running without a Java host");
         return false;
     }
     JavaVM* existing = nullptr;
     jsize count = 0;
     if (getCreated(&existing, 1, &count) == JNI_OK && count > 0) {
-        engine::logWithTag(kTag, "a JVM is already running in this process");
+        engine::logAt(engine::LogPriority::Error, kTag, "a JVM is already running in this process");
         return false;
     }
 
@@ -130,14 +130,15 @@ bool startDesktopJvm(const std::string& classPath, bool checkJni) {
     void* env = nullptr;
     const jint status = create(&vm, &env, &args);
     if (status != JNI_OK) {
-        engine::logWithTag(kTag, "JNI_CreateJavaVM failed: %d", static_cast<int>(status));
+        engine::logAt(engine::LogPriority::Error, kTag, "JNI_CreateJavaVM failed: %d",
+                      static_cast<int>(status));
         return false;
     }
     JniHelper::setJavaVM(vm);
 
     const std::string path = libraryPath();
     if (path.empty() || !loadLibraryFromJava(static_cast<JNIEnv*>(env), path)) {
-        engine::logWithTag(kTag, "the JVM could not load %s", path.c_str());
+        engine::logAt(engine::LogPriority::Error, kTag, "the JVM could not load %s", path.c_str());
         return false;
     }
     engine::logWithTag(kTag, "JVM started with class path %s", classPath.c_str());

@@ -25,7 +25,8 @@ void dispatch(const std::string& eventName, std::optional<bool> flag) {
 
 engine::Scene* runningScene(const std::string& eventName) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) engine::logWithTag(kTag, "no running scene, %s dropped", eventName.c_str());
+    if (!scene)
+        engine::logAt(engine::LogPriority::Warning, kTag, "no running scene, %s dropped", eventName.c_str());
     return scene;
 }
 }  // namespace

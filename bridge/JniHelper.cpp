@@ -68,14 +68,14 @@ JNIEnv* JniHelper::getEnv() {
     const jint status = vm->GetEnv(&env, JNI_VERSION_1_6);
     if (status == JNI_OK) return static_cast<JNIEnv*>(env);
     if (status != JNI_EDETACHED) {
-        engine::logWithTag(kTag, "GetEnv failed: %d", static_cast<int>(status));
+        engine::logAt(engine::LogPriority::Error, kTag, "GetEnv failed: %d", static_cast<int>(status));
         return nullptr;
     }
     // Daemon, so a forgotten native thread never keeps the JVM from exiting.
     JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("strovelle-native"), nullptr};
     EnvSlot attached;
     if (vm->AttachCurrentThreadAsDaemon(attached, &args) != JNI_OK) {
-        engine::logWithTag(kTag, "could not attach thread to the JVM");
+        engine::logAt(engine::LogPriority::Error, kTag, "could not attach thread to the JVM");
         return nullptr;
     }
     attachment.vm = vm;
@@ -127,7 +127,9 @@ bool JniHelper::clearException(JNIEnv* env, const char* context) {
     if (!env->ExceptionCheck()) return false;
     jthrowable thrown = env->ExceptionOccurred();
     env->ExceptionClear();
-    if (context) engine::logWithTag(kTag, "%s threw %s", context, describe(env, thrown).c_str());
+    if (context)
+        engine::logAt(engine::LogPriority::Error, kTag, "%s threw %s", context,
+                      describe(env, thrown).c_str());
     env->DeleteLocalRef(thrown);
     return true;
 }

@@ -90,7 +90,7 @@ BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int matc
     LatencyOffset::setMs(player.person ? player.person->gameOffsetMs : LatencyOffset::kDefaultMs);
     engine::RefPtr<GameScene> scene = openMatch(game, match, seed);
     if (!scene) {
-        engine::log("balance: the match scene for %s was not built", matchName(match).c_str());
+        engine::logError("balance: the match scene for %s was not built", matchName(match).c_str());
         return result;
     }
     engine::Harness& harness = game.harness();
@@ -124,8 +124,8 @@ BalanceReport::TrialResult BalanceReport::playTrial(HeadlessGame& game, int matc
     result.pitches = bot.pitches();
     result.frames = bot.framesPlayed();
     if (!result.finished)
-        engine::log("balance: %s with %s was not decided in %d frames", matchName(match).c_str(),
-                    player.name.c_str(), kFrameLimit);
+        engine::logWarning("balance: %s with %s was not decided in %d frames", matchName(match).c_str(),
+                           player.name.c_str(), kFrameLimit);
     return result;
 }
 
@@ -142,7 +142,7 @@ bool BalanceReport::runCells(const std::vector<size_t>& cells, int worker, int o
         HeadlessGame game({options_.resourcesDir, store.string(), scratch.string()});
         // Trials run apart from the game's own log, which would drown the progress lines.
         if (!game.launch()) {
-            engine::log("balance: the game did not launch");
+            engine::logError("balance: the game did not launch");
             ok = false;
         }
         const size_t playerCount = options_.players.size();
@@ -567,7 +567,7 @@ bool BalanceReport::writeFiles(const std::string& dir) const {
     const bool csvWritten = files->writeStringToFile(csv(), (fs::path(dir) / "balance.csv").string());
     const bool svgWritten = files->writeStringToFile(svg(), (fs::path(dir) / "balance.svg").string());
     if (!csvWritten || !svgWritten) {
-        engine::log("balance: cannot write the report into %s", dir.c_str());
+        engine::logError("balance: cannot write the report into %s", dir.c_str());
         return false;
     }
     return true;

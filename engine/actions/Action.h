@@ -55,7 +55,7 @@ public:
     void setDuration(float duration) { duration_ = duration; }
     // A fresh action that undoes this one; null (and a log line) when there is none.
     virtual RefPtr<FiniteTimeAction> reverse() const {
-        log("reverse: this action has no reverse");
+        logWarning("reverse: this action has no reverse");
         return nullptr;
     }
 

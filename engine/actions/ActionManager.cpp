@@ -50,7 +50,7 @@ void ActionManager::compactOrderIfSparse() {
 
 void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
     if (!action || !target) {
-        log("ActionManager::addAction: null %s", action ? "target" : "action");
+        logWarning("ActionManager::addAction: null %s", action ? "target" : "action");
         return;
     }
     Element* element = findElement(target);

@@ -19,7 +19,7 @@ void AnimationCache::addAnimation(RefPtr<Animation> animation, const std::string
 Animation* AnimationCache::getAnimation(const std::string& name) const {
     auto it = animations_.find(name);
     if (it == animations_.end()) {
-        log("AnimationCache: no animation named %s", name.c_str());
+        logWarning("AnimationCache: no animation named %s", name.c_str());
         return nullptr;
     }
     return it->second.get();

@@ -14,7 +14,7 @@ RefPtr<JumpBy> JumpBy::create(float duration, const Vec2& delta, float height, i
 
 bool JumpBy::init(float duration, const Vec2& delta, float height, int jumps) {
     if (jumps < 1) {
-        log("JumpBy: %d jumps, need at least one", jumps);
+        logWarning("JumpBy: %d jumps, need at least one", jumps);
         return false;
     }
     delta_ = delta;

@@ -13,7 +13,7 @@ RefPtr<Repeat> Repeat::create(RefPtr<FiniteTimeAction> action, unsigned times) {
 
 bool Repeat::init(RefPtr<FiniteTimeAction> action, unsigned times) {
     if (!action) {
-        log("Repeat: no action to repeat");
+        logWarning("Repeat: no action to repeat");
         return false;
     }
     inner_ = action;
@@ -90,7 +90,7 @@ RefPtr<RepeatForever> RepeatForever::create(RefPtr<FiniteTimeAction> action) {
 
 bool RepeatForever::init(RefPtr<FiniteTimeAction> action) {
     if (!action) {
-        log("RepeatForever: no action to repeat");
+        logWarning("RepeatForever: no action to repeat");
         return false;
     }
     inner_ = action;

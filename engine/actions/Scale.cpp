@@ -52,7 +52,7 @@ RefPtr<Action> ScaleBy::clone() const { return create(duration_, factorX_, facto
 
 RefPtr<FiniteTimeAction> ScaleBy::reverse() const {
     if (factorX_ == 0 || factorY_ == 0) {
-        log("ScaleBy: a factor of 0 cannot be reversed");
+        logWarning("ScaleBy: a factor of 0 cannot be reversed");
         return nullptr;
     }
     return create(duration_, 1 / factorX_, 1 / factorY_);

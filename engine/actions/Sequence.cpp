@@ -24,7 +24,7 @@ bool Sequence::init(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
     double end = 0;
     for (size_t i = 0; i < actions.size(); ++i) {
         if (!actions[i]) {
-            log("Sequence: action %zu of %zu is null", i, actions.size());
+            logWarning("Sequence: action %zu of %zu is null", i, actions.size());
             return false;
         }
         end += std::max(0.0f, actions[i]->getDuration());

@@ -25,7 +25,7 @@ bool Spawn::init(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
     double longest = 0;
     for (size_t i = 0; i < actions.size(); ++i) {
         if (!actions[i]) {
-            log("Spawn: action %zu of %zu is null", i, actions.size());
+            logWarning("Spawn: action %zu of %zu is null", i, actions.size());
             return false;
         }
         longest = std::max<double>(longest, actions[i]->getDuration());

@@ -43,7 +43,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend_) return;
     std::string why;
     if (!backend_->open(why)) {
-        log("AudioEngine: no audio device, sound is off (%s)", why.c_str());
+        logWarning("AudioEngine: no audio device, sound is off (%s)", why.c_str());
         backend_->close();
         return;
     }

@@ -77,8 +77,8 @@ bool SdlMixerAudioBackend::open(std::string& why) {
         limiter_ = std::make_unique<MasterLimiter>(frequency, channels);
         Mix_SetPostMix(&SdlMixerAudioBackend::limitMix, this);
     } else {
-        log("AudioEngine: the mixer runs in format 0x%x, not float; no limiter",
-            static_cast<unsigned>(format));
+        logWarning("AudioEngine: the mixer runs in format 0x%x, not float; no limiter",
+                   static_cast<unsigned>(format));
     }
     Mix_AllocateChannels(kChannelCount);
     channels_.assign(kChannelCount, ChannelState{});
@@ -126,7 +126,7 @@ Mix_Music* SdlMixerAudioBackend::music(const std::string& path) {
     if (!m) {
         failedMusic_.insert(path);
         // A file that cannot be read has been named by the file layer.
-        if (stream) log("AudioEngine: cannot load music %s: %s", path.c_str(), Mix_GetError());
+        if (stream) logError("AudioEngine: cannot load music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     musics_[path] = m;
@@ -137,7 +137,7 @@ Mix_Chunk* SdlMixerAudioBackend::decodeChunk(const std::string& path) {
     SDL_RWops* stream = ResourceStream::open(path);
     Mix_Chunk* c = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     // A file that cannot be read has been named by the file layer.
-    if (!c && stream) log("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
+    if (!c && stream) logError("AudioEngine: cannot load effect %s: %s", path.c_str(), Mix_GetError());
     return c;
 }
 
@@ -235,7 +235,7 @@ bool SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {
     if (fading) Mix_HaltMusic();
     freeRetired();
     if ((fading ? Mix_FadeInMusic(m, loop ? -1 : 1, kMusicFadeMs) : Mix_PlayMusic(m, loop ? -1 : 1)) != 0) {
-        log("AudioEngine: cannot play music %s: %s", path.c_str(), Mix_GetError());
+        logError("AudioEngine: cannot play music %s: %s", path.c_str(), Mix_GetError());
         return false;
     }
     currentMusic_ = path;
@@ -300,7 +300,7 @@ bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool
     const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(channels_.size())) {
         if (channel >= 0) Mix_HaltChannel(channel);
-        log("AudioEngine: no free channel for %s: %s", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: no free channel for %s: %s", path.c_str(), Mix_GetError());
         return false;
     }
     ChannelState& state = channels_[channel];

@@ -61,6 +61,20 @@ void logDebug(const char* fmt, ...) {
     va_end(args);
 }
 
+void logWarning(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(LogPriority::Warning, nullptr, fmt, args);
+    va_end(args);
+}
+
+void logError(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(LogPriority::Error, nullptr, fmt, args);
+    va_end(args);
+}
+
 void logWithTag(const char* tag, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);

@@ -14,6 +14,11 @@ void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Debug, untagged: lines written often (every touch), kept out of the
 // platform output unless it is asked for them.
 void logDebug(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Warning, untagged: a refused input or a fallback taken; the game goes on.
+void logWarning(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Error, untagged: something failed (a missing or damaged file, a write
+// refused, a GL or host call that failed).
+void logError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Info, tagged.
 void logWithTag(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // Any priority; tag may be null.

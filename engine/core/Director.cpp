@@ -67,7 +67,7 @@ void Director::setOpenGLView(std::unique_ptr<GLView> view) { glView_ = std::move
 
 void Director::setContentScaleFactor(float scale) {
     if (scale <= 0) {
-        log("Director: content scale factor must be positive, got %f", scale);
+        logWarning("Director: content scale factor must be positive, got %f", scale);
         return;
     }
     contentScaleFactor_ = scale;
@@ -83,11 +83,11 @@ Vec2 Director::getVisibleOrigin() const { return glView_ ? glView_->getVisibleOr
 
 void Director::runWithScene(RefPtr<Scene> scene) {
     if (!scene) {
-        log("Director::runWithScene: null scene");
+        logWarning("Director::runWithScene: null scene");
         return;
     }
     if (runningScene_ || nextScene_) {
-        log("Director::runWithScene: a scene is already running; replacing it");
+        logWarning("Director::runWithScene: a scene is already running; replacing it");
         replaceScene(scene);
         return;
     }
@@ -98,7 +98,7 @@ void Director::runWithScene(RefPtr<Scene> scene) {
 
 void Director::replaceScene(RefPtr<Scene> scene) {
     if (!scene) {
-        log("Director::replaceScene: null scene");
+        logWarning("Director::replaceScene: null scene");
         return;
     }
     if (!runningScene_ && !nextScene_) {

@@ -62,15 +62,15 @@ void Node::addChild(RefPtr<Node> child, int localZOrder) {
 
 void Node::addChild(RefPtr<Node> child, int localZOrder, int tag) {
     if (!child) {
-        log("Node::addChild: null child");
+        logWarning("Node::addChild: null child");
         return;
     }
     if (child->parent_) {
-        log("Node::addChild: child already has a parent");
+        logWarning("Node::addChild: child already has a parent");
         return;
     }
     if (child == this) {
-        log("Node::addChild: a node cannot be its own child");
+        logWarning("Node::addChild: a node cannot be its own child");
         return;
     }
     child->parent_ = this;
@@ -164,7 +164,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) {
         removeChild(child, cleanup);
     } else {
-        log("Node::removeChildByTag: no child with tag %d", tag);
+        logWarning("Node::removeChildByTag: no child with tag %d", tag);
     }
 }
 
@@ -372,7 +372,7 @@ void Node::cleanup() {
 
 Action* Node::runAction(RefPtr<Action> action) {
     if (!action) {
-        log("Node::runAction: null action");
+        logWarning("Node::runAction: null action");
         return nullptr;
     }
     if (ActionManager* am = actionManager()) am->addAction(action, this, isPaused());
@@ -428,7 +428,7 @@ void Node::schedule(const ScheduleCallback& callback, float interval, const std:
 void Node::schedule(const ScheduleCallback& callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
     if (!callback) {
-        log("Node::schedule: empty call-back for key %s", key.c_str());
+        logWarning("Node::schedule: empty call-back for key %s", key.c_str());
         return;
     }
     if (Scheduler* s = scheduler()) s->schedule(callback, this, interval, repeat, delay, isPaused(), key);

@@ -20,7 +20,7 @@ TransitionScene::~TransitionScene() = default;
 
 bool TransitionScene::initWithDuration(float duration, RefPtr<Scene> scene) {
     if (!scene) {
-        log("TransitionScene: no incoming scene");
+        logWarning("TransitionScene: no incoming scene");
         return false;
     }
     if (!Scene::init()) return false;
@@ -29,7 +29,7 @@ bool TransitionScene::initWithDuration(float duration, RefPtr<Scene> scene) {
     outScene_ = retained(Director::getInstance()->getRunningScene());
     if (!outScene_) outScene_ = Scene::create();
     if (inScene_ == outScene_) {
-        log("TransitionScene: incoming and outgoing scene are the same");
+        logWarning("TransitionScene: incoming and outgoing scene are the same");
         return false;
     }
     return true;

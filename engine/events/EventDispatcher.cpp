@@ -46,15 +46,15 @@ EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 bool EventDispatcher::addListener(RefPtr<EventListener> listener) {
     if (!listener) {
-        log("EventDispatcher: null listener");
+        logWarning("EventDispatcher: null listener");
         return false;
     }
     if (listener->registered_) {
-        log("EventDispatcher: listener already registered");
+        logWarning("EventDispatcher: listener already registered");
         return false;
     }
     if (!listener->checkAvailable()) {
-        log("EventDispatcher: listener has no call-back");
+        logWarning("EventDispatcher: listener has no call-back");
         return false;
     }
     listener->registered_ = true;
@@ -65,7 +65,7 @@ bool EventDispatcher::addListener(RefPtr<EventListener> listener) {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(RefPtr<EventListener> listener, Node* node) {
     if (!node) {
-        log("EventDispatcher: scene-graph listener without a node");
+        logWarning("EventDispatcher: scene-graph listener without a node");
         return;
     }
     if (!listener || listener->registered_) {

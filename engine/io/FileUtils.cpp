@@ -89,7 +89,8 @@ std::string defaultWritablePath() {
     std::lock_guard<std::mutex> lock(logged);
     if (lastRefused != folder + refused) {
         lastRefused = folder + refused;
-        log("FileUtils: neither XDG_DATA_HOME nor HOME is set and %s cannot hold the game's data (%s); "
+        logError(
+            "FileUtils: neither XDG_DATA_HOME nor HOME is set and %s cannot hold the game's data (%s); "
             "nothing is kept between runs",
             folder.c_str(), refused.c_str());
     }
@@ -235,14 +236,14 @@ bool FileUtils::createDirectory(const std::string& path) const {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (statIs(path, S_IFDIR)) return true;
-    log("FileUtils: cannot create directory %s: %s", path.c_str(),
-        error ? error.message().c_str() : "a file is in the way");
+    logError("FileUtils: cannot create directory %s: %s", path.c_str(),
+             error ? error.message().c_str() : "a file is in the way");
     return false;
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
     if (::unlink(path.c_str()) == 0) return true;
-    log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+    logWarning("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
     return false;
 }
 
@@ -255,14 +256,14 @@ bool FileUtils::readFile(const std::string& filename, std::string& out) const {
     out.clear();
     const std::string path = fullPathForFilename(filename);
     if (path.empty()) {
-        log("FileUtils: file not found: %s", filename.c_str());
+        logError("FileUtils: file not found: %s", filename.c_str());
         return false;
     }
     const std::shared_ptr<const ResourceSource> source = currentSource();
     std::string relative, why;
     const bool read = source->relativePathOf(path, relative) ? source->read(relative, out, why)
                                                              : FolderResourceSource::readFile(path, out, why);
-    if (!read) log("FileUtils: cannot read %s: %s", path.c_str(), why.c_str());
+    if (!read) logError("FileUtils: cannot read %s: %s", path.c_str(), why.c_str());
     return read;
 }
 
@@ -273,7 +274,7 @@ bool FileUtils::isContentName(const std::string& name) {
         if (name.compare(start, slash - start, "..") == 0) inside = false;
         start = slash + 1;
     }
-    if (!inside) log("FileUtils: content names a file outside the resources: %s", name.c_str());
+    if (!inside) logWarning("FileUtils: content names a file outside the resources: %s", name.c_str());
     return inside;
 }
 
@@ -291,7 +292,7 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 
 bool FileUtils::writeFile(const char* data, size_t size, const std::string& fullPath) const {
     if (fullPath.empty()) {
-        log("FileUtils: write to an empty path");
+        logWarning("FileUtils: write to an empty path");
         return false;
     }
     static std::atomic<unsigned> writeCounter{0};
@@ -299,7 +300,7 @@ bool FileUtils::writeFile(const char* data, size_t size, const std::string& full
         fullPath + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(writeCounter.fetch_add(1));
     FILE* file = std::fopen(temp.c_str(), "wb");
     if (!file) {
-        log("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+        logError("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
@@ -307,7 +308,7 @@ bool FileUtils::writeFile(const char* data, size_t size, const std::string& full
     ok = ::fsync(::fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     if (ok && std::rename(temp.c_str(), fullPath.c_str()) == 0) return true;
-    log("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+    logError("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
     ::unlink(temp.c_str());
     return false;
 }

@@ -327,14 +327,15 @@ bool onlyMarkupAfter(const char* data, size_t size, const char* rootName) {
 bool PlistReader::parse(const char* data, size_t size, const std::string& sourceName, Value& root) {
     root = Value();
     if (!data || size == 0) {
-        log("plist %s: empty document", sourceName.c_str());
+        logError("plist %s: empty document", sourceName.c_str());
         return false;
     }
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(
         data, size, (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single);
     if (!result) {
-        log("plist %s: bad XML (%s) at offset %td", sourceName.c_str(), result.description(), result.offset);
+        logError("plist %s: bad XML (%s) at offset %td", sourceName.c_str(), result.description(),
+                 result.offset);
         return false;
     }
     // pugixml refuses a document without an element, so there is always one here.
@@ -343,25 +344,25 @@ bool PlistReader::parse(const char* data, size_t size, const std::string& source
     if (std::strcmp(top.name(), "plist") == 0) {
         valueNode = top.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
         if (!valueNode) {
-            log("plist %s: <plist> holds no value", sourceName.c_str());
+            logError("plist %s: <plist> holds no value", sourceName.c_str());
             return false;
         }
         for (pugi::xml_node extra = valueNode.next_sibling(); extra; extra = extra.next_sibling()) {
             if (extra.type() == pugi::node_element) {
-                log("plist %s: <plist> holds more than one value (<%s> at offset %td)", sourceName.c_str(),
-                    extra.name(), extra.offset_debug());
+                logError("plist %s: <plist> holds more than one value (<%s> at offset %td)",
+                         sourceName.c_str(), extra.name(), extra.offset_debug());
                 return false;
             }
         }
     }
     if (!onlyMarkupAfter(data, size, top.name())) {
-        log("plist %s: text after </%s>", sourceName.c_str(), top.name());
+        logError("plist %s: text after </%s>", sourceName.c_str(), top.name());
         return false;
     }
     Converter converter;
     Value value;
     if (!converter.convert(valueNode, 0, value)) {
-        log("plist %s: %s", sourceName.c_str(), converter.error().c_str());
+        logError("plist %s: %s", sourceName.c_str(), converter.error().c_str());
         return false;
     }
     root = std::move(value);
@@ -372,7 +373,7 @@ ValueMap PlistReader::readMap(const char* data, size_t size, const std::string& 
     Value root;
     if (!parse(data, size, sourceName, root)) return {};
     if (root.getType() != Value::Type::Map) {
-        log("plist %s: root is %s, a dict was expected", sourceName.c_str(), typeName(root.getType()));
+        logError("plist %s: root is %s, a dict was expected", sourceName.c_str(), typeName(root.getType()));
         return {};
     }
     return std::move(root.asValueMap());
@@ -382,7 +383,7 @@ ValueVector PlistReader::readVector(const char* data, size_t size, const std::st
     Value root;
     if (!parse(data, size, sourceName, root)) return {};
     if (root.getType() != Value::Type::Vector) {
-        log("plist %s: root is %s, an array was expected", sourceName.c_str(), typeName(root.getType()));
+        logError("plist %s: root is %s, an array was expected", sourceName.c_str(), typeName(root.getType()));
         return {};
     }
     return std::move(root.asValueVector());

@@ -437,7 +437,7 @@ void UserDefault::open(const std::string& path, bool retrying) {
         return;
     }
     const StoreSideFiles::Verdict sides = StoreSideFiles::setForeignAside(path);
-    for (const std::string& line : sides.lines) log("UserDefault: %s", line.c_str());
+    for (const std::string& line : sides.lines) logWarning("UserDefault: %s", line.c_str());
     if (sides.foreignLeft) {
         playFromMemory(readFileAlone(path),
                        "UserDefault: store " + path +
@@ -452,11 +452,11 @@ void UserDefault::open(const std::string& path, bool retrying) {
     if (fault == Fault::Damaged && std::filesystem::is_regular_file(path)) {
         const std::string movedTo = StoreSideFiles::moveAside(path, ".corrupt-");
         if (movedTo.empty()) {
-            log("UserDefault: store %s is unusable (%s) and cannot be moved aside", path.c_str(),
-                why.c_str());
+            logError("UserDefault: store %s is unusable (%s) and cannot be moved aside", path.c_str(),
+                     why.c_str());
         } else {
-            log("UserDefault: store %s is unusable (%s); moved to %s, starting empty", path.c_str(),
-                why.c_str(), movedTo.c_str());
+            logError("UserDefault: store %s is unusable (%s); moved to %s, starting empty", path.c_str(),
+                     why.c_str(), movedTo.c_str());
             tellPlayer(kMovedAsideTitle, kMovedAsideText + movedTo);
             fault = tryOpen(path, rows, why, kBusyTimeoutMs);
         }
@@ -471,7 +471,8 @@ void UserDefault::open(const std::string& path, bool retrying) {
                            kForeignLeftText);
             return;
         }
-        log("UserDefault: store %s is not the game's (%s); kept as %s, a fresh store takes the %zu values "
+        logWarning(
+            "UserDefault: store %s is not the game's (%s); kept as %s, a fresh store takes the %zu values "
             "read from it",
             path.c_str(), why.c_str(), movedTo.c_str(), rows.size());
         tellPlayer(kMovedAsideTitle, kForeignText + movedTo);
@@ -494,7 +495,8 @@ void UserDefault::open(const std::string& path, bool retrying) {
     if (fault != Fault::None && fault != Fault::Unwritable) {
         // The game still runs; its values live for this session and the next
         // commit tries the file again.
-        log("UserDefault: cannot open store %s (%s); keeping values in memory", path.c_str(), why.c_str());
+        logError("UserDefault: cannot open store %s (%s); keeping values in memory", path.c_str(),
+                 why.c_str());
     }
     takeValues(std::move(rows));
     if (fault == Fault::Unwritable) cannotSave(why);
@@ -511,7 +513,7 @@ void UserDefault::playFromMemory(std::map<std::string, Value> rows, const std::s
     takeValues(std::move(rows));
     // Once per session, however often the store reopens (a path set again).
     if (!announced_.insert(logLine).second) return;
-    log("%s", logLine.c_str());
+    logWarning("%s", logLine.c_str());
     tellPlayer(kNotSavedTitle, message);
 }
 
@@ -694,8 +696,8 @@ void UserDefault::commitFailed(Fault fault, const std::string& why) {
         // the next commit writes every value into a fresh one.
         close();
         const std::string movedTo = StoreSideFiles::moveAside(path_, ".corrupt-");
-        log("UserDefault: store %s is damaged (%s); %s", path_.c_str(), why.c_str(),
-            movedTo.empty() ? "it cannot be moved aside" : ("moved to " + movedTo).c_str());
+        logError("UserDefault: store %s is damaged (%s); %s", path_.c_str(), why.c_str(),
+                 movedTo.empty() ? "it cannot be moved aside" : ("moved to " + movedTo).c_str());
         if (!movedTo.empty()) tellPlayer(kMovedAsideTitle, kMovedAsideText + movedTo);
         keepEverythingPending();
         framesUntilRetry_ = 0;
@@ -708,8 +710,8 @@ void UserDefault::commitFailed(Fault fault, const std::string& why) {
     // A lock: another copy of the game. One line per run of failures; the
     // values stay pending and visible.
     if (!commitFailing_ && !cannotSave_) {
-        log("UserDefault: commit to %s failed (%s); %zu writes kept for the next try", path_.c_str(),
-            why.c_str(), pending_.size());
+        logError("UserDefault: commit to %s failed (%s); %zu writes kept for the next try", path_.c_str(),
+                 why.c_str(), pending_.size());
     }
     commitFailing_ = true;
 }
@@ -725,7 +727,8 @@ void UserDefault::cannotSave(const std::string& why) {
     cannotSave_ = true;
     // The file is never touched for this: it may well hold good values that
     // a freed disk or a writable folder makes savable again.
-    log("UserDefault: cannot save to %s (%s); the file is left as it is, play goes on from memory and later "
+    logError(
+        "UserDefault: cannot save to %s (%s); the file is left as it is, play goes on from memory and later "
         "commits retry (%zu values kept)",
         path_.c_str(), why.c_str(), pending_.size());
     tellPlayer(kCannotSaveTitle, kCannotSaveText);

@@ -15,7 +15,7 @@ std::shared_ptr<const ResourceSource> ZipResourceSource::open(const std::string&
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
-        log("ZipResourceSource: cannot open %s: %s", archivePath.c_str(), zip_error_strerror(&error));
+        logError("ZipResourceSource: cannot open %s: %s", archivePath.c_str(), zip_error_strerror(&error));
         zip_error_fini(&error);
         return nullptr;
     }
@@ -51,7 +51,7 @@ bool ZipResourceSource::indexEntries() {
         entries_.emplace(std::move(relative), static_cast<uint64_t>(i));
     }
     if (entries_.empty()) {
-        log("ZipResourceSource: %s has no files under %s", root_.c_str(), kAssetsFolder);
+        logError("ZipResourceSource: %s has no files under %s", root_.c_str(), kAssetsFolder);
         return false;
     }
     return true;

@@ -12,7 +12,7 @@ Application* Application::getInstance() { return current; }
 
 Application::Application() {
     // Two live application objects would mean two games driving one director.
-    if (current) log("Application: a second application object replaces the first as the current one");
+    if (current) logWarning("Application: a second application object replaces the first as the current one");
     current = this;
 }
 

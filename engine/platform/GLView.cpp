@@ -24,7 +24,7 @@ void GLView::setFrameSize(const Size& pixels) {
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0 || height <= 0) {
-        log("GLView: design resolution must be positive, got %f x %f", width, height);
+        logWarning("GLView: design resolution must be positive, got %f x %f", width, height);
         return;
     }
     requestedDesignSize_ = Size(width, height);

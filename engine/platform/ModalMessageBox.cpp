@@ -277,12 +277,12 @@ void ModalMessageBox::showNext() {
 ModalMessageBox* ModalMessageBox::show(const std::string& title, const std::string& message) {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) {
-        log("ModalMessageBox: no running scene to show \"%s\" on", title.c_str());
+        logWarning("ModalMessageBox: no running scene to show \"%s\" on", title.c_str());
         return nullptr;
     }
     RefPtr<ModalMessageBox> box = create(title, message);
     if (!box) {
-        log("ModalMessageBox: the box for \"%s\" could not be built", title.c_str());
+        logError("ModalMessageBox: the box for \"%s\" could not be built", title.c_str());
         return nullptr;
     }
     scene->addChild(box, kZOrder);

@@ -65,7 +65,7 @@ public:
 
 std::unique_ptr<GLRenderBackend> GLRenderBackend::create() {
     if (glGetString(GL_VERSION) == nullptr) {
-        log("GLRenderBackend: no GL context is current");
+        logError("GLRenderBackend: no GL context is current");
         return nullptr;
     }
     std::unique_ptr<GLRenderBackend> backend(new GLRenderBackend());
@@ -79,7 +79,7 @@ bool GLRenderBackend::init() {
     decideEtc1();
     defaultProgram_ = ShaderProgram::createDefault();
     if (!defaultProgram_) {
-        log("GLRenderBackend: the default shader program does not build");
+        logError("GLRenderBackend: the default shader program does not build");
         return false;
     }
     return createGLObjects();
@@ -111,7 +111,7 @@ bool GLRenderBackend::createGLObjects() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
-        log("GLRenderBackend: GL error 0x%x while setting up", error);
+        logError("GLRenderBackend: GL error 0x%x while setting up", error);
         return false;
     }
     return true;
@@ -191,7 +191,7 @@ unsigned GLRenderBackend::textureNameFor(Texture2D* texture) {
     if (TextureUpload* compressed = uploadCompressed(texture)) return compressed->name;
     if (!ensurePixels(texture)) {
         // Nothing to make its pixels from; white beats garbage.
-        log("GLRenderBackend: texture %s has no pixels left to upload", texture->getPath().c_str());
+        logError("GLRenderBackend: texture %s has no pixels left to upload", texture->getPath().c_str());
         texture->setBackendHandle(std::make_unique<TextureUpload>(whiteTexture_, contextId_, false, 0));
         return whiteTexture_;
     }
@@ -279,8 +279,8 @@ GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* tex
                            texture->getPixelsHigh(), 0, static_cast<GLsizei>(blocks.size()), blocks.data());
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
-        log("GLRenderBackend: the driver refused the ETC1 blocks of %s (GL error 0x%x); drawn as RGBA",
-            texture->getPath().c_str(), error);
+        logWarning("GLRenderBackend: the driver refused the ETC1 blocks of %s (GL error 0x%x); drawn as RGBA",
+                   texture->getPath().c_str(), error);
         glDeleteTextures(1, &name);
         boundTexture_ = 0;
         texture->switchToRgba();
@@ -371,7 +371,7 @@ void GLRenderBackend::endFrame() {
                 std::memcpy(&rows[static_cast<size_t>(y) * stride],
                             &pixels[static_cast<size_t>(h - 1 - y) * stride], stride);
         } else {
-            log("GLRenderBackend: reading the frame failed with GL error 0x%x", error);
+            logError("GLRenderBackend: reading the frame failed with GL error 0x%x", error);
         }
     }
     // The last one gets the pixels; the others a copy.
@@ -402,7 +402,7 @@ void GLRenderBackend::onContextLost() {
 bool GLRenderBackend::onContextRestored() {
     if (!isContextLost()) onContextLost();
     if (glGetString(GL_VERSION) == nullptr) {
-        log("GLRenderBackend: no GL context is current to restore into");
+        logError("GLRenderBackend: no GL context is current to restore into");
         return false;
     }
     contextId_ = ++nextContextId;
@@ -410,7 +410,7 @@ bool GLRenderBackend::onContextRestored() {
     decideEtc1();
     // Every other program rebuilds from its kept sources when first used in this context.
     if (!defaultProgram_->prepareForCurrentContext()) {
-        log("GLRenderBackend: the default shader program does not build in the new context");
+        logError("GLRenderBackend: the default shader program does not build in the new context");
         onContextLost();
         return false;
     }

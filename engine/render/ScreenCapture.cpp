@@ -22,7 +22,7 @@ void captureScreen(const CaptureCallback& afterCaptured, const std::string& file
     };
     // No private folder to write to: never the working folder instead.
     if (!absolute && folder.empty()) {
-        log("captureScreen: there is no folder to write %s to", filename.c_str());
+        logError("captureScreen: there is no folder to write %s to", filename.c_str());
         report(false, filename);
         return;
     }
@@ -34,11 +34,11 @@ void captureScreen(const CaptureCallback& afterCaptured, const std::string& file
             if (!rgba.empty() && image->initWithRawData(std::move(rgba), w, h, true)) {
                 saved = image->saveToFile(fullPath);
             }
-            if (!saved) log("captureScreen: could not save %s", fullPath.c_str());
+            if (!saved) logError("captureScreen: could not save %s", fullPath.c_str());
             report(saved, fullPath);
         });
     if (!accepted) {
-        log("captureScreen: this renderer cannot read pixels; %s not written", fullPath.c_str());
+        logError("captureScreen: this renderer cannot read pixels; %s not written", fullPath.c_str());
         report(false, fullPath);
     }
 }

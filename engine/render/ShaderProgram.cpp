@@ -43,8 +43,8 @@ GLuint compileShader(GLenum type, const std::string& source) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        log("ShaderProgram: %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-            infoLog(shader, false).c_str());
+        logError("ShaderProgram: %s shader does not compile: %s",
+                 type == GL_VERTEX_SHADER ? "vertex" : "fragment", infoLog(shader, false).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -111,7 +111,7 @@ ShaderProgram::~ShaderProgram() { releaseGLObjects(); }
 
 bool ShaderProgram::initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource) {
     if (vertexSource.empty() || fragmentSource.empty()) {
-        log("ShaderProgram: empty shader source");
+        logWarning("ShaderProgram: empty shader source");
         return false;
     }
     vertexSource_ = vertexSource;
@@ -127,7 +127,7 @@ bool ShaderProgram::initWithFilenames(const std::string& vertexFile, const std::
     for (int i = 0; i < 2; ++i) {
         std::string path = files->fullPathForFilename(*names[i]);
         if (path.empty()) {
-            log("ShaderProgram: cannot find %s", names[i]->c_str());
+            logError("ShaderProgram: cannot find %s", names[i]->c_str());
             return false;
         }
         sources[i] = files->getStringFromFile(path);
@@ -207,7 +207,7 @@ bool ShaderProgram::linkForCurrentContext() {
     GLint ok = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (!ok) {
-        log("ShaderProgram: program does not link: %s", infoLog(program_, true).c_str());
+        logError("ShaderProgram: program does not link: %s", infoLog(program_, true).c_str());
         releaseGLObjects();
         failed_ = true;
         return false;

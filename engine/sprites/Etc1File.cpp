@@ -33,14 +33,14 @@ bool Etc1File::load(const std::string& path) {
     const std::vector<uint8_t> data(bytes.begin(), bytes.end());
     if (data.size() < kHeaderSize || std::memcmp(data.data(), "PKM 10", 6) != 0 || data[6] != 0 ||
         data[7] != 0) {
-        log("Etc1File: %s is no ETC1 file", path.c_str());
+        logError("Etc1File: %s is no ETC1 file", path.c_str());
         return false;
     }
     const int paddedW = readBigEndian16(&data[8]), paddedH = readBigEndian16(&data[10]);
     const int width = readBigEndian16(&data[12]), height = readBigEndian16(&data[14]);
     if (width <= 0 || height <= 0 || paddedW != (width + 3) / 4 * 4 || paddedH != (height + 3) / 4 * 4 ||
         data.size() - kHeaderSize != encodedSize(width, height)) {
-        log("Etc1File: %s has a header that does not match its %zu bytes", path.c_str(), data.size());
+        logError("Etc1File: %s has a header that does not match its %zu bytes", path.c_str(), data.size());
         return false;
     }
     width_ = width;

@@ -80,12 +80,12 @@ struct SpngContext {
 
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
     if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) {
-        log("Image: no data to decode");
+        logWarning("Image: no data to decode");
         return false;
     }
     std::string why;
     if (!decode(data, size, why)) {
-        log("Image: %s", why.c_str());
+        logError("Image: %s", why.c_str());
         return false;
     }
     return true;
@@ -157,14 +157,14 @@ bool Image::initWithImageFile(const std::string& fullPath) {
     // A missing or unreadable file has been named by the file layer already.
     if (!FileUtils::getInstance()->readFile(fullPath, bytes)) return false;
     if (bytes.empty()) {
-        log("Image: %s is empty", fullPath.c_str());
+        logError("Image: %s is empty", fullPath.c_str());
         return false;
     }
     // One line naming the file and the fault, rather than one for each.
     std::string why = "too large";
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
         !decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why)) {
-        log("Image: %s is not a readable image (%s)", fullPath.c_str(), why.c_str());
+        logError("Image: %s is not a readable image (%s)", fullPath.c_str(), why.c_str());
         return false;
     }
     return true;
@@ -172,7 +172,7 @@ bool Image::initWithImageFile(const std::string& fullPath) {
 
 bool Image::initWithRawData(std::vector<uint8_t> rgba, int width, int height, bool premultiplied) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
-        log("Image: raw data does not match %dx%d", width, height);
+        logWarning("Image: raw data does not match %dx%d", width, height);
         return false;
     }
     data_ = std::move(rgba);
@@ -203,7 +203,7 @@ uint32_t Image::pixelAt(int x, int y) const {
 
 bool Image::saveToFile(const std::string& path) const {
     if (data_.empty()) {
-        log("Image: nothing to save to %s", path.c_str());
+        logWarning("Image: nothing to save to %s", path.c_str());
         return false;
     }
     // PNG holds straight alpha.
@@ -222,7 +222,7 @@ bool Image::saveToFile(const std::string& path) const {
         rows = &straight;
     }
     if (!stbi_write_png(path.c_str(), width_, height_, 4, rows->data(), width_ * 4)) {
-        log("Image: cannot write %s", path.c_str());
+        logError("Image: cannot write %s", path.c_str());
         return false;
     }
     return true;

@@ -34,7 +34,7 @@ RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture2D> texture) {
 
 RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture2D> texture, const Rect& rectInPoints, bool rotated) {
     if (!texture) {
-        log("Sprite: no texture");
+        logWarning("Sprite: no texture");
         return nullptr;
     }
     RefPtr<Sprite> sprite = retained(new Sprite());
@@ -44,7 +44,7 @@ RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture2D> texture, const Rect& 
 
 RefPtr<Sprite> Sprite::createWithSpriteFrame(RefPtr<SpriteFrame> frame) {
     if (!frame) {
-        log("Sprite: no sprite frame");
+        logWarning("Sprite: no sprite frame");
         return nullptr;
     }
     RefPtr<Sprite> sprite = retained(new Sprite());
@@ -154,7 +154,7 @@ void Sprite::setFlippedY(bool flipped) { flippedY_ = flipped; }
 
 void Sprite::setShaderProgram(RefPtr<ShaderProgram> program) {
     if (program && program->hasFailed()) {
-        log("Sprite: keeping the current shader program; the new one did not build");
+        logWarning("Sprite: keeping the current shader program; the new one did not build");
         return;
     }
     Node::setShaderProgram(program);

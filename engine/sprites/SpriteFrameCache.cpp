@@ -73,19 +73,19 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plist);
     if (fullPath.empty()) {
-        log("SpriteFrameCache: cannot find %s", plist.c_str());
+        logError("SpriteFrameCache: cannot find %s", plist.c_str());
         return;
     }
     if (loadedFiles_.count(fullPath)) return;
     ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile(fullPath);
     if (dictionary.empty()) {
-        log("SpriteFrameCache: %s holds no atlas", plist.c_str());
+        logError("SpriteFrameCache: %s holds no atlas", plist.c_str());
         return;
     }
     if (!texture) {
         const std::string textureFile = textureFileOf(dictionary, fullPath);
         if (!FileUtils::getInstance()->isFileExist(textureFile)) {
-            log("SpriteFrameCache: %s: its texture %s is missing", plist.c_str(), textureFile.c_str());
+            logError("SpriteFrameCache: %s: its texture %s is missing", plist.c_str(), textureFile.c_str());
             return;
         }
         texture = TextureCache::getInstance()->addImage(textureFile);
@@ -138,13 +138,13 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
     const std::string label = key.empty() ? std::string("atlas") : key;
     const Value* framesValue = find(dictionary, "frames");
     if (!framesValue || framesValue->getType() != Value::Type::Map || !texture) {
-        log("SpriteFrameCache: %s has no frames", label.c_str());
+        logError("SpriteFrameCache: %s has no frames", label.c_str());
         return;
     }
     if (const Value* metadata = find(dictionary, "metadata")) {
         if (const Value* format = find(metadata->asValueMap(), "format")) {
             if (format->asInt() != 2) {
-                log("SpriteFrameCache: %s is in atlas format %d, not 2", label.c_str(), format->asInt());
+                logError("SpriteFrameCache: %s is in atlas format %d, not 2", label.c_str(), format->asInt());
                 return;
             }
         }
@@ -155,7 +155,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
         float rect[4], offset[2] = {0, 0}, source[2];
         const Value* rectValue = find(frame, "frame");
         if (!rectValue || !parseNumbers(rectValue->asString(), rect, 4) || rect[2] < 0 || rect[3] < 0) {
-            log("SpriteFrameCache: %s: frame %s has no usable rectangle", label.c_str(), name.c_str());
+            logError("SpriteFrameCache: %s: frame %s has no usable rectangle", label.c_str(), name.c_str());
             continue;
         }
         bool rotated = false;
@@ -164,8 +164,8 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
         float coverW = rotated ? rect[3] : rect[2], coverH = rotated ? rect[2] : rect[3];
         if (rect[0] < 0 || rect[1] < 0 || rect[0] + coverW > texture->getPixelsWide() ||
             rect[1] + coverH > texture->getPixelsHigh()) {
-            log("SpriteFrameCache: %s: frame %s lies outside its %dx%d texture", label.c_str(), name.c_str(),
-                texture->getPixelsWide(), texture->getPixelsHigh());
+            logError("SpriteFrameCache: %s: frame %s lies outside its %dx%d texture", label.c_str(),
+                     name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
             continue;
         }
         if (const Value* o = find(frame, "offset")) {
@@ -223,7 +223,8 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
         it = frames_.find(name);
         if (it != frames_.end()) return it->second.get();
     }
-    if (reportedMissing_.insert(name).second) log("SpriteFrameCache: no sprite frame named %s", name.c_str());
+    if (reportedMissing_.insert(name).second)
+        logWarning("SpriteFrameCache: no sprite frame named %s", name.c_str());
     return nullptr;
 }
 

@@ -37,7 +37,7 @@ RefPtr<Texture2D> Texture2D::createWithEtc1(Etc1File& file) {
 
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0 || image->getData().empty()) {
-        log("Texture2D: no image to make a texture from");
+        logWarning("Texture2D: no image to make a texture from");
         return false;
     }
     // The default blend is premultiplied, so every texture is too.
@@ -52,7 +52,7 @@ bool Texture2D::initWithImage(Image* image) {
 
 bool Texture2D::initWithEtc1(Etc1File& file) {
     if (file.getWidth() <= 0 || file.getHeight() <= 0 || file.getBlocks().empty()) {
-        log("Texture2D: no ETC1 blocks to make a texture from");
+        logWarning("Texture2D: no ETC1 blocks to make a texture from");
         return false;
     }
     pixelsWide_ = file.getWidth();

@@ -19,8 +19,8 @@ bool Texture2D::remakeEtc1Blocks() {
     const std::string pkm = Etc1File::companionPath(path_);
     if (pkm.empty() || !file.load(pkm)) return false;
     if (file.getWidth() != pixelsWide_ || file.getHeight() != pixelsHigh_) {
-        log("Texture2D: %s is now %dx%d, was %dx%d", pkm.c_str(), file.getWidth(), file.getHeight(),
-            pixelsWide_, pixelsHigh_);
+        logWarning("Texture2D: %s is now %dx%d, was %dx%d", pkm.c_str(), file.getWidth(), file.getHeight(),
+                   pixelsWide_, pixelsHigh_);
         return false;
     }
     etc1Blocks_ = file.takeBlocks();
@@ -51,13 +51,13 @@ bool Texture2D::remakePixels() {
     }
     const char* name = path_.empty() ? "(made in code)" : path_.c_str();
     if (!image || image->getData().empty()) {
-        log("Texture2D: cannot make the pixels of %s again", name);
+        logError("Texture2D: cannot make the pixels of %s again", name);
         return false;
     }
     // Sprites address it by the old size; another size would draw the wrong parts.
     if (image->getWidth() != pixelsWide_ || image->getHeight() != pixelsHigh_) {
-        log("Texture2D: %s is now %dx%d, was %dx%d; not redrawn", name, image->getWidth(), image->getHeight(),
-            pixelsWide_, pixelsHigh_);
+        logWarning("Texture2D: %s is now %dx%d, was %dx%d; not redrawn", name, image->getWidth(),
+                   image->getHeight(), pixelsWide_, pixelsHigh_);
         return false;
     }
     image->premultiplyAlpha();

@@ -36,7 +36,7 @@ std::string TextureCache::keyFor(const std::string& path) const {
 
 std::string TextureCache::foundKeyFor(const std::string& path) const {
     std::string key = keyFor(path);
-    if (key.empty()) log("TextureCache: cannot find %s", path.c_str());
+    if (key.empty()) logError("TextureCache: cannot find %s", path.c_str());
     return key;
 }
 
@@ -279,7 +279,7 @@ void TextureCache::finishAsync(uint64_t id, LoadedPicture picture) {
 
     Texture2D* texture = nullptr;
     if (request.fullPath.empty()) {
-        log("TextureCache: cannot find %s", request.requestedPath.c_str());
+        logError("TextureCache: cannot find %s", request.requestedPath.c_str());
     } else {
         auto found = textures_.find(request.fullPath);
         if (found != textures_.end()) {

@@ -51,7 +51,7 @@ void Harness::step(int frames) {
         if (finishLoadsBetweenFrames_) {
             TextureCache* textures = director()->getTextureCache();
             if (textures->getPendingAsyncCount() > 0 && !textures->waitForDecodes(kLoadWaitMs))
-                log("Harness: texture loads still running after %d ms", kLoadWaitMs);
+                logWarning("Harness: texture loads still running after %d ms", kLoadWaitMs);
         }
         director()->mainLoop(kFrameTime);
     }

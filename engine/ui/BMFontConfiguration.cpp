@@ -109,7 +109,7 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std:
         }
     }
     if (!sawCommon || config->lineHeight <= 0 || config->pageFiles.empty()) {
-        log("BMFont: %s is not a text bitmap font", sourceName.c_str());
+        logError("BMFont: %s is not a text bitmap font", sourceName.c_str());
         return nullptr;
     }
     return config;
@@ -129,13 +129,13 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::getOrLoad(const 
     }
     std::shared_ptr<const BMFontConfiguration> config;
     if (fullPath.empty()) {
-        log("BMFont: font file not found: %s", fntFile.c_str());
+        logError("BMFont: font file not found: %s", fntFile.c_str());
     } else {
         std::string text;
         // A file that did not read has been named by the file layer already.
         if (files->readFile(fullPath, text)) {
             if (text.empty())
-                log("BMFont: %s is empty", fntFile.c_str());
+                logError("BMFont: %s is empty", fntFile.c_str());
             else
                 config = parse(text, FileUtils::directoryOf(fullPath), fntFile);
         }

@@ -119,9 +119,9 @@ bool Label::setTTFConfig(const TTFConfig& config) {
     font_ = Font::None;
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
     if (fullPath.empty()) {
-        log("Label: font file not found: %s", config.fontFilePath.c_str());
+        logError("Label: font file not found: %s", config.fontFilePath.c_str());
     } else if (config.fontSize <= 0) {
-        log("Label: font size %d of %s is not positive", config.fontSize, config.fontFilePath.c_str());
+        logWarning("Label: font size %d of %s is not positive", config.fontSize, config.fontFilePath.c_str());
     } else if (trueTypeLineSkip(fullPath, std::max(1, int(std::lround(config.fontSize * contentScale())))) >
                0) {
         font_ = Font::TTF;

@@ -37,7 +37,7 @@ bool MenuItemSprite::initWithNormalSprite(RefPtr<Node> normalImage, RefPtr<Node>
 void MenuItemSprite::replaceImage(Node*& slot, RefPtr<Node> image) {
     if (image == slot) return;
     if (image && image->getParent()) {
-        log("MenuItemSprite: an image that already has a parent is not taken");
+        logWarning("MenuItemSprite: an image that already has a parent is not taken");
         return;
     }
     if (image) {

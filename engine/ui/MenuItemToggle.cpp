@@ -41,7 +41,7 @@ void MenuItemToggle::addSubItem(RefPtr<MenuItem> item) {
 
 void MenuItemToggle::setSelectedIndex(unsigned index) {
     if (index >= subItems_.size()) {
-        log("MenuItemToggle: index %u out of range (%zu items)", index, subItems_.size());
+        logWarning("MenuItemToggle: index %u out of range (%zu items)", index, subItems_.size());
         return;
     }
     if (index == selectedIndex_ && shown_) return;

@@ -74,7 +74,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(plistFile);
     if (fullPath.empty()) {
-        log("ParticleSystem: file not found: %s", plistFile.c_str());
+        logError("ParticleSystem: file not found: %s", plistFile.c_str());
         return false;
     }
     ValueMap dictionary = files->getValueMapFromFile(fullPath);
@@ -86,14 +86,15 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& te
     if (!Node::init()) return false;
     int maxParticles = int(clampedNumber(d, "maxParticles", 0, 0, kMaxParticles + 1));
     if (maxParticles <= 0) {
-        log("ParticleSystem: maxParticles must be positive");
+        logWarning("ParticleSystem: maxParticles must be positive");
         return false;
     }
     if (maxParticles > kMaxParticles) {
-        log("ParticleSystem: maxParticles above %d; using %d", kMaxParticles, kMaxParticles);
+        logWarning("ParticleSystem: maxParticles above %d; using %d", kMaxParticles, kMaxParticles);
         maxParticles = kMaxParticles;
     }
-    if (number(d, "emitterType") != 0) log("ParticleSystem: only gravity emitters are drawn; using gravity");
+    if (number(d, "emitterType") != 0)
+        logWarning("ParticleSystem: only gravity emitters are drawn; using gravity");
     totalParticles_ = size_t(maxParticles);
     particles_.clear();
     particles_.reserve(totalParticles_);
@@ -136,9 +137,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& te
     auto it = d.find("textureFileName");
     const std::string textureName = it == d.end() ? std::string() : it->second.asString();
     if (textureName.empty()) {
-        log("ParticleSystem: no textureFileName; drawing plain quads");
+        logWarning("ParticleSystem: no textureFileName; drawing plain quads");
     } else if (!FileUtils::isContentName(textureName)) {
-        log("ParticleSystem: drawing plain quads");
+        logWarning("ParticleSystem: drawing plain quads");
     } else {
         FileUtils* files = FileUtils::getInstance();
         std::string path = textureDir + textureName;

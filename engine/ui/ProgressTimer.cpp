@@ -32,7 +32,7 @@ ProgressTimer::~ProgressTimer() = default;
 
 RefPtr<ProgressTimer> ProgressTimer::create(RefPtr<Sprite> sprite) {
     if (!sprite) {
-        log("ProgressTimer: no sprite");
+        logWarning("ProgressTimer: no sprite");
         return nullptr;
     }
     RefPtr<ProgressTimer> timer = retained(new ProgressTimer());

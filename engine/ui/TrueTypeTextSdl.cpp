@@ -24,7 +24,7 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize) {
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("Label: TrueType init failed: %s", TTF_GetError());
+        logError("Label: TrueType init failed: %s", TTF_GetError());
         return nullptr;
     }
     // Through the file layer, so a font in the package archive opens too.
@@ -32,7 +32,7 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize) {
     if (!stream) return nullptr;  // the file layer has said why
     TTF_Font* font = TTF_OpenFontRW(stream, 1, pixelSize);
     if (!font) {
-        log("Label: cannot open font %s: %s", fullPath.c_str(), TTF_GetError());
+        logError("Label: cannot open font %s: %s", fullPath.c_str(), TTF_GetError());
         return nullptr;
     }
     fonts[key] = font;
@@ -56,7 +56,7 @@ RefPtr<Image> renderTrueTypeText(const std::string& fontPath, int pixelSize, con
     SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (!rgba) {
-        log("Label: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
+        logError("Label: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
         return nullptr;
     }
     std::vector<uint8_t> pixels(size_t(rgba->w) * rgba->h * 4);

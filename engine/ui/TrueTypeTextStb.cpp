@@ -54,7 +54,7 @@ const Font* openFont(const std::string& fullPath) {
     const auto* data = reinterpret_cast<const unsigned char*>(font->bytes.data());
     const int offset = stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&font->info, data, offset)) {
-        log("Label: %s is not a TrueType font", fullPath.c_str());
+        logError("Label: %s is not a TrueType font", fullPath.c_str());
         return nullptr;
     }
     return fonts.emplace(fullPath, std::move(font)).first->second.get();

@@ -32,7 +32,7 @@ bool DemoApplication::applicationDidFinishLaunching() {
 
     engine::RefPtr<engine::Scene> scene = DemoScene::create();
     if (!scene) {
-        engine::log("DemoApplication: the demo scene could not be built");
+        engine::logError("DemoApplication: the demo scene could not be built");
         return false;
     }
     director->runWithScene(scene);

@@ -58,7 +58,7 @@ void DemoScene::addSprites() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("main_gameimage_12.plist");
     const bool atlas = frames->getSpriteFrameByName("main_ball.png") != nullptr;
-    if (!atlas) engine::log("DemoScene: the match atlas is missing; the ball is a star");
+    if (!atlas) engine::logWarning("DemoScene: the match atlas is missing; the ball is a star");
 
     // The batter from the match atlas, swinging now and then.
     if (atlas && frames->getSpriteFrameByName("main_player_stay_1.png")) {
@@ -80,7 +80,7 @@ void DemoScene::addSprites() {
     auto ball = atlas ? engine::Sprite::createWithSpriteFrameName("main_ball.png")
                       : engine::Sprite::create("ending_particle.png");
     if (!ball) {
-        engine::log("DemoScene: the ball picture is missing");
+        engine::logWarning("DemoScene: the ball picture is missing");
         return;
     }
     const Vec2 start(size_.width * 0.2f, size_.height * 0.4f);

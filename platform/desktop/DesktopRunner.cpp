@@ -184,7 +184,7 @@ bool DesktopRunner::startHost() {
         printError("the Java desktop host jar is not built; run with --host none");
         return false;
     }
-    engine::log("runner: running without a Java host; host calls answer neutral values");
+    engine::logWarning("runner: running without a Java host; host calls answer neutral values");
     return true;
 }
 
@@ -195,7 +195,7 @@ bool DesktopRunner::settleHost() {
         hostFailed_ = true;
         return false;
     }
-    engine::log("runner: running without a Java host; host calls answer neutral values");
+    engine::logWarning("runner: running without a Java host; host calls answer neutral values");
     return true;
 }
 
@@ -216,7 +216,7 @@ void DesktopRunner::installEngine() {
         director->getRenderer()->setBackend(std::move(backend));
     } else {
         // Still runs (and answers touches) without pictures, as the null backend draws nothing.
-        engine::log("runner: the GL backend does not start; nothing will be drawn");
+        engine::logError("runner: the GL backend does not start; nothing will be drawn");
     }
     director->setAnimationInterval(1.0 / 60.0);
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
@@ -233,7 +233,8 @@ void DesktopRunner::prepareApplication() {
 
 bool DesktopRunner::launchApplication() {
     if (!app_) {
-        if (!options_.demo) engine::log("runner: no game application registered; showing the demo scene");
+        if (!options_.demo)
+            engine::logWarning("runner: no game application registered; showing the demo scene");
         demo_ = std::make_unique<DemoApplication>();
         app_ = demo_.get();
     }
@@ -413,7 +414,7 @@ void DesktopRunner::replaceGLContext() {
         quit_ = true;
         return;
     }
-    if (!director->onContextRestored()) engine::log("runner: the new GL context does not draw");
+    if (!director->onContextRestored()) engine::logError("runner: the new GL context does not draw");
     engine::log("runner: GL context replaced");
 }
 

@@ -14,7 +14,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::create(int width, int height, bool
     // contexts still compile "#version 100" shaders.
     std::string glError;
     if (window->open(width, height, visible, false, &glError)) {
-        engine::log("runner: no OpenGL ES 2.0 context (%s); using desktop OpenGL", esError.c_str());
+        engine::logWarning("runner: no OpenGL ES 2.0 context (%s); using desktop OpenGL", esError.c_str());
         return window;
     }
     if (error) *error = "OpenGL ES 2.0: " + esError + "; desktop OpenGL: " + glError;

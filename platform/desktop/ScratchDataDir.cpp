@@ -18,7 +18,7 @@ ScratchDataDir::ScratchDataDir() {
     if (::mkdtemp(pattern.data())) {
         path_ = pattern;
     } else {
-        engine::log("runner: no scratch data folder can be made in %s", pattern.c_str());
+        engine::logError("runner: no scratch data folder can be made in %s", pattern.c_str());
     }
 }
 
