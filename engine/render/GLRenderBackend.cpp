@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/render/Etc1Choice.h"
@@ -223,6 +224,17 @@ void GLRenderBackend::uploadTextureRows(Texture2D* texture, int firstRow, int ro
     boundTexture_ = upload->name;
 }
 
+void GLRenderBackend::makeStorageAhead(int width, int height) {
+    if (width <= 0 || height <= 0 || isContextLost()) return;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    boundTexture_ = name;
+    ++storageMade_;
+    storagePool_->give(name, width, height, true);
+}
+
 GLuint GLRenderBackend::makeTextureName(Texture2D* texture) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -252,6 +264,7 @@ GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture)
         name = makeTextureName(texture);
         // Storage only; the rows follow, all at once or a strip a frame.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        ++storageMade_;
     }
     const uint64_t bytes = static_cast<uint64_t>(width) * height * 4;
     auto upload = std::make_unique<TextureUpload>(name, contextId_, true, height, bytes);
@@ -286,6 +299,8 @@ GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* tex
         texture->switchToRgba();
         return nullptr;
     }
+    uploadedBytes_ += blocks.size();
+    ++storageMade_;
     auto upload =
         std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), blocks.size());
     upload->rowsDone = upload->rows;
@@ -305,6 +320,7 @@ void GLRenderBackend::uploadRows(Texture2D* texture, TextureUpload* upload, int 
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, texture->getPixelsWide(), rowCount, GL_RGBA,
                     GL_UNSIGNED_BYTE, texture->getPixels().data() + static_cast<size_t>(firstRow) * rowBytes);
     upload->rowsDone = firstRow + rowCount;
+    uploadedBytes_ += static_cast<uint64_t>(rowCount) * rowBytes;
 }
 
 void GLRenderBackend::finishUploadIfComplete(Texture2D* texture, TextureUpload* upload) {
@@ -353,6 +369,9 @@ void GLRenderBackend::drawBatch(const DrawBatch& batch, const Quad* quads) {
 void GLRenderBackend::endFrame() {
     if (isContextLost()) return;
     drawCallsLastFrame_ = drawCalls_;
+    // Uploads between two frames' ends count to the later: they precede its drawing.
+    uploadedBytesLastFrame_ = std::exchange(uploadedBytes_, 0);
+    storageMadeLastFrame_ = std::exchange(storageMade_, 0);
     if (captures_.empty()) return;
     std::vector<FrameCaptureCallback> captures;
     captures.swap(captures_);

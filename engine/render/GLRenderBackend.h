@@ -30,6 +30,7 @@ public:
     bool onContextRestored() override;
     bool isContextLost() const { return contextId_ == 0; }
     void uploadTextureRows(Texture2D* texture, int firstRow, int rowCount) override;
+    void makeStorageAhead(int width, int height) override;
 
     // Uploaded textures that can remake their pixels (from a file or a label's
     // text) drop them unless told to keep them; rebuilding after a lost
@@ -38,6 +39,10 @@ public:
     // GL draw calls issued in the last finished frame (a batch beyond the
     // index buffer's reach takes more than one).
     int getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
+    // Texture bytes sent in the last finished frame (strips, whole textures,
+    // ETC1 blocks), and the texture storages it had to make: what makes a hitch.
+    uint64_t getUploadedBytesLastFrame() const { return uploadedBytesLastFrame_; }
+    int getStorageMadeLastFrame() const { return storageMadeLastFrame_; }
     ShaderProgram* getDefaultProgram() const { return defaultProgram_.get(); }
     // Opaque sheets with a .pkm beside their PNG are read and uploaded as ETC1
     // (the choice is Etc1Choice's, made when the context is); otherwise as RGBA.
@@ -90,6 +95,10 @@ private:
     Size framePixels_;
     int drawCalls_ = 0;
     int drawCallsLastFrame_ = 0;
+    uint64_t uploadedBytes_ = 0;
+    uint64_t uploadedBytesLastFrame_ = 0;
+    int storageMade_ = 0;
+    int storageMadeLastFrame_ = 0;
     std::vector<FrameCaptureCallback> captures_;
     // Shared with the textures' upload records, which give their storage back to it.
     std::shared_ptr<TextureStoragePool> storagePool_ = std::make_shared<TextureStoragePool>();
