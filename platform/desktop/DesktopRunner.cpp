@@ -265,6 +265,7 @@ void DesktopRunner::runRealTime() {
         last = now;
         applyScriptedTaps(++frame);
         director->mainLoop(float(std::min(elapsed, kMaxFrameTime)));
+        drawFrameTimes(elapsed * 1000.0);
         window_->swap();
         if (frame == 1 && !settleHost()) quit_ = true;
     }
@@ -307,7 +308,10 @@ bool DesktopRunner::runFixedFrames(int frames) {
                 (*shots)[nextShot].path);
             ++nextShot;
         }
+        const Uint64 start = SDL_GetPerformanceCounter();
         director->mainLoop(kFixedFrameTime);
+        drawFrameTimes(double(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                       double(SDL_GetPerformanceFrequency()));
         window_->swap();
         if (frame == 1 && !settleHost()) return false;
     }
@@ -423,6 +427,8 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
                 if (auto* view = engine::Director::getInstance()->getOpenGLView()) view->handleBackKey();
             } else if (!event.key.repeat && event.key.keysym.sym == SDLK_F9) {
                 replaceGLContext();
+            } else if (!event.key.repeat && event.key.keysym.sym == SDLK_F3) {
+                options_.frameTimes = !options_.frameTimes;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -461,6 +467,15 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+void DesktopRunner::drawFrameTimes(double frameMs) {
+    auto* gl =
+        dynamic_cast<engine::GLRenderBackend*>(engine::Director::getInstance()->getRenderer()->getBackend());
+    frameTimes_.record(frameMs, gl ? gl->getUploadedBytesLastFrame() : 0);
+    if (!options_.frameTimes || !gl) return;
+    const engine::Size pixels = window_->getDrawableSize();
+    frameTimes_.draw(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
 }
 
 void DesktopRunner::handleWindowEvent(const SDL_WindowEvent& event) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimeGraph.h"
 #include "RunnerOptions.h"
 #include "WindowLifecycle.h"
 #include "engine/base/Geometry.h"
@@ -70,8 +71,11 @@ private:
     int touchIdForFinger(SDL_FingerID finger);
     engine::Vec2 fingerToPixels(float x, float y) const;
     void resizeFrame();
+    // Records the frame just run and, when shown, draws the graph over it.
+    void drawFrameTimes(double frameMs);
 
     RunnerOptions options_;
+    FrameTimeGraph frameTimes_;
     bool sdlStarted_ = false;
     std::unique_ptr<DesktopWindow> window_;
     // The built-in demo when the game registered no application.

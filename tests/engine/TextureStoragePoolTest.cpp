@@ -140,3 +140,15 @@ TEST_F(TextureStoragePoolTest, ASheetTakesTheStorageOfOneOfItsSizeAndDrawsOnlyIt
     EXPECT_FALSE(samePixels(first.get(), inOwnStorage.get()))
         << "the two sheets' pieces must differ to show anything";
 }
+
+TEST_F(TextureStoragePoolTest, StorageMadeAheadOutlivesTheAgeAndIsTakenLikeAnyOther) {
+    TextureStoragePool pool;
+    const GLuint ahead = textureName(), left = textureName();
+    pool.give(ahead, 16, 16, true);
+    pool.give(left, 16, 16);
+    for (uint64_t frame = 0; frame <= TextureStoragePool::kMaxAgeFrames + 2; ++frame) pool.nextFrame();
+    EXPECT_FALSE(alive(left)) << "storage a texture left still ages out";
+    EXPECT_TRUE(alive(ahead)) << "storage made for a texture to come waits for it";
+    EXPECT_EQ(pool.take(16, 16), ahead);
+    glDeleteTextures(1, &ahead);
+}
