@@ -8,8 +8,8 @@
 //
 //   path_bench [next_match_frames]
 // prints per window "window <name> <frames> <worst_wall_ms> <p99_wall_ms>
-// <worst_cpu_ms> <over_16.7> <worst_upload_kb> <storages_made>", then
-// "frame <window> <n> <wall_ms> <cpu_ms> <upload_kb> <storages>" for every
+// <worst_cpu_ms> <over_16.7> <worst_upload_kb> <storages_made> <most_quads>", then
+// "frame <window> <n> <wall_ms> <cpu_ms> <upload_kb> <storages> <quads>" for every
 // frame over 8 ms of wall or 2 ms of CPU, and "reached <stage>" with the
 // second match's stage (2 when the clear led on, as meant).
 #include <algorithm>
@@ -63,6 +63,7 @@ struct Frame {
     double cpuMs;
     uint64_t uploadBytes;
     int storages;
+    size_t quads;
 };
 
 // The title layer shown, also while a fade brings it in.
@@ -197,7 +198,8 @@ int main(int argc, char** argv) {
         queuedTaps.clear();
         world.frame();
         const Frame f{bench::secondsSince(start) * 1e3, (bench::threadCpuSeconds() - cpuStart) * 1e3,
-                      gl ? gl->getUploadedBytesLastFrame() : 0, gl ? gl->getStorageMadeLastFrame() : 0};
+                      gl ? gl->getUploadedBytesLastFrame() : 0, gl ? gl->getStorageMadeLastFrame() : 0,
+                      director->getRenderer()->getQuadsLastFrame()};
         const Window w = tracker.after();
         frames[w].push_back(f);
         if (w == NextMatch) ++nextFrames;
@@ -215,6 +217,7 @@ int main(int argc, char** argv) {
         std::vector<double> walls;
         double worstWall = 0, worstCpu = 0;
         uint64_t worstUpload = 0;
+        size_t mostQuads = 0;
         int over = 0, storages = 0;
         for (const Frame& f : list) {
             walls.push_back(f.wallMs);
@@ -223,9 +226,10 @@ int main(int argc, char** argv) {
             worstUpload = std::max(worstUpload, f.uploadBytes);
             over += f.wallMs > 16.7 ? 1 : 0;
             storages += f.storages;
+            mostQuads = std::max(mostQuads, f.quads);
         }
-        std::printf("window %s %zu %.3f %.3f %.3f %d %.1f %d\n", kWindowNames[w], list.size(), worstWall,
-                    percentile99(walls), worstCpu, over, double(worstUpload) / 1024, storages);
+        std::printf("window %s %zu %.3f %.3f %.3f %d %.1f %d %zu\n", kWindowNames[w], list.size(), worstWall,
+                    percentile99(walls), worstCpu, over, double(worstUpload) / 1024, storages, mostQuads);
     }
     std::printf("reached %d\n", DataHelper::getInstance()->getStageSelected());
     if (missing) std::fprintf(stderr, "path_bench: %d windows were never reached\n", missing);

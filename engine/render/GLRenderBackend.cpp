@@ -372,6 +372,12 @@ void GLRenderBackend::endFrame() {
     // Uploads between two frames' ends count to the later: they precede its drawing.
     uploadedBytesLastFrame_ = std::exchange(uploadedBytes_, 0);
     storageMadeLastFrame_ = std::exchange(storageMade_, 0);
+    if (overlay_) {
+        overlay_(static_cast<int>(framePixels_.width), static_cast<int>(framePixels_.height));
+        // The overlay may have bound or set anything; the next frame's start sets it all again.
+        boundTexture_ = 0;
+        currentProgram_ = nullptr;
+    }
     if (captures_.empty()) return;
     std::vector<FrameCaptureCallback> captures;
     captures.swap(captures_);

@@ -3,6 +3,7 @@
 // current when it is made (the runner's window, or a GLContext in tests):
 // one streamed vertex buffer, a shared quad index buffer, one draw call per batch.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ public:
     // ETC1 blocks), and the texture storages it had to make: what makes a hitch.
     uint64_t getUploadedBytesLastFrame() const { return uploadedBytesLastFrame_; }
     int getStorageMadeLastFrame() const { return storageMadeLastFrame_; }
+    // Drawn over each frame after the game, before a capture reads it (the
+    // runner's frame times); it gets the frame's size in pixels.
+    void setFrameOverlay(std::function<void(int width, int height)> overlay) {
+        overlay_ = std::move(overlay);
+    }
     ShaderProgram* getDefaultProgram() const { return defaultProgram_.get(); }
     // Opaque sheets with a .pkm beside their PNG are read and uploaded as ETC1
     // (the choice is Etc1Choice's, made when the context is); otherwise as RGBA.
@@ -100,6 +106,7 @@ private:
     int storageMade_ = 0;
     int storageMadeLastFrame_ = 0;
     std::vector<FrameCaptureCallback> captures_;
+    std::function<void(int width, int height)> overlay_;
     // Shared with the textures' upload records, which give their storage back to it.
     std::shared_ptr<TextureStoragePool> storagePool_ = std::make_shared<TextureStoragePool>();
 };

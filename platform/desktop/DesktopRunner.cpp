@@ -472,10 +472,14 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
 void DesktopRunner::drawFrameTimes(double frameMs) {
     auto* gl =
         dynamic_cast<engine::GLRenderBackend*>(engine::Director::getInstance()->getRenderer()->getBackend());
-    frameTimes_.record(frameMs, gl ? gl->getUploadedBytesLastFrame() : 0);
-    if (!options_.frameTimes || !gl) return;
-    const engine::Size pixels = window_->getDrawableSize();
-    frameTimes_.draw(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+    if (!gl) return;
+    frameTimes_.record(frameMs, gl->getUploadedBytesLastFrame());
+    if (gl == overlaidBackend_) return;
+    // Drawn inside the next frame, so a screenshot shows it too.
+    overlaidBackend_ = gl;
+    gl->setFrameOverlay([this](int width, int height) {
+        if (options_.frameTimes) frameTimes_.draw(width, height);
+    });
 }
 
 void DesktopRunner::handleWindowEvent(const SDL_WindowEvent& event) {

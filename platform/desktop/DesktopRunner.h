@@ -20,7 +20,8 @@ class DesktopJvmStart;
 
 namespace engine {
 class Application;
-}
+class GLRenderBackend;
+}  // namespace engine
 
 namespace desktop {
 
@@ -71,11 +72,12 @@ private:
     int touchIdForFinger(SDL_FingerID finger);
     engine::Vec2 fingerToPixels(float x, float y) const;
     void resizeFrame();
-    // Records the frame just run and, when shown, draws the graph over it.
+    // Records the frame just run; the graph, when shown, is drawn over the next.
     void drawFrameTimes(double frameMs);
 
     RunnerOptions options_;
     FrameTimeGraph frameTimes_;
+    engine::GLRenderBackend* overlaidBackend_ = nullptr;
     bool sdlStarted_ = false;
     std::unique_ptr<DesktopWindow> window_;
     // The built-in demo when the game registered no application.

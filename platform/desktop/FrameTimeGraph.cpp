@@ -40,7 +40,7 @@ void FrameTimeGraph::draw(int framebufferWidth, int framebufferHeight) const {
     for (size_t i = 0; i < samples_.size(); ++i) {
         const Sample& s = samples_[i];
         const int x = left + static_cast<int>(i) * barW;
-        const int h = static_cast<int>(std::min(1.0, s.ms / kFullMs) * timeH);
+        const int h = std::max(1, static_cast<int>(std::min(1.0, s.ms / kFullMs) * timeH));
         const bool late = s.ms > kBudgetMs;
         fill(x, bottom + uploadH, barW, h, late ? 0.9f : 0.2f, late ? 0.2f : 0.8f, 0.2f);
         const int u = static_cast<int>(std::min(1.0, double(s.bytes) / kFullBytes) * uploadH);
