@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GLTestFixture.h"
+#include "engine/core/Director.h"
 #include "engine/render/TextureStoragePool.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/Texture2D.h"
@@ -151,4 +152,39 @@ TEST_F(TextureStoragePoolTest, StorageMadeAheadOutlivesTheAgeAndIsTakenLikeAnyOt
     EXPECT_TRUE(alive(ahead)) << "storage made for a texture to come waits for it";
     EXPECT_EQ(pool.take(16, 16), ahead);
     glDeleteTextures(1, &ahead);
+}
+
+// The session's first load of a sheet finds the storage made for it behind
+// the title, however long the title ran, and makes none in its own frames.
+TEST_F(TextureStoragePoolTest, StorageMadeAheadLetsTheFirstLoadOfASheetMakeNone) {
+    engine::Director* director = engine::Director::getInstance();
+    TextureCache* cache = TextureCache::getInstance();
+    cache->makeStorageAheadFor({sheet(2), "main_gameimage_none.png"});
+    ASSERT_TRUE(cache->waitForDecodes(10000));
+    int madeAhead = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        director->mainLoop(1.0f / 60);
+        madeAhead += gl->getStorageMadeLastFrame();
+    }
+    EXPECT_EQ(cache->getStorageAheadCount(), 0u);
+    EXPECT_EQ(madeAhead, 1) << "one storage for the sheet, none for a file that is missing";
+    for (uint64_t frame = 0; frame <= TextureStoragePool::kMaxAgeFrames + 2; ++frame)
+        director->mainLoop(1.0f / 60);
+    EXPECT_EQ(gl->getKeptStorageBytes(), 1924u * 1864 * 4);
+
+    Texture2D* loaded = nullptr;
+    cache->addImageAsync(sheet(2), [&](Texture2D* texture) { loaded = texture; });
+    ASSERT_TRUE(cache->waitForDecodes(10000));
+    int madeByTheLoad = 0;
+    uint64_t sent = 0;
+    for (int frame = 0; frame < 30 && (!loaded || cache->getPendingUploadCount() > 0); ++frame) {
+        director->mainLoop(1.0f / 60);
+        madeByTheLoad += gl->getStorageMadeLastFrame();
+        sent += gl->getUploadedBytesLastFrame();
+    }
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(cache->getPendingUploadCount(), 0u);
+    EXPECT_EQ(madeByTheLoad, 0);
+    EXPECT_EQ(sent, 1924u * 1864 * 4) << "every row sent once";
+    EXPECT_EQ(gl->getKeptStorageBytes(), 0u);
 }
