@@ -85,7 +85,10 @@ void BM_SceneOps(benchmark::State& state) {
     if (updates == 0) state.SkipWithError("no update ran");
 }
 
-BENCHMARK(BM_SceneOps)->Arg(1000)->Arg(30000)->Apply(bench::repeated<5, 3, benchmark::kMillisecond>);
+// The same number of nodes per repetition at both sizes: a repetition of a
+// few 1,000-node rounds alone is short enough for one stolen time slice to spoil it.
+BENCHMARK(BM_SceneOps)->Arg(1000)->Apply(bench::repeated<150, 3, benchmark::kMillisecond>);
+BENCHMARK(BM_SceneOps)->Arg(30000)->Apply(bench::repeated<5, 3, benchmark::kMillisecond>);
 
 }  // namespace
 

@@ -43,7 +43,7 @@ public:
             // RGBA storage is kept for the next texture of its size.
             std::shared_ptr<TextureStoragePool> kept = storagePool.lock();
             if (kept && storageWidth > 0) {
-                kept->give(name, storageWidth, storageHeight);
+                kept->give(name, storageWidth, storageHeight, storageAhead);
             } else {
                 glDeleteTextures(1, &name);
             }
@@ -62,6 +62,9 @@ public:
     std::weak_ptr<TextureStoragePool> storagePool;
     int storageWidth = 0;
     int storageHeight = 0;
+    // Storage made ahead stays kept when its texture goes: a stage of two
+    // sheets must not cost the next stage of three a storage in its frames.
+    bool storageAhead = false;
 };
 
 std::unique_ptr<GLRenderBackend> GLRenderBackend::create() {
@@ -255,7 +258,8 @@ void GLRenderBackend::setSampling(Texture2D* texture) {
 GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture) {
     const int width = texture->getPixelsWide();
     const int height = texture->getPixelsHigh();
-    GLuint name = storagePool_->take(width, height);
+    bool ahead = false;
+    GLuint name = storagePool_->take(width, height, &ahead);
     if (name) {
         // Every row is written again before the texture counts as uploaded.
         glBindTexture(GL_TEXTURE_2D, name);
@@ -271,6 +275,7 @@ GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture)
     upload->storagePool = storagePool_;
     upload->storageWidth = width;
     upload->storageHeight = height;
+    upload->storageAhead = ahead;
     TextureUpload* raw = upload.get();
     texture->setBackendHandle(std::move(upload));
     return raw;

@@ -23,12 +23,13 @@ void TextureStoragePool::give(unsigned name, int width, int height, bool ahead) 
     bytes_ += bytes;
 }
 
-unsigned TextureStoragePool::take(int width, int height) {
+unsigned TextureStoragePool::take(int width, int height, bool* ahead) {
     // The newest first: the one least likely to be freed for its age soon.
     auto found = std::find_if(kept_.rbegin(), kept_.rend(),
                               [&](const Kept& kept) { return kept.width == width && kept.height == height; });
     if (found == kept_.rend()) return 0;
     const unsigned name = found->name;
+    if (ahead) *ahead = found->ahead;
     bytes_ -= bytesOf(width, height);
     kept_.erase(std::next(found).base());
     return name;

@@ -24,10 +24,12 @@ public:
 
     // Takes a texture name of this size whose texture is gone. Its context
     // must be current, as for every call below but forget(). Storage made
-    // `ahead` of the texture that will want it does not age out.
+    // `ahead` of the texture that will want it does not age out, and stays
+    // so when the texture that took it gives it back.
     void give(unsigned name, int width, int height, bool ahead = false);
-    // A kept name of exactly this size, or 0; its parameters are the old texture's.
-    unsigned take(int width, int height);
+    // A kept name of exactly this size, or 0; its parameters are the old
+    // texture's. `ahead` says whether it was made ahead, so it can be given back as such.
+    unsigned take(int width, int height, bool* ahead = nullptr);
     // Once a frame: frees the oldest storage once it is past its age.
     void nextFrame();
     // Frees everything kept.

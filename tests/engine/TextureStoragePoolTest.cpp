@@ -150,7 +150,9 @@ TEST_F(TextureStoragePoolTest, StorageMadeAheadOutlivesTheAgeAndIsTakenLikeAnyOt
     for (uint64_t frame = 0; frame <= TextureStoragePool::kMaxAgeFrames + 2; ++frame) pool.nextFrame();
     EXPECT_FALSE(alive(left)) << "storage a texture left still ages out";
     EXPECT_TRUE(alive(ahead)) << "storage made for a texture to come waits for it";
-    EXPECT_EQ(pool.take(16, 16), ahead);
+    bool wasAhead = false;
+    EXPECT_EQ(pool.take(16, 16, &wasAhead), ahead);
+    EXPECT_TRUE(wasAhead);
     glDeleteTextures(1, &ahead);
 }
 
@@ -187,4 +189,10 @@ TEST_F(TextureStoragePoolTest, StorageMadeAheadLetsTheFirstLoadOfASheetMakeNone)
     EXPECT_EQ(madeByTheLoad, 0);
     EXPECT_EQ(sent, 1924u * 1864 * 4) << "every row sent once";
     EXPECT_EQ(gl->getKeptStorageBytes(), 0u);
+
+    // A stage of fewer sheets must leave the next stage its storage.
+    cache->removeAllTextures();
+    for (uint64_t frame = 0; frame <= TextureStoragePool::kMaxAgeFrames + 2; ++frame)
+        director->mainLoop(1.0f / 60);
+    EXPECT_EQ(gl->getKeptStorageBytes(), 1924u * 1864 * 4) << "storage made ahead went back as made ahead";
 }
