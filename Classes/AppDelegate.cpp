@@ -25,6 +25,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
+#include "engine/ui/BMFontConfiguration.h"
 
 namespace {
 const char* const kMusic[] = {"BGM_Result.mp3", "BGM_InGame2.mp3", "BGM_Title.mp3"};
@@ -82,6 +83,12 @@ void AppDelegate::prefetchStartupPictures() {
     pictures.clear();
     for (const char* sheet : kLaterSheets) pictures.push_back(pictureOf(sheet));
     pictures.push_back(pictureOf(PauseLayer::kLoadingSheet));
+    for (const char* font : kLaterFonts) {
+        // A font that does not read is reported by the label that uses it.
+        if (auto config = engine::BMFontConfiguration::getOrLoad(font))
+            for (const std::string& page : config->pageFiles)
+                if (!page.empty()) pictures.push_back(page);
+    }
     textures->prefetchImages(pictures, true);
 }
 
@@ -93,6 +100,8 @@ void AppDelegate::addStartupSheets() {
         frames->addSpriteFramesWithFilesLater(
             std::vector<std::string>(std::begin(kLaterSheets), std::end(kLaterSheets)));
     }
+    engine::Director::getInstance()->getTextureCache()->makeStorageAheadFor(
+        std::vector<std::string>(std::begin(kFirstStageSheets), std::end(kFirstStageSheets)));
 }
 
 void AppDelegate::applicationWillLaunch() {

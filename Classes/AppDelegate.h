@@ -26,6 +26,22 @@ public:
         "ending_gameimage_cutin.plist",
     };
 
+    // The fonts the stage detail, the match and its popup write with: their
+    // pages come with the later sheets, not in a frame of the overlay or the popup.
+    static constexpr const char* kLaterFonts[] = {
+        "main_select2_frame_item_font-export2x.fnt",
+        "main_font_score_new-export2x.fnt",
+        "main_font_score-export2x.fnt",
+        "main_font_plus-export.fnt",
+    };
+    // The first stages' sheets: their storage is made behind the title, so
+    // the session's first load only copies their rows.
+    static constexpr const char* kFirstStageSheets[] = {
+        "main_gameimage_1.png",
+        "main_gameimage_2.png",
+        "main_gameimage_3.png",
+    };
+
     // Before the window: every start-up picture starts decoding, the later
     // ones and the loading overlay's below the main thread's priority.
     static void prefetchStartupPictures();

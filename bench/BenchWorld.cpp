@@ -139,7 +139,7 @@ int BenchWorld::loadStartupSheetsAsLaunched() {
     constexpr int kMostFrames = 600;
     for (int frame = 0; frame < kMostFrames; ++frame) {
         const bool settled = cache->getPrefetchingCount() == 0 && cache->getPendingUploadCount() == 0 &&
-                             !frames->hasLaterFiles();
+                             cache->getStorageAheadCount() == 0 && !frames->hasLaterFiles();
         if (settled) return frame;
         this->frame();
     }

@@ -20,6 +20,12 @@ struct ActionManager::Element {
     std::vector<Entry> entries;
 };
 
+struct ActionManager::Step {
+    const Node* target;
+    RefPtr<Action> action;
+    uint64_t id;
+};
+
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { removeAllActions(); }
@@ -184,12 +190,12 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::update(float dt) {
     // Actions may add, remove or finish actions, or destroy their nodes, while
     // stepping; work from a snapshot and look every entry up again before use.
-    struct Step {
-        const Node* target;
-        RefPtr<Action> action;
-        uint64_t id;
-    };
-    std::vector<Step> steps;
+    // A step that runs update() again (a nested director frame) works on its own list.
+    std::vector<Step> nested;
+    std::vector<Step>& steps = stepping_ ? nested : steps_;
+    const bool outer = !stepping_;
+    stepping_ = true;
+    steps.clear();
     for (const Node* t : targetOrder_) {
         if (!t) continue;
         Element* element = findElement(t);
@@ -215,6 +221,9 @@ void ActionManager::update(float dt) {
         removeEntryAt(element, static_cast<size_t>(it - element->entries.begin()), true);
         deleteElementIfEmpty(s.target);
     }
+    // The actions' references go now, not at the next frame.
+    steps.clear();
+    if (outer) stepping_ = false;
 }
 
 }  // namespace engine

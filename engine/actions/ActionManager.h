@@ -50,6 +50,11 @@ private:
     bool removeActionOf(Action* action, const Node* target);
     void removeEntryAt(Element* element, size_t index, bool callStop);
 
+    // One frame's snapshot of what to step; kept between frames, so a frame
+    // makes no allocation of a size that makes malloc sweep its small free blocks.
+    struct Step;
+    std::vector<Step> steps_;
+    bool stepping_ = false;
     std::vector<const Node*> targetOrder_;  // null where a target has gone
     size_t emptySlots_ = 0;
     std::unordered_map<const Node*, Element*> targets_;

@@ -151,6 +151,7 @@ void Scheduler::compactTimersIfSparse() {
 }
 
 void Scheduler::compactUpdatesIfSparse() {
+    if (walkingUpdates_) return;
     if (cancelledUpdates_ < 32 || cancelledUpdates_ * 2 < updates_.size()) return;
     std::erase_if(updates_, [](const std::shared_ptr<UpdateEntry>& u) { return u->cancelled; });
     cancelledUpdates_ = 0;
@@ -177,6 +178,15 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Ca
     entry->order = nextOrder_++;
     entry->madeInFrame = frame_;
     entry->callback = update;
+    insertUpdate(std::move(entry));
+}
+
+void Scheduler::insertUpdate(std::shared_ptr<UpdateEntry> entry) {
+    if (walkingUpdates_) {
+        updatesMadeInWalk_.push_back(std::move(entry));
+        return;
+    }
+    const int priority = entry->priority;
     // Most updates share one priority: appending keeps the order without a search.
     if (updates_.empty() || updates_.back()->priority <= priority) {
         updates_.push_back(std::move(entry));
@@ -213,13 +223,19 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 
 void Scheduler::unscheduleAll() {
     for (const auto& u : updates_) u->cancelled = true;
+    for (const auto& u : updatesMadeInWalk_) u->cancelled = true;
     for (const auto& t : timers_) t->cancelled = true;
     // Entries and states point at each other; break the cycles before letting go.
     for (const auto& kv : targets_) {
         kv.second->update = nullptr;
         kv.second->timers.clear();
     }
-    updates_.clear();
+    // A walk under way goes on over the cancelled entries; they go after it.
+    if (walkingUpdates_)
+        clearUpdatesAfterWalk_ = true;
+    else
+        updates_.clear();
+    updatesMadeInWalk_.clear();
     timers_.clear();
     targets_.clear();
     cancelledUpdates_ = 0;
@@ -249,12 +265,31 @@ void Scheduler::beginFrame() {
 void Scheduler::update(float dt) {
     if (!frameOpen_) beginFrame();
     dt *= timeScale_;
-    // Work on copies: call-backs may schedule, unschedule or destroy targets.
-    std::vector<std::shared_ptr<UpdateEntry>> updates = updates_;
-    for (const auto& u : updates) {
+    // In place, without a copy of the list (a large block, which makes malloc
+    // sweep its small free blocks): call-backs may schedule, unschedule or
+    // destroy targets, but while the walk runs entries are only cancelled,
+    // never moved or freed, and new ones wait beside the list.
+    // A call-back that runs a frame of its own walks the same list; the outer walk tidies up.
+    const bool outer = !walkingUpdates_;
+    walkingUpdates_ = true;
+    const size_t count = updates_.size();
+    for (size_t i = 0; i < count; ++i) {
+        UpdateEntry* u = updates_[i].get();
         if (u->cancelled || u->state->paused || u->madeInFrame == frame_) continue;
-        Callback cb = u->callback;
+        Callback cb = u->callback;  // the call-back may replace itself
         cb(dt);
+    }
+    if (outer) {
+        walkingUpdates_ = false;
+        if (clearUpdatesAfterWalk_) {
+            clearUpdatesAfterWalk_ = false;
+            updates_.clear();
+            cancelledUpdates_ = 0;
+        }
+        std::vector<std::shared_ptr<UpdateEntry>> made;
+        made.swap(updatesMadeInWalk_);
+        for (auto& entry : made) insertUpdate(std::move(entry));
+        compactUpdatesIfSparse();
     }
     std::vector<std::shared_ptr<Timer>> timers = timers_;
     for (const auto& t : timers) {

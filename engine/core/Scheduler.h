@@ -70,10 +70,17 @@ private:
     std::shared_ptr<Timer> findTimer(const std::string& key, const void* target) const;
     // Cancelled entries stay in place until they are half the list, then go in one sweep.
     void compactUpdatesIfSparse();
+    // In priority order; while update() walks the list, new ones wait beside it.
+    void insertUpdate(std::shared_ptr<UpdateEntry> entry);
     void compactTimersIfSparse();
 
     std::unordered_map<const void*, std::shared_ptr<TargetState>> targets_;
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
+    // While update() walks updates_ in place, the list keeps its entries and
+    // their places: what is scheduled waits here, what goes is only cancelled.
+    bool walkingUpdates_ = false;
+    bool clearUpdatesAfterWalk_ = false;
+    std::vector<std::shared_ptr<UpdateEntry>> updatesMadeInWalk_;
     std::vector<std::shared_ptr<Timer>> timers_;
     size_t cancelledUpdates_ = 0;
     size_t cancelledTimers_ = 0;

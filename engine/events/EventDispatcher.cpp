@@ -59,7 +59,10 @@ bool EventDispatcher::addListener(RefPtr<EventListener> listener) {
     }
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
-    listeners_.emplace_back(listener);
+    listener->slot_ = listeners_.size();
+    if (!listener->fixed_ && listener->node_) byNode_[listener->node_].push_back(listener.get());
+    listeners_.emplace_back(std::move(listener));
+    ++liveCount_;
     return true;
 }
 
@@ -98,31 +101,63 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener) return;
-    auto it = std::find_if(listeners_.begin(), listeners_.end(),
-                           [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
-    if (it == listeners_.end()) return;
-    RefPtr<EventListener> keep = *it;
+    if (!listener || !listener->registered_) return;
+    const size_t slot = listener->slot_;
+    // Registered with another dispatcher.
+    if (slot >= listeners_.size() || listeners_[slot].get() != listener) return;
+    RefPtr<EventListener> keep = listeners_[slot];
+    forgetNodeOf(keep.get());
     keep->registered_ = false;
     keep->node_ = nullptr;
     if (keep->type_ == EventListener::Type::TouchOneByOne)
         static_cast<EventListenerTouchOneByOne*>(keep.get())->claimed_.clear();
-    listeners_.erase(it);
+    listeners_[slot] = nullptr;
+    --liveCount_;
+    compactIfSparse();
+}
+
+void EventDispatcher::forgetNodeOf(EventListener* listener) {
+    if (listener->fixed_ || !listener->node_) return;
+    auto found = byNode_.find(listener->node_);
+    if (found == byNode_.end()) return;
+    std::erase(found->second, listener);
+    if (found->second.empty()) byNode_.erase(found);
+}
+
+void EventDispatcher::compactIfSparse() {
+    const size_t holes = listeners_.size() - liveCount_;
+    if (holes < 64 || holes < liveCount_) return;
+    std::erase(listeners_, nullptr);
+    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->slot_ = i;
+}
+
+std::vector<EventListener*> EventDispatcher::listenersOf(const Node* node, bool recursive) const {
+    std::vector<EventListener*> found;
+    if (!node) return found;
+    if (!recursive) {
+        auto own = byNode_.find(node);
+        if (own != byNode_.end()) found = own->second;
+        return found;
+    }
+    for (const auto& [holder, listeners] : byNode_) {
+        if (isDescendantOf(holder, node)) found.insert(found.end(), listeners.begin(), listeners.end());
+    }
+    // Registration order, as a scan of every listener would give them.
+    std::sort(found.begin(), found.end(),
+              [](const EventListener* a, const EventListener* b) { return a->order_ < b->order_; });
+    return found;
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     std::vector<RefPtr<EventListener>> doomed;
-    for (const auto& l : listeners_) {
-        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
-            doomed.push_back(l);
-    }
+    for (EventListener* l : listenersOf(node, recursive)) doomed.emplace_back(retained(l));
     for (const auto& l : doomed) removeEventListener(l.get());
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     std::vector<RefPtr<EventListener>> doomed;
     for (const auto& l : listeners_) {
-        if (l->type_ == EventListener::Type::Custom && l->listenerId_ == eventName) doomed.push_back(l);
+        if (l && l->type_ == EventListener::Type::Custom && l->listenerId_ == eventName) doomed.push_back(l);
     }
     for (const auto& l : doomed) removeEventListener(l.get());
 }
@@ -130,7 +165,10 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
 void EventDispatcher::removeAllEventListeners() {
     std::vector<RefPtr<EventListener>> all;
     all.swap(listeners_);
+    byNode_.clear();
+    liveCount_ = 0;
     for (const auto& l : all) {
+        if (!l) continue;
         l->registered_ = false;
         l->node_ = nullptr;
         if (l->type_ == EventListener::Type::TouchOneByOne)
@@ -139,22 +177,16 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    for (const auto& l : listeners_) {
-        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
-            l->paused_ = true;
-    }
+    for (EventListener* l : listenersOf(node, recursive)) l->paused_ = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-    for (const auto& l : listeners_) {
-        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
-            l->paused_ = false;
-    }
+    for (EventListener* l : listenersOf(node, recursive)) l->paused_ = false;
 }
 
 bool EventDispatcher::hasEventListener(const std::string& listenerId) const {
     return std::any_of(listeners_.begin(), listeners_.end(),
-                       [&](const RefPtr<EventListener>& l) { return l->listenerId_ == listenerId; });
+                       [&](const RefPtr<EventListener>& l) { return l && l->listenerId_ == listenerId; });
 }
 
 bool EventDispatcher::isActive(const EventListener* listener) {
@@ -166,7 +198,7 @@ bool EventDispatcher::isActive(const EventListener* listener) {
 std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(const std::string& listenerId) const {
     std::vector<RefPtr<EventListener>> fixedLow, sceneGraph, fixedHigh;
     for (const auto& l : listeners_) {
-        if (l->listenerId_ != listenerId) continue;
+        if (!l || l->listenerId_ != listenerId) continue;
         if (!l->fixed_)
             sceneGraph.push_back(l);
         else if (l->fixedPriority_ < 0)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -48,7 +49,7 @@ public:
     bool isEnabled() const { return enabled_; }
 
     bool hasEventListener(const std::string& listenerId) const;
-    size_t getListenerCount() const { return listeners_.size(); }
+    size_t getListenerCount() const { return liveCount_; }
 
 private:
     bool addListener(RefPtr<EventListener> listener);
@@ -56,8 +57,19 @@ private:
     std::vector<RefPtr<EventListener>> orderedListeners(const std::string& listenerId) const;
     static bool isActive(const EventListener* listener);
     void dispatchTouch(EventTouch* event);
+    // The node's own listeners, or with `recursive` those of every node under it too.
+    std::vector<EventListener*> listenersOf(const Node* node, bool recursive) const;
+    void forgetNodeOf(EventListener* listener);
+    // Closes the holes removals left once they outnumber the listeners.
+    void compactIfSparse();
 
+    // In registration order; a removed listener leaves a hole (null) until
+    // the next compaction, so removing one costs the same however many there are.
     std::vector<RefPtr<EventListener>> listeners_;
+    size_t liveCount_ = 0;
+    // Scene-graph listeners by their node: a node's exit, return and removal
+    // touch its own listeners, not every listener of the scene.
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
     uint64_t nextOrder_ = 0;
     bool enabled_ = true;
 };

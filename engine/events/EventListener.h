@@ -2,6 +2,7 @@
 // Base of the event listeners. A listener is either tied to a node (asked in
 // drawing order, top first, and only while the node runs and is not paused)
 // or has a fixed priority.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -44,6 +45,7 @@ private:
     int fixedPriority_ = 0;
     Node* node_ = nullptr;  // not owned; the node removes its listeners when it goes
     uint64_t order_ = 0;    // order of registration, for ties
+    size_t slot_ = 0;       // where the dispatcher keeps it, while registered
 };
 
 }  // namespace engine

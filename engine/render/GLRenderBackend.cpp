@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/render/Etc1Choice.h"
@@ -42,7 +43,7 @@ public:
             // RGBA storage is kept for the next texture of its size.
             std::shared_ptr<TextureStoragePool> kept = storagePool.lock();
             if (kept && storageWidth > 0) {
-                kept->give(name, storageWidth, storageHeight);
+                kept->give(name, storageWidth, storageHeight, storageAhead);
             } else {
                 glDeleteTextures(1, &name);
             }
@@ -61,6 +62,9 @@ public:
     std::weak_ptr<TextureStoragePool> storagePool;
     int storageWidth = 0;
     int storageHeight = 0;
+    // Storage made ahead stays kept when its texture goes: a stage of two
+    // sheets must not cost the next stage of three a storage in its frames.
+    bool storageAhead = false;
 };
 
 std::unique_ptr<GLRenderBackend> GLRenderBackend::create() {
@@ -223,6 +227,17 @@ void GLRenderBackend::uploadTextureRows(Texture2D* texture, int firstRow, int ro
     boundTexture_ = upload->name;
 }
 
+void GLRenderBackend::makeStorageAhead(int width, int height) {
+    if (width <= 0 || height <= 0 || isContextLost()) return;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    boundTexture_ = name;
+    ++storageMade_;
+    storagePool_->give(name, width, height, true);
+}
+
 GLuint GLRenderBackend::makeTextureName(Texture2D* texture) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -243,7 +258,8 @@ void GLRenderBackend::setSampling(Texture2D* texture) {
 GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture) {
     const int width = texture->getPixelsWide();
     const int height = texture->getPixelsHigh();
-    GLuint name = storagePool_->take(width, height);
+    bool ahead = false;
+    GLuint name = storagePool_->take(width, height, &ahead);
     if (name) {
         // Every row is written again before the texture counts as uploaded.
         glBindTexture(GL_TEXTURE_2D, name);
@@ -252,12 +268,14 @@ GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture)
         name = makeTextureName(texture);
         // Storage only; the rows follow, all at once or a strip a frame.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        ++storageMade_;
     }
     const uint64_t bytes = static_cast<uint64_t>(width) * height * 4;
     auto upload = std::make_unique<TextureUpload>(name, contextId_, true, height, bytes);
     upload->storagePool = storagePool_;
     upload->storageWidth = width;
     upload->storageHeight = height;
+    upload->storageAhead = ahead;
     TextureUpload* raw = upload.get();
     texture->setBackendHandle(std::move(upload));
     return raw;
@@ -286,6 +304,8 @@ GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* tex
         texture->switchToRgba();
         return nullptr;
     }
+    uploadedBytes_ += blocks.size();
+    ++storageMade_;
     auto upload =
         std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), blocks.size());
     upload->rowsDone = upload->rows;
@@ -305,6 +325,7 @@ void GLRenderBackend::uploadRows(Texture2D* texture, TextureUpload* upload, int 
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, texture->getPixelsWide(), rowCount, GL_RGBA,
                     GL_UNSIGNED_BYTE, texture->getPixels().data() + static_cast<size_t>(firstRow) * rowBytes);
     upload->rowsDone = firstRow + rowCount;
+    uploadedBytes_ += static_cast<uint64_t>(rowCount) * rowBytes;
 }
 
 void GLRenderBackend::finishUploadIfComplete(Texture2D* texture, TextureUpload* upload) {
@@ -353,6 +374,15 @@ void GLRenderBackend::drawBatch(const DrawBatch& batch, const Quad* quads) {
 void GLRenderBackend::endFrame() {
     if (isContextLost()) return;
     drawCallsLastFrame_ = drawCalls_;
+    // Uploads between two frames' ends count to the later: they precede its drawing.
+    uploadedBytesLastFrame_ = std::exchange(uploadedBytes_, 0);
+    storageMadeLastFrame_ = std::exchange(storageMade_, 0);
+    if (overlay_) {
+        overlay_(static_cast<int>(framePixels_.width), static_cast<int>(framePixels_.height));
+        // The overlay may have bound or set anything; the next frame's start sets it all again.
+        boundTexture_ = 0;
+        currentProgram_ = nullptr;
+    }
     if (captures_.empty()) return;
     std::vector<FrameCaptureCallback> captures;
     captures.swap(captures_);

@@ -3,6 +3,7 @@
 // current when it is made (the runner's window, or a GLContext in tests):
 // one streamed vertex buffer, a shared quad index buffer, one draw call per batch.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ public:
     bool onContextRestored() override;
     bool isContextLost() const { return contextId_ == 0; }
     void uploadTextureRows(Texture2D* texture, int firstRow, int rowCount) override;
+    void makeStorageAhead(int width, int height) override;
 
     // Uploaded textures that can remake their pixels (from a file or a label's
     // text) drop them unless told to keep them; rebuilding after a lost
@@ -38,6 +40,15 @@ public:
     // GL draw calls issued in the last finished frame (a batch beyond the
     // index buffer's reach takes more than one).
     int getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
+    // Texture bytes sent in the last finished frame (strips, whole textures,
+    // ETC1 blocks), and the texture storages it had to make: what makes a hitch.
+    uint64_t getUploadedBytesLastFrame() const { return uploadedBytesLastFrame_; }
+    int getStorageMadeLastFrame() const { return storageMadeLastFrame_; }
+    // Drawn over each frame after the game, before a capture reads it (the
+    // runner's frame times); it gets the frame's size in pixels.
+    void setFrameOverlay(std::function<void(int width, int height)> overlay) {
+        overlay_ = std::move(overlay);
+    }
     ShaderProgram* getDefaultProgram() const { return defaultProgram_.get(); }
     // Opaque sheets with a .pkm beside their PNG are read and uploaded as ETC1
     // (the choice is Etc1Choice's, made when the context is); otherwise as RGBA.
@@ -90,7 +101,12 @@ private:
     Size framePixels_;
     int drawCalls_ = 0;
     int drawCallsLastFrame_ = 0;
+    uint64_t uploadedBytes_ = 0;
+    uint64_t uploadedBytesLastFrame_ = 0;
+    int storageMade_ = 0;
+    int storageMadeLastFrame_ = 0;
     std::vector<FrameCaptureCallback> captures_;
+    std::function<void(int width, int height)> overlay_;
     // Shared with the textures' upload records, which give their storage back to it.
     std::shared_ptr<TextureStoragePool> storagePool_ = std::make_shared<TextureStoragePool>();
 };

@@ -79,6 +79,13 @@ public:
         (void)firstRow;
         (void)rowCount;
     }
+    // Makes RGBA storage for a texture of this size that will come later, so
+    // its upload starts without making it: a frame that must stay smooth then
+    // only copies rows. Backends without storage of their own ignore it.
+    virtual void makeStorageAhead(int width, int height) {
+        (void)width;
+        (void)height;
+    }
 };
 
 class Renderer {

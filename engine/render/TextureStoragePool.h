@@ -23,10 +23,13 @@ public:
     TextureStoragePool& operator=(const TextureStoragePool&) = delete;
 
     // Takes a texture name of this size whose texture is gone. Its context
-    // must be current, as for every call below but forget().
-    void give(unsigned name, int width, int height);
-    // A kept name of exactly this size, or 0; its parameters are the old texture's.
-    unsigned take(int width, int height);
+    // must be current, as for every call below but forget(). Storage made
+    // `ahead` of the texture that will want it does not age out, and stays
+    // so when the texture that took it gives it back.
+    void give(unsigned name, int width, int height, bool ahead = false);
+    // A kept name of exactly this size, or 0; its parameters are the old
+    // texture's. `ahead` says whether it was made ahead, so it can be given back as such.
+    unsigned take(int width, int height, bool* ahead = nullptr);
     // Once a frame: frees the oldest storage once it is past its age.
     void nextFrame();
     // Frees everything kept.
@@ -42,9 +45,11 @@ private:
         int width;
         int height;
         uint64_t frame;
+        bool ahead;
     };
     static uint64_t bytesOf(int width, int height);
     void freeOldest();
+    void free(std::vector<Kept>::iterator kept);
 
     std::vector<Kept> kept_;  // oldest first
     uint64_t bytes_ = 0;

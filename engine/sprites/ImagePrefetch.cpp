@@ -1,17 +1,15 @@
 #include "engine/sprites/ImagePrefetch.h"
 
 #include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
 
+#include "engine/base/ThreadPriority.h"
+
 namespace engine {
 
 namespace {
-
-constexpr int kBackgroundNice = 5;
 
 // The cores this process may run on (taskset, a phone's little cluster), not the machine's.
 size_t usableCores() {
@@ -46,7 +44,7 @@ ImagePrefetch::~ImagePrefetch() {
 }
 
 void ImagePrefetch::decodeLoop(bool background, bool etc1) {
-    if (background) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+    if (background) lowerThisThreadPriority(kPrefetchNice);
     for (;;) {
         size_t index = 0;
         std::string path;

@@ -7,14 +7,37 @@
 
 #include "engine/base/HeapRelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/ThreadPriority.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/sprites/Etc1File.h"
 #include "engine/sprites/ImagePrefetch.h"
 #include "engine/sprites/LoadedPicture.h"
 #include "engine/sprites/Texture2D.h"
 
 namespace engine {
+
+namespace {
+
+// A PNG's size from its header (the IHDR chunk comes first); 0 x 0 when it is none.
+TextureCache::StorageSize pngSize(const std::string& fullPath) {
+    const std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(fullPath);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (data.size() < 24 || !std::equal(kSignature, kSignature + 8, data.begin()) ||
+        std::string(data.begin() + 12, data.begin() + 16) != "IHDR")
+        return {0, 0};
+    auto bigEndian = [&](size_t at) {
+        return int(uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+                   uint32_t(data[at + 3]));
+    };
+    const int width = bigEndian(16), height = bigEndian(20);
+    // Past this it is no sheet of ours; no storage is made for it.
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return {0, 0};
+    return {width, height};
+}
+
+}  // namespace
 
 TextureCache* TextureCache::getInstance() { return Director::getInstance()->getTextureCache(); }
 
@@ -201,6 +224,25 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     wake_.notify_one();
 }
 
+void TextureCache::makeStorageAheadFor(const std::vector<std::string>& paths) {
+    const bool etc1 = backendTakesEtc1();
+    startWorker();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::string& path : paths) {
+            std::string fullPath = foundKeyFor(path);
+            if (fullPath.empty() || textures_.count(fullPath)) continue;
+            const std::string pkm = Etc1File::companionPath(fullPath);
+            if (etc1 && !pkm.empty() && FileUtils::getInstance()->isFileExist(pkm)) continue;
+            Job job{0, std::move(fullPath), false};
+            job.sizeOnly = true;
+            jobs_.push_back(std::move(job));
+            ++storageAheadWanted_;
+        }
+    }
+    wake_.notify_one();
+}
+
 void TextureCache::releaseFreedMemorySoon() {
     startWorker();
     {
@@ -224,6 +266,8 @@ void TextureCache::startWorker() {
 void TextureCache::workerLoop() {
     std::weak_ptr<TextureCache*> self = self_;
     Director* director = director_;
+    // A stage's sheets decode behind the overlay while it animates: the frames come first.
+    lowerThisThreadPriority(kLoaderNice);
     for (;;) {
         Job job;
         {
@@ -236,6 +280,21 @@ void TextureCache::workerLoop() {
         }
         if (job.trimHeap) {
             releaseFreeHeapMemory();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                busy_ = false;
+            }
+            idle_.notify_all();
+            continue;
+        }
+        if (job.sizeOnly) {
+            const StorageSize size = pngSize(job.fullPath);
+            director->performInMainThread([self, size] {
+                std::shared_ptr<TextureCache*> cache = self.lock();
+                if (!cache || !*cache) return;
+                --(*cache)->storageAheadWanted_;
+                if (size.width > 0) (*cache)->storageAhead_.push_back(size);
+            });
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 busy_ = false;
@@ -328,6 +387,13 @@ void TextureCache::uploadQueued() {
         uploadBudget_ = uploadBytesPerFrame_;
     }
     RenderBackend* backend = director->getRenderer() ? director->getRenderer()->getBackend() : nullptr;
+    // Storage ahead only in a frame with nothing else to send, after the pictures read ahead.
+    if (uploads_.empty() && prefetches_.empty() && !storageAhead_.empty() &&
+        uploadBudget_ == uploadBytesPerFrame_) {
+        if (backend) backend->makeStorageAhead(storageAhead_.front().width, storageAhead_.front().height);
+        storageAhead_.pop_front();
+        uploadBudget_ = 0;
+    }
     while (!uploads_.empty()) {
         Upload& upload = uploads_.front();
         Texture2D* texture = upload.texture.get();

@@ -29,6 +29,10 @@ class Texture2D;
 class TextureCache {
 public:
     using AsyncCallback = std::function<void(Texture2D* texture)>;
+    struct StorageSize {
+        int width;
+        int height;
+    };
 
     // The running director's cache.
     static TextureCache* getInstance();
@@ -57,6 +61,13 @@ public:
     void prefetchImages(const std::vector<std::string>& paths, bool background = false);
     // Prefetched pictures not yet in the cache.
     size_t getPrefetchingCount() const;
+    // Has the backend make storage for these pictures before they are loaded
+    // (the first stage's sheets, behind the title): the loader reads their
+    // sizes, then one storage is made a frame once every picture before them
+    // is on the GPU. Sheets the backend takes as ETC1 need none.
+    void makeStorageAheadFor(const std::vector<std::string>& paths);
+    // Storage asked for ahead and not yet made.
+    size_t getStorageAheadCount() const { return storageAheadWanted_ + storageAhead_.size(); }
     // Forgets the call-backs of every request not yet finished; their textures are not added.
     void unbindAllImageAsync();
 
@@ -104,7 +115,10 @@ private:
         bool etc1 = false;
         // Not a request: hands the memory of removed textures back to the system.
         bool trimHeap = false;
+        // Not a request: reads the picture's size, for storage made ahead.
+        bool sizeOnly = false;
     };
+
     struct Pending {
         uint64_t id;
         std::string fullPath;
@@ -149,6 +163,9 @@ private:
     size_t uploadBudget_ = 0;
     size_t uploadBytesPerFrame_ = kUploadBytesPerFrame;
     std::vector<std::unique_ptr<ImagePrefetch>> prefetches_;
+    // Sizes read, storage not yet made; and sizes still being read.
+    std::deque<StorageSize> storageAhead_;
+    size_t storageAheadWanted_ = 0;
     // Lets a completion queued on the director find out the cache is gone.
     std::shared_ptr<TextureCache*> self_;
 

@@ -280,6 +280,7 @@ void DesktopRunner::runRealTime() {
         // The clock SDL stamps its events with, so a tap is judged at its own time.
         director->setNextFrameClockMs(double(SDL_GetTicks64()));
         director->mainLoop(float(std::min(elapsed, kMaxFrameTime)));
+        drawFrameTimes(elapsed * 1000.0);
         window_->swap();
         if (frame == 1 && !settleHost()) quit_ = true;
     }
@@ -322,7 +323,10 @@ bool DesktopRunner::runFixedFrames(int frames) {
                 (*shots)[nextShot].path);
             ++nextShot;
         }
+        const Uint64 start = SDL_GetPerformanceCounter();
         director->mainLoop(kFixedFrameTime);
+        drawFrameTimes(double(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                       double(SDL_GetPerformanceFrequency()));
         window_->swap();
         if (frame == 1 && !settleHost()) return false;
     }
@@ -438,6 +442,8 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
                 if (auto* view = engine::Director::getInstance()->getOpenGLView()) view->handleBackKey();
             } else if (!event.key.repeat && event.key.keysym.sym == SDLK_F9) {
                 replaceGLContext();
+            } else if (!event.key.repeat && event.key.keysym.sym == SDLK_F3) {
+                options_.frameTimes = !options_.frameTimes;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -480,6 +486,19 @@ void DesktopRunner::handleEvent(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+void DesktopRunner::drawFrameTimes(double frameMs) {
+    auto* gl =
+        dynamic_cast<engine::GLRenderBackend*>(engine::Director::getInstance()->getRenderer()->getBackend());
+    if (!gl) return;
+    frameTimes_.record(frameMs, gl->getUploadedBytesLastFrame());
+    if (gl == overlaidBackend_) return;
+    // Drawn inside the next frame, so a screenshot shows it too.
+    overlaidBackend_ = gl;
+    gl->setFrameOverlay([this](int width, int height) {
+        if (options_.frameTimes) frameTimes_.draw(width, height);
+    });
 }
 
 void DesktopRunner::handleWindowEvent(const SDL_WindowEvent& event) {

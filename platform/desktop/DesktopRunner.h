@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimeGraph.h"
 #include "RunnerOptions.h"
 #include "ScratchDataDir.h"
 #include "WindowLifecycle.h"
@@ -20,7 +21,8 @@ class DesktopJvmStart;
 
 namespace engine {
 class Application;
-}
+class GLRenderBackend;
+}  // namespace engine
 
 namespace desktop {
 
@@ -72,8 +74,12 @@ private:
     int touchIdForFinger(SDL_FingerID finger);
     engine::Vec2 fingerToPixels(float x, float y) const;
     void resizeFrame();
+    // Records the frame just run; the graph, when shown, is drawn over the next.
+    void drawFrameTimes(double frameMs);
 
     RunnerOptions options_;
+    FrameTimeGraph frameTimes_;
+    engine::GLRenderBackend* overlaidBackend_ = nullptr;
     bool sdlStarted_ = false;
     std::unique_ptr<DesktopWindow> window_;
     // The built-in demo when the game registered no application.

@@ -319,7 +319,8 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& args) {
     app.allow_extras();
     for (const auto& [name, flag] :
          {std::pair{"-h,--help", &o.help}, std::pair{"--headless", &o.headless}, std::pair{"--demo", &o.demo},
-          std::pair{"--balance", &o.balance}, std::pair{"--verbose", &o.verbose}}) {
+          std::pair{"--balance", &o.balance}, std::pair{"--verbose", &o.verbose},
+          std::pair{"--frame-times", &o.frameTimes}}) {
         // "--headless=yes" is a mistake, not a switch.
         app.add_flag(name, *flag)->disable_flag_override();
     }
@@ -397,6 +398,8 @@ std::string runnerUsage(const std::string& program) {
            "  --host jvm|none     the Java desktop host (default when a JVM starts), or none\n"
            "  --verbose           also print the debug lines (every touch)\n"
            "  --demo              show the engine demo scene instead of the game\n"
+           "  --frame-times       draw the last frames' times and texture uploads over the\n"
+           "                      game (bars, red past 16.7 ms; F3 shows or hides them)\n"
            "  --autoplay PRESET   play by itself (perfect, expert, casual, novice), as fast as\n"
            "                      it can, without a window\n"
            "    --matches N       matches to play (default 1)\n"
@@ -409,7 +412,8 @@ std::string runnerUsage(const std::string& program) {
            "                      more than the cores, and at most 256)\n"
            "  --help              show this text\n"
            "\n"
-           "Keys: Escape is the back key. With no display, use --headless --screenshot out.png,\n"
+           "Keys: Escape is the back key, F3 the frame times. With no display, use --headless --screenshot "
+           "out.png,\n"
            "or run the window under xvfb-run -a.\n";
 }
 

@@ -40,6 +40,8 @@ struct RunnerOptions {
     std::string dataDir;
     std::string resourcesDir;
     HostChoice host = HostChoice::Default;
+    // The last frames' times and uploads drawn over the game (F3 toggles it).
+    bool frameTimes = false;
     bool help = false;
 
     // Automatic play: a preset player through the screens, or the balance report.

@@ -203,6 +203,28 @@ TEST_F(RunnerScriptTest, ScreenshotsAtListedFramesShowTheSceneMoving) {
     EXPECT_FALSE(fs::exists(dir_ / "shots/f-041.png"));
 }
 
+// The frame-time graph is drawn into the frame itself: its 16.7 ms line runs
+// white across the whole width near the bottom, which the demo never shows.
+TEST_F(RunnerScriptTest, FrameTimesFlagDrawsTheGraphIntoTheFrame) {
+    auto whiteRowNearTheBottom = [this](const std::vector<std::string>& extra) {
+        std::vector<std::string> args{"--demo", "--host",       "none",    "--frames",
+                                      "30",     "--screenshot", "shot.png"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto image = engine::Image::create();
+        if (!image->initWithImageFile((dir_ / "shot.png").string())) return false;
+        for (int y = image->getHeight() - 160; y < image->getHeight(); ++y) {
+            bool white = true;
+            for (int x = 0; x < image->getWidth() && white; ++x) white = image->pixelAt(x, y) == 0xffffffffu;
+            if (white) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(whiteRowNearTheBottom({"--frame-times"}));
+    EXPECT_FALSE(whiteRowNearTheBottom({}));
+}
+
 // From the title to the first stage's match detail through the buttons.
 // Frames: start, stage 1, the loading overlay's play (its sheets finish
 // between frames in a fixed run), then the detail's save and the popup's yes.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GLTestFixture.h"
+#include "engine/core/Director.h"
 #include "engine/render/Etc1Choice.h"
 #include "engine/sprites/Etc1File.h"
 #include "engine/sprites/Sprite.h"
@@ -452,3 +453,18 @@ TEST_F(Etc1TextureTest, EveryStageGroupsSheetsTakeAtLeastFourTimesLessGpuMemory)
 }
 
 }  // namespace
+
+// A sheet the backend takes as ETC1 gets its storage with its blocks; RGBA
+// storage made ahead for it would only hold memory.
+TEST_F(Etc1TextureTest, StorageIsMadeAheadOnlyForSheetsThatGoAsRgba) {
+    TextureCache* cache = TextureCache::getInstance();
+    auto keptAfterAsking = [&] {
+        cache->makeStorageAheadFor({sheet(4)});
+        EXPECT_TRUE(cache->waitForDecodes(10000));
+        for (int frame = 0; frame < 5; ++frame) engine::Director::getInstance()->mainLoop(1.0f / 60);
+        return gl->getKeptStorageBytes();
+    };
+    EXPECT_EQ(keptAfterAsking(), 0u);
+    takeEtc1(false);
+    EXPECT_EQ(keptAfterAsking(), 1924u * 1136 * 4);
+}

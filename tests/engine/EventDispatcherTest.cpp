@@ -262,3 +262,56 @@ TEST_F(EventDispatcherTest, RegisteringTwiceOrWithoutACallbackIsRefused) {
     EXPECT_EQ(l->getFixedPriority(), 1);
     EXPECT_EQ(lines.size(), 2u);
 }
+
+// Past a few dozen removals the dispatcher closes its holes; the order of
+// the listeners left, a node's pause and a listener added again must survive it.
+TEST_F(EventDispatcherTest, ManyNodesComeAndGoWithoutLosingOrderOrPauses) {
+    std::vector<RefPtr<Layer>> layers;
+    for (int i = 0; i < 300; ++i) {
+        layers.push_back(addLayer(scene.get(), i));
+        dispatcher->addEventListenerWithSceneGraphPriority(touchListener(std::to_string(i), false, false),
+                                                           layers.back().get());
+    }
+    const size_t before = dispatcher->getListenerCount();
+    // All but the last three go, as a scene's children leave.
+    for (int i = 0; i < 297; ++i) layers[size_t(i)]->removeFromParent();
+    layers.erase(layers.begin(), layers.begin() + 297);
+    EXPECT_EQ(dispatcher->getListenerCount(), before - 297);
+
+    layers[1]->pause();
+    auto again = touchListener("again", false, false);
+    dispatcher->addEventListenerWithSceneGraphPriority(again, layers[0].get());
+    dispatcher->removeEventListener(again.get());
+    dispatcher->addEventListenerWithSceneGraphPriority(again, layers[0].get());
+    h.touchDown(Vec2(1, 1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"299:began", "297:began", "again:began"}))
+        << "top first, the paused one skipped, the listener added again asked once";
+    h.touchUp(Vec2(1, 1));
+
+    journal.clear();
+    layers[1]->resume();
+    h.touchDown(Vec2(1, 1));
+    EXPECT_EQ(journal.size(), 4u);
+}
+
+TEST_F(EventDispatcherTest, RecursivePauseAndRemovalReachEveryListenerUnderTheNode) {
+    auto outer = addLayer(scene.get(), 1);
+    auto inner = addLayer(outer.get(), 1);
+    auto beside = addLayer(scene.get(), 0);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("outer", false, false), outer.get());
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("inner", false, false), inner.get());
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("beside", false, false), beside.get());
+
+    dispatcher->pauseEventListenersForTarget(outer.get(), true);
+    h.touchDown(Vec2(1, 1));
+    h.touchUp(Vec2(1, 1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"beside:began"}));
+
+    journal.clear();
+    dispatcher->resumeEventListenersForTarget(outer.get(), true);
+    const size_t before = dispatcher->getListenerCount();
+    dispatcher->removeEventListenersForTarget(outer.get(), true);
+    EXPECT_EQ(dispatcher->getListenerCount(), before - 2);
+    h.touchDown(Vec2(1, 1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"beside:began"}));
+}

@@ -220,3 +220,41 @@ TEST_F(SchedulerTest, TimersOfWholeFramesFireOnTimeAtOtherFrameRates) {
         EXPECT_EQ(fired, c.expected);
     }
 }
+
+// Updates are walked in place: one scheduled from an update (here ahead of
+// the running one by priority) waits for the next frame and then keeps its
+// order, one unscheduled later in the list does not run, and unscheduling
+// everything stops the walk's remaining updates at once.
+TEST_F(SchedulerTest, UpdatesChangedFromAnUpdateKeepTheirTurns) {
+    Scheduler* s = h.director()->getScheduler();
+    std::vector<std::string> order;
+    int targets[5];
+    s->scheduleUpdate(&targets[0], 0, false, [&](float) {
+        order.push_back("first");
+        s->scheduleUpdate(&targets[1], -1, false, [&](float) { order.push_back("ahead"); });
+        s->unscheduleUpdate(&targets[2]);
+    });
+    s->scheduleUpdate(&targets[2], 0, false, [&](float) { order.push_back("victim"); });
+    s->scheduleUpdate(&targets[3], 0, false, [&](float) { order.push_back("last"); });
+    h.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "last"}));
+    order.clear();
+    s->unscheduleUpdate(&targets[0]);
+    h.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"ahead", "last"}));
+
+    order.clear();
+    s->scheduleUpdate(&targets[4], -2, false, [&](float) {
+        order.push_back("stop");
+        s->unscheduleAll();
+    });
+    h.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"stop"})) << "the updates after it in the walk do not run";
+    order.clear();
+    h.step();
+    EXPECT_TRUE(order.empty());
+    s->scheduleUpdate(&targets[3], 0, false, [&](float) { order.push_back("again"); });
+    h.step(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"again", "again"}));
+    s->unscheduleAll();
+}

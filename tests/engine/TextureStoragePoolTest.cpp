@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GLTestFixture.h"
+#include "engine/core/Director.h"
 #include "engine/render/TextureStoragePool.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/Texture2D.h"
@@ -140,4 +141,59 @@ TEST_F(TextureStoragePoolTest, ASheetTakesTheStorageOfOneOfItsSizeAndDrawsOnlyIt
     EXPECT_TRUE(samePixels(inKeptStorage.get(), inOwnStorage.get()));
     EXPECT_FALSE(samePixels(first.get(), inOwnStorage.get()))
         << "the two sheets' pieces must differ to show anything";
+}
+
+TEST_F(TextureStoragePoolTest, StorageMadeAheadOutlivesTheAgeAndIsTakenLikeAnyOther) {
+    TextureStoragePool pool;
+    const GLuint ahead = textureName(), left = textureName();
+    pool.give(ahead, 16, 16, true);
+    pool.give(left, 16, 16);
+    for (uint64_t frame = 0; frame <= TextureStoragePool::kMaxAgeFrames + 2; ++frame) pool.nextFrame();
+    EXPECT_FALSE(alive(left)) << "storage a texture left still ages out";
+    EXPECT_TRUE(alive(ahead)) << "storage made for a texture to come waits for it";
+    bool wasAhead = false;
+    EXPECT_EQ(pool.take(16, 16, &wasAhead), ahead);
+    EXPECT_TRUE(wasAhead);
+    glDeleteTextures(1, &ahead);
+}
+
+// The session's first load of a sheet finds the storage made for it behind
+// the title, however long the title ran, and makes none in its own frames.
+TEST_F(TextureStoragePoolTest, StorageMadeAheadLetsTheFirstLoadOfASheetMakeNone) {
+    engine::Director* director = engine::Director::getInstance();
+    TextureCache* cache = TextureCache::getInstance();
+    cache->makeStorageAheadFor({sheet(2), "main_gameimage_none.png"});
+    ASSERT_TRUE(cache->waitForDecodes(10000));
+    int madeAhead = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        director->mainLoop(1.0f / 60);
+        madeAhead += gl->getStorageMadeLastFrame();
+    }
+    EXPECT_EQ(cache->getStorageAheadCount(), 0u);
+    EXPECT_EQ(madeAhead, 1) << "one storage for the sheet, none for a file that is missing";
+    for (uint64_t frame = 0; frame <= TextureStoragePool::kMaxAgeFrames + 2; ++frame)
+        director->mainLoop(1.0f / 60);
+    EXPECT_EQ(gl->getKeptStorageBytes(), 1924u * 1864 * 4);
+
+    Texture2D* loaded = nullptr;
+    cache->addImageAsync(sheet(2), [&](Texture2D* texture) { loaded = texture; });
+    ASSERT_TRUE(cache->waitForDecodes(10000));
+    int madeByTheLoad = 0;
+    uint64_t sent = 0;
+    for (int frame = 0; frame < 30 && (!loaded || cache->getPendingUploadCount() > 0); ++frame) {
+        director->mainLoop(1.0f / 60);
+        madeByTheLoad += gl->getStorageMadeLastFrame();
+        sent += gl->getUploadedBytesLastFrame();
+    }
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(cache->getPendingUploadCount(), 0u);
+    EXPECT_EQ(madeByTheLoad, 0);
+    EXPECT_EQ(sent, 1924u * 1864 * 4) << "every row sent once";
+    EXPECT_EQ(gl->getKeptStorageBytes(), 0u);
+
+    // A stage of fewer sheets must leave the next stage its storage.
+    cache->removeAllTextures();
+    for (uint64_t frame = 0; frame <= TextureStoragePool::kMaxAgeFrames + 2; ++frame)
+        director->mainLoop(1.0f / 60);
+    EXPECT_EQ(gl->getKeptStorageBytes(), 1924u * 1864 * 4) << "storage made ahead went back as made ahead";
 }
