@@ -35,6 +35,7 @@ set(STROVELLE_ENGINE_SOURCES
   ${STROVELLE_ROOT}/engine/base/Log.cpp
   ${STROVELLE_ROOT}/engine/base/NumberText.cpp
   ${STROVELLE_ROOT}/engine/base/Ref.cpp
+  ${STROVELLE_ROOT}/engine/base/ThreadPriority.cpp
   ${STROVELLE_ROOT}/engine/base/Utf8.cpp
   ${STROVELLE_ROOT}/engine/base/Value.cpp
   ${STROVELLE_ROOT}/engine/core/Director.cpp
