@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     engine::Harness& harness = world.harness();
     // A tap is handled inside the next frame, as the runner polls its events at a frame's start.
     std::vector<engine::Vec2> queuedTaps;
-    TapOutput taps = [&](engine::Vec2 point) { queuedTaps.push_back(point); };
+    TapOutput taps = [&](engine::Vec2 point, double) { queuedTaps.push_back(point); };
     EventLog quiet;
     std::ostringstream results;
     ScreenPlayer player(taps, *PlayerModel::presetNamed("perfect"), 1, quiet, results, 2);
