@@ -46,7 +46,9 @@ RefPtr<engine::Node> Screens::pauseMenu(PauseDelegate* delegate, bool loadingMod
     return PauseLayer::create(delegate, loadingMode);
 }
 
-RefPtr<engine::Node> Screens::help(std::function<void()> onClose) { return HelpLayer::create(std::move(onClose)); }
+RefPtr<engine::Node> Screens::help(std::function<void()> onClose) {
+    return HelpLayer::create(std::move(onClose));
+}
 
 RefPtr<engine::Node> Screens::timingCheck() { return CalibrationLayer::create(); }
 

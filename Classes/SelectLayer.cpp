@@ -353,7 +353,8 @@ SelectLayer::MarkerPath SelectLayer::placeMatchRow(int stage, int saved, int mat
         }
     }
     if (!haveTarget) {
-        engine::logAt(engine::LogPriority::Warning, "SelectLayer", "match %d of stage %d has no slot", match, stage);
+        engine::logAt(engine::LogPriority::Warning, "SelectLayer", "match %d of stage %d has no slot", match,
+                      stage);
         path.playerTarget = path.markerTarget = Vec2(frameBox_.getMidX(), rowTop);
     }
     if (!arrivedByWin || !haveStart) {
