@@ -46,8 +46,8 @@ RefPtr<engine::Node> Screens::pauseMenu(PauseDelegate* delegate, bool loadingMod
     return PauseLayer::create(delegate, loadingMode);
 }
 
-RefPtr<engine::Node> Screens::help(std::function<void()> onClose) {
-    return HelpLayer::create(std::move(onClose));
+RefPtr<engine::Node> Screens::help(const std::function<void()>& onClose) {
+    return HelpLayer::create(onClose);
 }
 
 RefPtr<engine::Node> Screens::timingCheck() { return CalibrationLayer::create(); }

@@ -24,7 +24,7 @@ public:
     // Overlays a screen adds over itself. The pause menu doubles as the
     // loading overlay; the delegate is the screen that adds it and outlives it.
     static engine::RefPtr<engine::Node> pauseMenu(PauseDelegate* delegate, bool loadingMode);
-    static engine::RefPtr<engine::Node> help(std::function<void()> onClose);
+    static engine::RefPtr<engine::Node> help(const std::function<void()>& onClose);
     static engine::RefPtr<engine::Node> timingCheck();
 
     // Stand-ins, until cleared with null or useGameScreens().
