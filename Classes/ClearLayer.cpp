@@ -7,8 +7,8 @@
 #include "GameKeys.h"
 #include "PrivateUserDefault.h"
 #include "RecordBoard.h"
+#include "Screens.h"
 #include "SoundManager.h"
-#include "TitleLayer.h"
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
@@ -38,7 +38,7 @@ constexpr int kAndroid = static_cast<int>(engine::TargetPlatform::Android);
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 void replaceWithTitle(bool atSelect, bool atDetail) {
-    RefPtr<TitleLayer> title = TitleLayer::createScene(atSelect, atDetail);
+    RefPtr<engine::Scene> title = Screens::title(atSelect, atDetail);
     if (title) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, title));
 }
 }  // namespace

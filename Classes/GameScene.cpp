@@ -2,14 +2,12 @@
 
 #include <cstdio>
 
-#include "ClearLayer.h"
 #include "DataHelper.h"
 #include "GameKeys.h"
 #include "GameLayer.h"
 #include "InputLayer.h"
-#include "PauseLayer.h"
+#include "Screens.h"
 #include "SoundManager.h"
-#include "TitleLayer.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "bridge/NativeInterface.h"
@@ -33,19 +31,6 @@ using engine::Sprite;
 using engine::Vec2;
 
 namespace {
-GameScene::PauseLayerFactory& pauseLayerFactory() {
-    static GameScene::PauseLayerFactory factory;
-    return factory;
-}
-GameScene::ClearSceneFactory& clearSceneFactory() {
-    static GameScene::ClearSceneFactory factory;
-    return factory;
-}
-GameScene::TitleSceneFactory& titleSceneFactory() {
-    static GameScene::TitleSceneFactory factory;
-    return factory;
-}
-
 // Shares of the gauge are summed in float: a run of hits that takes exactly
 // the pitcher's hit points can leave a residue of a few millionths.
 constexpr float kEmptyGauge = 0.001f;
@@ -53,17 +38,11 @@ constexpr float kEmptyGauge = 0.001f;
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 RefPtr<engine::Scene> makeTitleScene() {
-    RefPtr<engine::Scene> scene = titleSceneFactory()
-                                      ? titleSceneFactory()(true, true)
-                                      : RefPtr<engine::Scene>(TitleLayer::createScene(true, true));
-    if (!scene) engine::log("GameScene: no title scene to return to");
+    RefPtr<engine::Scene> scene = Screens::title(true, true);
+    if (!scene) engine::logAt(engine::LogPriority::Error, "GameScene", "no title scene to return to");
     return scene;
 }
 }  // namespace
-
-void GameScene::setPauseLayerFactory(PauseLayerFactory factory) { pauseLayerFactory() = std::move(factory); }
-void GameScene::setClearSceneFactory(ClearSceneFactory factory) { clearSceneFactory() = std::move(factory); }
-void GameScene::setTitleSceneFactory(TitleSceneFactory factory) { titleSceneFactory() = std::move(factory); }
 
 RefPtr<GameScene> GameScene::sceneWithGameMode(GameMode mode) { return createWithGameMode(mode); }
 
@@ -272,10 +251,8 @@ void GameScene::gameEnd(bool cleared) {
     SoundManager::getInstance()->stopBackgroundMusic();
     RefPtr<engine::Scene> next;
     if (cleared) {
-        next = clearSceneFactory()
-                   ? clearSceneFactory()(gameMode_, score_, true)
-                   : RefPtr<engine::Scene>(ClearLayer::sceneWithResult(gameMode_, score_, true));
-        if (!next) engine::log("GameScene: no result scene to go to");
+        next = Screens::stageClear(gameMode_, score_, true);
+        if (!next) engine::logAt(engine::LogPriority::Error, "GameScene", "no result scene to go to");
     } else {
         next = makeTitleScene();
     }
@@ -304,13 +281,11 @@ void GameScene::pauseTouched(engine::Ref*) {
 void GameScene::pauseGame(bool loadingMode) {
     onSceneEnter(4);
     if (!getChildByTag(kTagPauseLayer)) {
-        RefPtr<engine::Node> pauseLayer = pauseLayerFactory()
-                                              ? pauseLayerFactory()(this, loadingMode)
-                                              : RefPtr<engine::Node>(PauseLayer::create(this, loadingMode));
+        RefPtr<engine::Node> pauseLayer = Screens::pauseMenu(this, loadingMode);
         if (pauseLayer)
             addChild(pauseLayer, kTagPauseLayer, kTagPauseLayer);
         else
-            engine::log("GameScene: no pause menu to show");
+            engine::logAt(engine::LogPriority::Error, "GameScene", "no pause menu to show");
     }
     setPauseMenuEnabled(false);
     setTouchLayerEnabled(false);

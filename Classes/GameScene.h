@@ -3,8 +3,6 @@
 // (HP gauge with the league name, damage and distance readouts, pause
 // button); runs the first-match tutorial panels, the start of play, the pause
 // menu, the gauge's drain that decides a win, and the way out of the match.
-#include <functional>
-
 #include "GameMode.h"
 #include "PauseDelegate.h"
 #include "engine/core/Scene.h"
@@ -34,15 +32,6 @@ public:
     static constexpr int kTagPauseLayer = 303;
     // The item chance overlay opened from the match-end popup: over the head-up display.
     static constexpr int kZItemChance = 300;
-
-    // The screens the match leads to: the game's own title, result and pause
-    // screens unless a stand-in is registered (tests of the match alone do).
-    using PauseLayerFactory = std::function<engine::RefPtr<engine::Node>(PauseDelegate*, bool loadingMode)>;
-    using ClearSceneFactory = std::function<engine::RefPtr<engine::Scene>(GameMode, long long score, bool)>;
-    using TitleSceneFactory = std::function<engine::RefPtr<engine::Scene>(bool, bool)>;
-    static void setPauseLayerFactory(PauseLayerFactory factory);
-    static void setClearSceneFactory(ClearSceneFactory factory);
-    static void setTitleSceneFactory(TitleSceneFactory factory);
 
     static engine::RefPtr<GameScene> sceneWithGameMode(GameMode mode);
     static engine::RefPtr<GameScene> createWithGameMode(GameMode mode);

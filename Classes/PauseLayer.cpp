@@ -29,7 +29,9 @@ namespace {
 void reportMissingOnce(const std::string& file, const char* consequence) {
     static std::set<std::string> reported;
     const std::string key = engine::FileUtils::getInstance()->getDefaultResourceRootPath() + file;
-    if (reported.insert(key).second) engine::log("PauseLayer: %s is missing; %s", file.c_str(), consequence);
+    if (reported.insert(key).second)
+        engine::logAt(engine::LogPriority::Warning, "PauseLayer", "%s is missing; %s", file.c_str(),
+                      consequence);
 }
 
 constexpr uint8_t kLoadingDim = 180;
@@ -247,7 +249,8 @@ void PauseLayer::onLoadImageDoneCallback(engine::Texture2D* texture) {
         const std::string fullPath = files->fullPathForFilename(list);
         if (!texture) {
             // Would only be decoded again, on this thread, by the frame list.
-            engine::log("PauseLayer: %s has no usable texture", list.c_str());
+            engine::logAt(engine::LogPriority::Warning, "PauseLayer", "%s has no usable texture",
+                          list.c_str());
         } else if (!fullPath.empty() && files->isFileExist(fullPath)) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fullPath);
         } else {

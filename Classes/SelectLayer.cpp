@@ -6,13 +6,11 @@
 #include "DataHelper.h"
 #include "GameKeys.h"
 #include "GameMode.h"
-#include "GameScene.h"
-#include "PauseLayer.h"
 #include "PrivateUserDefault.h"
 #include "RecordBoard.h"
+#include "Screens.h"
 #include "SelectTutLayer.h"
 #include "SoundManager.h"
-#include "TitleLayer.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/NodePlacement.h"
@@ -188,7 +186,7 @@ void SelectLayer::stageTouched(engine::Ref* sender) {
     playButtonSound();
     DataHelper::getInstance()->setStageSelected(stage);
     createSelect2(stage);
-    RefPtr<PauseLayer> loading = PauseLayer::create(this, true);
+    RefPtr<engine::Node> loading = Screens::pauseMenu(this, true);
     if (loading) {
         onSceneEnter(4);
         addChild(loading, kTagLoading, kTagLoading);
@@ -355,7 +353,8 @@ SelectLayer::MarkerPath SelectLayer::placeMatchRow(int stage, int saved, int mat
         }
     }
     if (!haveTarget) {
-        engine::log("SelectLayer: match %d of stage %d has no slot", match, stage);
+        engine::logAt(engine::LogPriority::Warning, "SelectLayer", "match %d of stage %d has no slot", match,
+                      stage);
         path.playerTarget = path.markerTarget = Vec2(frameBox_.getMidX(), rowTop);
     }
     if (!arrivedByWin || !haveStart) {
@@ -625,9 +624,9 @@ void SelectLayer::startTouched(engine::Ref*) {
     data->setIsShowTutorial(stage == 0 && match == 0);
     data->setEnemyId(data->getEnemyIdBy(stage, match));
     if (engine::Menu* menu = detailMenu()) menu->setEnabled(false);
-    RefPtr<engine::Scene> game = GameScene::sceneWithGameMode(GameMode::Normal);
+    RefPtr<engine::Scene> game = Screens::match(GameMode::Normal);
     if (!game) {
-        engine::log("SelectLayer: the match scene could not be built");
+        engine::logAt(engine::LogPriority::Error, "SelectLayer", "the match scene could not be built");
         if (engine::Menu* menu = detailMenu()) menu->setEnabled(true);
         return;
     }
@@ -653,9 +652,9 @@ void SelectLayer::backTouched(engine::Ref* sender) {
         return;
     }
     if (isTitle_) {
-        if (auto* title = dynamic_cast<TitleLayer*>(getParent())) title->returnTitle();
+        if (backToTitle_) backToTitle_();
         return;
     }
-    RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
+    RefPtr<engine::Scene> title = Screens::title(false, true);
     if (title) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.8f, title));
 }

@@ -2,6 +2,9 @@
 // The stage select screen: the stage list and, one slide to the right, the
 // match detail of one stage, where the player saves a checkpoint, switches on
 // an item and starts the match. Lives inside the title scene, or alone.
+#include <functional>
+#include <utility>
+
 #include "ModalLayer.h"
 #include "PauseDelegate.h"
 #include "Utils/RewardVideo.h"
@@ -43,6 +46,9 @@ public:
     void playTouched() override;
     virtual bool getIsTitle() const { return isTitle_; }
     virtual void setIsTitle(bool isTitle) { isTitle_ = isTitle; }
+    // Inside the title the list's back button hands over to the title, which
+    // owns this layer (so outlives the callback) and pans back down itself.
+    void setBackToTitle(std::function<void()> back) { backToTitle_ = std::move(back); }
 
     // Shows the detail of the stage at once, without the slide.
     void goToDetail(int stage);
@@ -118,6 +124,7 @@ private:
 
     engine::Size winSize_;
     bool isTitle_ = false;
+    std::function<void()> backToTitle_;
     bool powerInUse_ = false;
     bool slowInUse_ = false;
     engine::Rect frameBox_;

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CalibrationLayer.h"
 #include "DataHelper.h"
 #include "EnemySprite.h"
-#include "HelpLayer.h"
 #include "PlayerSprite.h"
 #include "PrivateUserDefault.h"
+#include "Screens.h"
 #include "SelectLayer.h"
 #include "SoundManager.h"
 #include "Utils/CommonFunction.h"
@@ -90,6 +89,7 @@ bool TitleLayer::initWithFlags(bool atSelect, bool atDetail) {
         select->setAnchorPoint(Vec2(0, 0));
         select->setPosition(Vec2(0, winSize_.height - 0.5f));
         select->setIsTitle(true);
+        select->setBackToTitle([this] { returnTitle(); });
         // Above the title picture, whose sky reaches into this storey on screens
         // shorter than the tallest it was drawn for.
         addChild(select, kZSelect, kTagSelect);
@@ -261,7 +261,7 @@ void TitleLayer::initPortraitLayout() {
 void TitleLayer::timingTouched(engine::Ref*) {
     if (getChildByTag(kTagCalibration)) return;
     SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f);
-    if (RefPtr<CalibrationLayer> check = CalibrationLayer::create())
+    if (RefPtr<engine::Node> check = Screens::timingCheck())
         addChild(check, kTagCalibration, kTagCalibration);
 }
 
@@ -408,7 +408,7 @@ void TitleLayer::twitterTouched(engine::Ref*) {
 void TitleLayer::helpTouched(engine::Ref*) {
     SoundManager::getInstance()->playSound("SE_Button2.mp3", false, 1.0f, 0.0f, 1.0f);
     reportFlurryWithEvent("T_HELP");
-    RefPtr<HelpLayer> help = HelpLayer::create([] { onSceneEnter(1); });
+    RefPtr<engine::Node> help = Screens::help([] { onSceneEnter(1); });
     if (help) addChild(help, kTagHelp, kTagHelp);
 }
 

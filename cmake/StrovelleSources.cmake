@@ -146,6 +146,7 @@ set(STROVELLE_GAME_SOURCES
   ${STROVELLE_ROOT}/Classes/PlayerSprite.cpp
   ${STROVELLE_ROOT}/Classes/PrivateUserDefault.cpp
   ${STROVELLE_ROOT}/Classes/RecordBoard.cpp
+  ${STROVELLE_ROOT}/Classes/Screens.cpp
   ${STROVELLE_ROOT}/Classes/SelectItemLayer.cpp
   ${STROVELLE_ROOT}/Classes/SelectLayer.cpp
   ${STROVELLE_ROOT}/Classes/SelectTutLayer.cpp

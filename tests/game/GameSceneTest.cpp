@@ -4,6 +4,7 @@
 
 #include "MatchWorld.h"
 #include "PauseLayer.h"
+#include "Screens.h"
 #include "TitleLayer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
@@ -150,7 +151,7 @@ TEST_F(GameSceneTest, TitleFromThePauseMenuLeavesAPausedMatch) {
 }
 
 TEST_F(GameSceneTest, WithoutARegisteredPauseMenuTheGamesOwnOpens) {
-    GameScene::setPauseLayerFactory(nullptr);
+    Screens::setPauseMenuFactory(nullptr);
     ASSERT_TRUE(startMatch());
     scene_->pauseGame(false);
     auto* pause = dynamic_cast<PauseLayer*>(scene_->getChildByTag(GameScene::kTagPauseLayer));
@@ -160,7 +161,7 @@ TEST_F(GameSceneTest, WithoutARegisteredPauseMenuTheGamesOwnOpens) {
 }
 
 TEST_F(GameSceneTest, WithoutAStandInTheGamesOwnTitleOpens) {
-    GameScene::setTitleSceneFactory(nullptr);
+    Screens::setTitleFactory(nullptr);
     ASSERT_TRUE(startMatch());
     scene_->gameEnd(false);
     harness.advance(0.5f);

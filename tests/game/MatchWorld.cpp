@@ -5,6 +5,7 @@
 
 #include "LatencyOffset.h"
 #include "PrivateUserDefault.h"
+#include "Screens.h"
 #include "Utils/GameViewHelper.h"
 #include "engine/core/Layer.h"
 #include "engine/core/TransitionScene.h"
@@ -147,19 +148,19 @@ MatchWorld::MatchWorld() {
     data->setStageSelected(0);
     data->setEnemyId(1);
 
-    GameScene::setTitleSceneFactory([this](bool, bool) {
+    Screens::setTitleFactory([this](bool, bool) {
         scenesMade.emplace_back("title");
         auto s = engine::Scene::create();
         s->setName("title");
         return s;
     });
-    GameScene::setClearSceneFactory([this](GameMode, long long, bool) {
+    Screens::setStageClearFactory([this](GameMode, long long, bool) {
         scenesMade.emplace_back("clear");
         auto s = engine::Scene::create();
         s->setName("clear");
         return s;
     });
-    GameScene::setPauseLayerFactory([this](PauseDelegate*, bool) -> engine::RefPtr<engine::Node> {
+    Screens::setPauseMenuFactory([this](PauseDelegate*, bool) -> engine::RefPtr<engine::Node> {
         ++pauseLayersMade;
         return engine::Layer::create();
     });
@@ -175,9 +176,7 @@ MatchWorld::~MatchWorld() {
     // A failing match is easier to read with its log.
     if (HasFailure())
         for (const std::string& line : logs.lines) std::cerr << line << "\n";
-    GameScene::setTitleSceneFactory(nullptr);
-    GameScene::setClearSceneFactory(nullptr);
-    GameScene::setPauseLayerFactory(nullptr);
+    Screens::useGameScreens();
     GameLayer::setSelectItemLayerFactory(nullptr);
     scene_ = nullptr;
     SoundManager::destroyInstance();

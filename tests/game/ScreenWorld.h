@@ -14,6 +14,7 @@
 #include "Autoplay/GameSingletons.h"
 #include "DataHelper.h"
 #include "GameScene.h"
+#include "Screens.h"
 #include "SoundManager.h"
 #include "Utils/GameViewHelper.h"
 #include "engine/IoTestHelpers.h"
@@ -75,9 +76,7 @@ protected:
         engine::AudioEngine::getInstance()->setBackend(std::move(owned));
         GameSingletons::resetGameState();
         // The real screens, not a match test's stand-ins.
-        GameScene::setTitleSceneFactory(nullptr);
-        GameScene::setClearSceneFactory(nullptr);
-        GameScene::setPauseLayerFactory(nullptr);
+        Screens::useGameScreens();
         // The sheets the launch step loads.
         for (const char* sheet :
              {"main_gameimage_12.plist", "main_gameimage_enemy.plist", "main_gameimage_select_1.plist",
