@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ClearLayer.h"
 #include "DataHelper.h"
 #include "DialogStyle.h"
 #include "GameKeys.h"
 #include "GameScene.h"
 #include "PauseLayer.h"
+#include "Screens.h"
 #include "SoundManager.h"
-#include "TitleLayer.h"
 #include "Utils/TimerHelper.h"
 #include "bridge/AppEntry.h"
 #include "bridge/NativeInterface.h"
@@ -143,8 +142,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     addStartupSheets();
     DialogStyle::install();
 
-    engine::RefPtr<TitleLayer> title = TitleLayer::createScene(false, true);
-    if (title) director->runWithScene(title);
+    if (engine::RefPtr<engine::Scene> title = Screens::title(false, true)) director->runWithScene(title);
     return true;
 }
 

@@ -78,6 +78,23 @@ while IFS=: read -r file line target; do
   esac
 done < <(includes_of 'Classes/*.h' 'Classes/*.cpp')
 
+# The screens are built in one place (Classes/Screens): a screen that
+# includes another screen's header would build its neighbour itself. The
+# title holds the stage list as its upper storey, the one pair allowed.
+screens='TitleLayer SelectLayer GameScene ClearLayer PauseLayer HelpLayer CalibrationLayer'
+for screen in $screens; do
+  for other in $screens; do
+    [ "$screen" = "$other" ] && continue
+    [ "$screen/$other" = "TitleLayer/SelectLayer" ] && continue
+    for f in "Classes/$screen.cpp" "Classes/$screen.h"; do
+      [ -f "$f" ] || continue
+      if grep -q "^#include \"$other.h\"" "$f"; then
+        fail "$f includes $other.h: screens reach each other through Screens"
+      fi
+    done
+  done
+done
+
 # One source list: a layer's source that cmake/StrovelleSources.cmake does not
 # name would be left out of one platform's build without a word.
 while IFS= read -r f; do
