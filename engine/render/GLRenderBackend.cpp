@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -22,34 +21,33 @@ constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
 
 uint64_t nextContextId = 0;
 
-// Texture bytes by context; an entry goes with its context.
-std::unordered_map<uint64_t, uint64_t>& textureBytesByContext() {
-    static std::unordered_map<uint64_t, uint64_t> bytes;
-    return bytes;
-}
-
 }  // namespace
 
 // A texture's GL name, and how many of its rows are on the GPU so far.
 class GLRenderBackend::TextureUpload : public Texture2D::BackendHandle {
 public:
-    TextureUpload(GLuint name, uint64_t contextId, bool owned, int rows, uint64_t bytes = 0)
-        : name(name), contextId(contextId), owned(owned), rows(rows), bytes(bytes) {
-        if (bytes) textureBytesByContext()[contextId] += bytes;
+    TextureUpload(GLuint name, uint64_t contextId, bool owned, int rows,
+                  std::weak_ptr<ContextTextureMemory> memory, uint64_t bytes = 0)
+        : name(name),
+          contextId(contextId),
+          owned(owned),
+          rows(rows),
+          bytes(bytes),
+          memory(std::move(memory)) {
+        if (auto ledger = this->memory.lock()) ledger->addLive(bytes);
     }
     ~TextureUpload() override {
+        std::shared_ptr<ContextTextureMemory> ledger = memory.lock();
+        if (ledger) ledger->removeLive(bytes);
         // A texture outliving its context has nothing left to free.
         if (owned && contextId == ShaderProgram::getCurrentContextId()) {
             // RGBA storage is kept for the next texture of its size.
-            std::shared_ptr<TextureStoragePool> kept = storagePool.lock();
-            if (kept && storageWidth > 0) {
-                kept->give(name, storageWidth, storageHeight, storageAhead);
+            if (ledger && storageWidth > 0) {
+                ledger->kept().give(name, storageWidth, storageHeight, storageAhead);
             } else {
                 glDeleteTextures(1, &name);
             }
         }
-        auto counted = textureBytesByContext().find(contextId);
-        if (bytes && counted != textureBytesByContext().end()) counted->second -= bytes;
     }
     bool complete() const { return rowsDone >= rows; }
     GLuint name;
@@ -58,8 +56,9 @@ public:
     int rows;
     uint64_t bytes;
     int rowsDone = 0;
-    // Set for RGBA storage only: where it goes when the texture does.
-    std::weak_ptr<TextureStoragePool> storagePool;
+    // The context's ledger: counts this texture, and keeps its RGBA storage
+    // (storageWidth > 0) for the next texture of its size.
+    std::weak_ptr<ContextTextureMemory> memory;
     int storageWidth = 0;
     int storageHeight = 0;
     // Storage made ahead stays kept when its texture goes: a stage of two
@@ -123,7 +122,7 @@ bool GLRenderBackend::createGLObjects() {
 
 GLRenderBackend::~GLRenderBackend() {
     if (contextId_ == 0 || ShaderProgram::getCurrentContextId() != contextId_) return;
-    storagePool_->clear();
+    memory_->kept().clear();
     defaultProgram_ = nullptr;
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -134,7 +133,7 @@ GLRenderBackend::~GLRenderBackend() {
 void GLRenderBackend::beginFrame(const Size& designSize, const Size& framePixels, Color4F clearColor) {
     if (isContextLost()) return;
     framePixels_ = framePixels;
-    storagePool_->nextFrame();
+    memory_->kept().nextFrame();
     drawCalls_ = 0;
     currentProgram_ = nullptr;
     boundTexture_ = 0;
@@ -196,7 +195,8 @@ unsigned GLRenderBackend::textureNameFor(Texture2D* texture) {
     if (!ensurePixels(texture)) {
         // Nothing to make its pixels from; white beats garbage.
         logError("GLRenderBackend: texture %s has no pixels left to upload", texture->getPath().c_str());
-        texture->setBackendHandle(std::make_unique<TextureUpload>(whiteTexture_, contextId_, false, 0));
+        texture->setBackendHandle(
+            std::make_unique<TextureUpload>(whiteTexture_, contextId_, false, 0, memory_));
         return whiteTexture_;
     }
     TextureUpload* upload = startUpload(texture);
@@ -235,7 +235,7 @@ void GLRenderBackend::makeStorageAhead(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     boundTexture_ = name;
     ++storageMade_;
-    storagePool_->give(name, width, height, true);
+    memory_->kept().give(name, width, height, true);
 }
 
 GLuint GLRenderBackend::makeTextureName(Texture2D* texture) {
@@ -259,7 +259,7 @@ GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture)
     const int width = texture->getPixelsWide();
     const int height = texture->getPixelsHigh();
     bool ahead = false;
-    GLuint name = storagePool_->take(width, height, &ahead);
+    GLuint name = memory_->kept().take(width, height, &ahead);
     if (name) {
         // Every row is written again before the texture counts as uploaded.
         glBindTexture(GL_TEXTURE_2D, name);
@@ -271,8 +271,7 @@ GLRenderBackend::TextureUpload* GLRenderBackend::startUpload(Texture2D* texture)
         ++storageMade_;
     }
     const uint64_t bytes = static_cast<uint64_t>(width) * height * 4;
-    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, height, bytes);
-    upload->storagePool = storagePool_;
+    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, height, memory_, bytes);
     upload->storageWidth = width;
     upload->storageHeight = height;
     upload->storageAhead = ahead;
@@ -306,8 +305,8 @@ GLRenderBackend::TextureUpload* GLRenderBackend::uploadCompressed(Texture2D* tex
     }
     uploadedBytes_ += blocks.size();
     ++storageMade_;
-    auto upload =
-        std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), blocks.size());
+    auto upload = std::make_unique<TextureUpload>(name, contextId_, true, texture->getPixelsHigh(), memory_,
+                                                  blocks.size());
     upload->rowsDone = upload->rows;
     TextureUpload* raw = upload.get();
     texture->setBackendHandle(std::move(upload));
@@ -419,9 +418,10 @@ bool GLRenderBackend::captureNextFrame(FrameCaptureCallback done) {
 
 void GLRenderBackend::onContextLost() {
     if (isContextLost()) return;
-    // The names died with the context; deleting them now could free another context's objects.
-    textureBytesByContext().erase(contextId_);
-    storagePool_->forget();
+    // The names died with the context; deleting them now could free another
+    // context's objects. Its ledger goes with it, freeing nothing.
+    memory_->kept().forget();
+    memory_ = std::make_shared<ContextTextureMemory>();
     contextId_ = 0;
     vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
     currentProgram_ = nullptr;
@@ -469,12 +469,9 @@ void GLRenderBackend::decideEtc1For(const std::string& extensions, const std::st
     etc1_ = decision.etc1;
 }
 
-uint64_t GLRenderBackend::getKeptStorageBytes() const { return storagePool_->bytes(); }
+uint64_t GLRenderBackend::getKeptStorageBytes() const { return memory_->kept().bytes(); }
 
-uint64_t GLRenderBackend::getTextureBytes() const {
-    auto counted = textureBytesByContext().find(contextId_);
-    return counted == textureBytesByContext().end() ? 0 : counted->second;
-}
+uint64_t GLRenderBackend::getTextureBytes() const { return memory_->liveBytes(); }
 
 bool GLRenderBackend::ensurePixels(Texture2D* texture) {
     return !texture->getPixels().empty() || texture->remakePixels();

@@ -10,7 +10,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureStoragePool.h"
+#include "engine/render/ContextTextureMemory.h"
 
 namespace engine {
 
@@ -108,7 +108,7 @@ private:
     std::vector<FrameCaptureCallback> captures_;
     std::function<void(int width, int height)> overlay_;
     // Shared with the textures' upload records, which give their storage back to it.
-    std::shared_ptr<TextureStoragePool> storagePool_ = std::make_shared<TextureStoragePool>();
+    std::shared_ptr<ContextTextureMemory> memory_ = std::make_shared<ContextTextureMemory>();
 };
 
 }  // namespace engine

@@ -197,3 +197,30 @@ TEST_F(TextureStoragePoolTest, StorageMadeAheadLetsTheFirstLoadOfASheetMakeNone)
         director->mainLoop(1.0f / 60);
     EXPECT_EQ(gl->getKeptStorageBytes(), 1924u * 1864 * 4) << "storage made ahead went back as made ahead";
 }
+
+// A context's texture bytes are its own: a sheet made in the lost context is
+// counted nowhere once the new one is up, and letting it go afterwards takes
+// nothing off the new context's count, nor gives its dead name to the new pool.
+TEST_F(TextureStoragePoolTest, ANewContextCountsOnlyItsOwnTextures) {
+    TextureCache* cache = TextureCache::getInstance();
+    const uint64_t sheetBytes = uint64_t{1924} * 1136 * 4;
+    const uint64_t empty = gl->getTextureBytes();
+    RefPtr<Texture2D> old = engine::retained(cache->addImage(sheet(1)));
+    ASSERT_NE(old, nullptr);
+    drawPiece(old.get());
+    EXPECT_EQ(gl->getTextureBytes(), empty + sheetBytes);
+
+    engine::Director::getInstance()->onContextLost();
+    std::string error;
+    ASSERT_TRUE(context->replaceContext(&error)) << error;
+    ASSERT_TRUE(engine::Director::getInstance()->onContextRestored());
+    const uint64_t fresh = gl->getTextureBytes();
+    EXPECT_LT(fresh, sheetBytes) << "the lost context's sheet is still counted";
+
+    const RefPtr<Image> other = drawPiece(cache->addImage(sheet(4)));
+    EXPECT_EQ(gl->getTextureBytes(), fresh + sheetBytes);
+    cache->removeTexture(old.get());
+    old = nullptr;
+    EXPECT_EQ(gl->getTextureBytes(), fresh + sheetBytes) << "a dead texture took bytes off the new context";
+    EXPECT_EQ(gl->getKeptStorageBytes(), 0u) << "a dead name was kept for reuse";
+}
