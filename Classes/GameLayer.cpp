@@ -1,5 +1,5 @@
-// Match layer: building the ball park and the figures, the per-frame step,
-// the camera and the pitch cycle.
+// Match layer: building the ball park and the figures, the per-frame step
+// and the pitch cycle.
 #include "GameLayer.h"
 
 #include <algorithm>
@@ -86,11 +86,6 @@ bool GameLayer::init() {
     const float b = GameViewHelper::getBGScaleRate().y;
 
     setContentSize(win);
-    speedBall_ = 1.7f;
-    isSwing_ = isTap_ = isReturn_ = isShowTutorial_ = isStartSession_ = isGameStart_ = isGameOver_ = false;
-    distance_ = 0;
-    hitCount_ = perfectHitCount_ = 0;
-    zoneBounds_ = {0.275f, 0.325f, 0.375f, 0.4f, 0.45f, 0.5f};
 
     DataHelper* data = DataHelper::getInstance();
     const int stage = data->getStageSelected();
@@ -98,7 +93,8 @@ bool GameLayer::init() {
     level_ = data->getLevelModelAt(matchIndex);
     if (level_.getHP() <= 0) {
         // Broken data: a pitcher without hit points would make every share of the gauge infinite.
-        engine::log("GameLayer: level %d has %d hit points, using 1", matchIndex, level_.getHP());
+        engine::logAt(engine::LogPriority::Warning, "GameLayer", "level %d has %d hit points, using 1", matchIndex,
+                      level_.getHP());
         level_.setHP(1);
     }
     data->setCurrentMatch(matchIndex);
@@ -110,11 +106,11 @@ bool GameLayer::init() {
     input->setTouchEnabled(true);
     input->setTouchDelegate(this);
 
-    buildBallPark(stage);
+    const float fieldOverhang = buildBallPark(stage);
 
     auto player = PlayerSprite::create();
     if (!player) {
-        engine::log("GameLayer: the batter could not be built");
+        engine::logAt(engine::LogPriority::Error, "GameLayer", "the batter could not be built");
         return false;
     }
     player->setAnchorPoint(Vec2(0.5f, 0));
@@ -125,7 +121,7 @@ bool GameLayer::init() {
 
     auto enemy = EnemySprite::create(data->getEnemyId());
     if (!enemy) {
-        engine::log("GameLayer: pitcher %d could not be built", data->getEnemyId());
+        engine::logAt(engine::LogPriority::Error, "GameLayer", "pitcher %d could not be built", data->getEnemyId());
         return false;
     }
     enemy->setAnchorPoint(Vec2(0.5f, 0));
@@ -137,7 +133,7 @@ bool GameLayer::init() {
 
     auto ball = BallSprite::createWithModel(level_);
     if (!ball) {
-        engine::log("GameLayer: the ball could not be built");
+        engine::logAt(engine::LogPriority::Error, "GameLayer", "the ball could not be built");
         return false;
     }
     ball->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -148,16 +144,16 @@ bool GameLayer::init() {
     addChild(ball, kTagBall, kTagBall);
     ballSprite_ = ball.get();
 
-    buildCatcherAndOutfield(stage);
+    buildCatcherAndOutfield(stage, fieldOverhang);
 
-    camera_ = engine::ActionCamera::create();
-    runAction(camera_);
+    camera_.setPark(fieldOverhang, centreStand_);
+    camera_.attachTo(*this);
 
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { playItemEffect(); })));
     return true;
 }
 
-void GameLayer::buildBallPark(int stage) {
+float GameLayer::buildBallPark(int stage) {
     const Size win = winSize();
     const Vec2 c(win.width / 2, win.height / 2);
     const float s = GameViewHelper::scaleRatio().y;
@@ -180,7 +176,7 @@ void GameLayer::buildBallPark(int stage) {
 
     Sprite* field = place(format("main_back_%d_2.png", set), Vec2(0.5f, 0), Vec2(c.x, 0));
     const engine::Rect fieldBox = field->getBoundingBox();
-    fieldOverhang_ = win.width - fieldBox.size.width;
+    const float fieldOverhang = win.width - fieldBox.size.width;
     // On windows taller than 568 points the scaled field is shorter than the
     // window: the stands and side pieces meet the field itself, or a dark seam
     // shows whenever the camera follows a hit.
@@ -208,7 +204,7 @@ void GameLayer::buildBallPark(int stage) {
             if (animation)
                 st.stand->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
         }
-        return;
+        return fieldOverhang;
     }
     for (int k = 0; k < 2; ++k) {
         auto cloud = frameSprite("main_back_4_cloud.png");
@@ -220,9 +216,10 @@ void GameLayer::buildBallPark(int stage) {
             engine::MoveBy::create(seconds, Vec2(-2.1f * win.width, 0)), engine::Place::create(start))));
         addChild(cloud, kZClouds);
     }
+    return fieldOverhang;
 }
 
-void GameLayer::buildCatcherAndOutfield(int stage) {
+void GameLayer::buildCatcherAndOutfield(int stage, float fieldOverhang) {
     const Size win = winSize();
     const Vec2 c(win.width / 2, win.height / 2);
     const float s = GameViewHelper::scaleRatio().y;
@@ -236,7 +233,7 @@ void GameLayer::buildCatcherAndOutfield(int stage) {
     addChild(catcher, kZCatcher);
     catcher_ = catcher.get();
 
-    const float o = fieldOverhang_;
+    const float o = fieldOverhang;
     // The fielders stand on the park's grass, which does not grow with a window taller than 9:16.
     const float w = win.width, h = GameViewHelper::layoutHeight();
     for (int k = 1; k <= 7; ++k) {
@@ -320,9 +317,9 @@ void GameLayer::update(float dt) {
     catchBall();
 
     if (!isReturn_ && isStartSession_)
-        ballTrack_.record(engine::Director::getInstance()->getFrameClockMs(),
+        swing_.recordBall(engine::Director::getInstance()->getFrameClockMs(),
                           ballSprite_->getPositionY() / GameViewHelper::pitchHeight());
-    if (!isReturn_ && isTap_) {
+    if (!isReturn_ && swing_.isOpen()) {
         tagBall();
         if (pathType_ == PitchPath::Decoys && ballSprite_->getIsEffectBalls() &&
             ballSprite_->getPositionY() <
@@ -346,25 +343,7 @@ void GameLayer::catchBall() {
 
 void GameLayer::followBall() {
     if (!isStartSession_ || !isReturn_) return;
-    const float half = winSize().height / 2;
-    const Vec2 ball = ballSprite_->getPosition();
-    if (hitDirection_ == HitDirection::Centre) {
-        if (ball.y >= half) moveCamera(ball);
-    } else if (hitDirection_ == HitDirection::Left || hitDirection_ == HitDirection::Right) {
-        moveCamera(ball.y < half ? Vec2(ball.x, half) : ball);
-    }
-}
-
-void GameLayer::moveCamera(const Vec2& point) {
-    const Size win = winSize();
-    const double dx = static_cast<double>(point.x) - win.width / 2.0;
-    const float dy = point.y - win.height / 2;
-    const double limit = win.width - 1.5 * fieldOverhang_;
-    // Never above the stands' top edge, where nothing is drawn.
-    const float top = centreStand_ ? centreStand_->getBoundingBox().getMaxY() - win.height : win.height;
-    if (dy > std::min(win.height, top) || dx < -limit || dx > limit) return;
-    camera_->setCenter(engine::Vec3(static_cast<float>(dx), dy, 0));
-    camera_->setEye(static_cast<float>(dx), dy, 1);
+    camera_.follow(ballSprite_->getPosition(), swing_.getDirection());
 }
 
 // --- pitch cycle -----------------------------------------------------------------
@@ -403,13 +382,8 @@ void GameLayer::prepareSession() {
 
     ballSprite_->setPosition(win.width / 2, enemySprite_->getPositionY());
     ballSprite_->setScale(1.0f);
-    isSwing_ = false;
-    isTap_ = true;
+    swing_.openWindow();
     isReturn_ = false;
-    crowdCheer_ = false;
-    ballTrack_.clear();
-    lateTouchOpen_ = outcomeWaiting_ = false;
-    hitDirection_ = HitDirection::Centre;
     catcher_->setPositionX(win.width / 2);
 }
 
@@ -454,12 +428,13 @@ void GameLayer::clearHitText() {
 }
 
 void GameLayer::animationDistanceSchedule(float) {
-    if (distanceCount_ < distance_) {
+    const int distance = swing_.getDistance();
+    if (distanceCount_ < distance) {
         distanceCount_ += 2;
         setDistanceText(distanceCount_);
         return;
     }
-    setDistanceText(distance_);
+    setDistanceText(distance);
     unschedule("animationDistanceSchedule");
 }
 
@@ -473,9 +448,9 @@ void GameLayer::returnDone() {
     GameScene* scene = getGameScene();
     // A hit that emptied the gauge was applied at the outcome and the win is
     // already under way; reporting it again would restart the win sequence.
-    if (scene && !gaugeTookHit_) scene->setPercent(damagePercent(damage_));
+    if (scene && !gaugeTookHit_) scene->setPercent(damagePercent(swing_.getDamage()));
     setStandsPaused(false);
-    if (scene && scene->getHitLabel()) scene->getHitLabel()->setString(format("-%d", hit_));
+    if (scene && scene->getHitLabel()) scene->getHitLabel()->setString(format("-%d", swing_.getReadout()));
 
     const Size win = winSize();
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this, win] {
@@ -491,4 +466,30 @@ void GameLayer::returnDone() {
                                    prepareSession();
                                    startSession();
                                })));
+}
+
+// --- match end -------------------------------------------------------------------
+
+void GameLayer::abandonMatch() {
+    if (result_.isDecided()) return;
+    result_.abandon();
+    // The layer and its figures: the pitch sequence, the ball's flight, the per-frame step.
+    cleanup();
+}
+
+void GameLayer::gameWin() {
+    decideWin();
+    SoundManager::getInstance()->stopBackgroundMusic();
+    SoundManager::getInstance()->playSound("SE_Crowds2.mp3", false, 1.0f, 0.0f, 1.0f);
+    playerSprite_->playAnimationWin();
+    // The pitcher falls over.
+    enemySprite_->setAnchorPoint(Vec2(0.25f, 0.5f));
+    enemySprite_->setRotation(-90);
+    stopAllActions();
+    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { showPopup(true); })));
+}
+
+void GameLayer::gameLose() {
+    result_.decideLoss();
+    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { showPopup(false); })));
 }
