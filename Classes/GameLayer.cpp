@@ -93,8 +93,8 @@ bool GameLayer::init() {
     level_ = data->getLevelModelAt(matchIndex);
     if (level_.getHP() <= 0) {
         // Broken data: a pitcher without hit points would make every share of the gauge infinite.
-        engine::logAt(engine::LogPriority::Warning, "GameLayer", "level %d has %d hit points, using 1", matchIndex,
-                      level_.getHP());
+        engine::logAt(engine::LogPriority::Warning, "GameLayer", "level %d has %d hit points, using 1",
+                      matchIndex, level_.getHP());
         level_.setHP(1);
     }
     data->setCurrentMatch(matchIndex);
@@ -121,7 +121,8 @@ bool GameLayer::init() {
 
     auto enemy = EnemySprite::create(data->getEnemyId());
     if (!enemy) {
-        engine::logAt(engine::LogPriority::Error, "GameLayer", "pitcher %d could not be built", data->getEnemyId());
+        engine::logAt(engine::LogPriority::Error, "GameLayer", "pitcher %d could not be built",
+                      data->getEnemyId());
         return false;
     }
     enemy->setAnchorPoint(Vec2(0.5f, 0));

@@ -2,8 +2,8 @@
 // The view over the ball park: centred on the batter while a pitch is
 // thrown, following a batted ball up the field, never past the park's edges.
 #include "HitDirection.h"
-#include "engine/base/RefPtr.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 class ActionCamera;

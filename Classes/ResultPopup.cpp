@@ -138,9 +138,9 @@ void ResultPopup::show(bool win) {
     placeGemCount();
     placeButtons();
 
-    layer_.runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
-                                          layer_.schedule([this](float) { countGem(); }, 0.1f, "animationGem");
-                                      })));
+    layer_.runAction(Sequence::create(
+        DelayTime::create(1.0f),
+        CallFunc::create([this] { layer_.schedule([this](float) { countGem(); }, 0.1f, "animationGem"); })));
 
     DataHelper* data = DataHelper::getInstance();
     if (data->getTotalTimer() >= kMovieButtonPlayTime) {
@@ -313,8 +313,8 @@ void ResultPopup::showSelectGem() {
 
 SelectItemLayer* ResultPopup::getItemChance() const {
     // Opened on the scene when the layer has one, else on the layer itself.
-    for (const engine::Node* holder :
-         {static_cast<const engine::Node*>(layer_.getGameScene()), static_cast<const engine::Node*>(&layer_)}) {
+    for (const engine::Node* holder : {static_cast<const engine::Node*>(layer_.getGameScene()),
+                                       static_cast<const engine::Node*>(&layer_)}) {
         if (!holder) continue;
         for (const auto& child : holder->getChildren())
             if (auto* chance = dynamic_cast<SelectItemLayer*>(child.get())) return chance;
