@@ -2,7 +2,6 @@
 // and the pitch cycle.
 #include "GameLayer.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "BallSprite.h"
@@ -10,15 +9,12 @@
 #include "EnemySprite.h"
 #include "GameScene.h"
 #include "InputLayer.h"
-#include "OutfieldSprite.h"
 #include "PitchPath.h"
 #include "PlayerSprite.h"
 #include "SoundManager.h"
-#include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/RandomHelper.h"
 #include "engine/actions/Actions.h"
-#include "engine/actions/Animate.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
@@ -34,9 +30,6 @@ using engine::Sprite;
 using engine::Vec2;
 
 namespace {
-constexpr int kCatcherIdFromLastStage = 22;
-constexpr int kLastStageIndex = 5;
-
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
 std::string format(const char* pattern, int n) {
@@ -44,8 +37,6 @@ std::string format(const char* pattern, int n) {
     snprintf(text, sizeof text, pattern, n);
     return text;
 }
-
-RefPtr<Sprite> frameSprite(const std::string& name) { return Sprite::createWithSpriteFrameName(name); }
 
 // How long after the throw the batter swings, relative to the flight time.
 float swingDelayFactor(PitchPath path) {
@@ -106,7 +97,7 @@ bool GameLayer::init() {
     input->setTouchEnabled(true);
     input->setTouchDelegate(this);
 
-    const float fieldOverhang = buildBallPark(stage);
+    const float fieldOverhang = park_.build(*this, stage);
 
     auto player = PlayerSprite::create();
     if (!player) {
@@ -145,131 +136,13 @@ bool GameLayer::init() {
     addChild(ball, kTagBall, kTagBall);
     ballSprite_ = ball.get();
 
-    buildCatcherAndOutfield(stage, fieldOverhang);
+    park_.buildCatcherAndOutfield(*this, stage, fieldOverhang, playerSprite_->getBoundingBox().getMinY());
 
-    camera_.setPark(fieldOverhang, centreStand_);
+    camera_.setPark(fieldOverhang, park_.getTopStand());
     camera_.attachTo(*this);
 
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { playItemEffect(); })));
     return true;
-}
-
-float GameLayer::buildBallPark(int stage) {
-    const Size win = winSize();
-    const Vec2 c(win.width / 2, win.height / 2);
-    const float s = GameViewHelper::scaleRatio().y;
-    int set = 1;
-    if (stage == 2 || stage == 3)
-        set = 2;
-    else if (stage == 4)
-        set = 3;
-    else if (stage == 5)
-        set = 4;
-
-    auto place = [&](const std::string& frame, Vec2 anchor, Vec2 position) {
-        auto piece = frameSprite(frame);
-        piece->setScale(s);
-        piece->setAnchorPoint(anchor);
-        piece->setPosition(position);
-        addChild(piece, kZField, kZField);
-        return piece.get();
-    };
-
-    Sprite* field = place(format("main_back_%d_2.png", set), Vec2(0.5f, 0), Vec2(c.x, 0));
-    const engine::Rect fieldBox = field->getBoundingBox();
-    const float fieldOverhang = win.width - fieldBox.size.width;
-    // On windows taller than 568 points the scaled field is shorter than the
-    // window: the stands and side pieces meet the field itself, or a dark seam
-    // shows whenever the camera follows a hit.
-    const float fieldTop = fieldBox.getMaxY() - 1;
-    place(format("main_back_%d_1.png", set), Vec2(1, 0.5f), Vec2(fieldBox.getMinX() + 1, fieldBox.getMidY()));
-    place(format("main_back_%d_3.png", set), Vec2(0, 0), Vec2(fieldBox.getMaxX() - 1, 0));
-
-    const bool still = set == 4;
-    const char* left = still ? "main_back_%d_4.png" : "main_back_%d_4_1.png";
-    const char* centre = still ? "main_back_%d_5.png" : "main_back_%d_5_1.png";
-    const char* right = still ? "main_back_%d_6.png" : "main_back_%d_6_1.png";
-    leftStand_ = place(format(left, set), Vec2(1, 0), Vec2(fieldBox.getMinX() + 1, fieldTop));
-    centreStand_ = place(format(centre, set), Vec2(0.5f, 0), Vec2(c.x, fieldTop));
-    rightStand_ = place(format(right, set), Vec2(0, 0), Vec2(fieldBox.getMaxX() - 1, fieldTop));
-
-    if (!still) {
-        const struct {
-            Sprite* stand;
-            int piece;
-        } stands[] = {{leftStand_, 4}, {centreStand_, 5}, {rightStand_, 6}};
-        for (const auto& st : stands) {
-            char pattern[64];
-            snprintf(pattern, sizeof pattern, "main_back_%d_%d_%%d.png", set, st.piece);
-            auto animation = AnimateCreator::createAnimation(pattern, 1, 2, 0.2f);
-            if (animation)
-                st.stand->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
-        }
-        return fieldOverhang;
-    }
-    for (int k = 0; k < 2; ++k) {
-        auto cloud = frameSprite("main_back_4_cloud.png");
-        const Vec2 start(RandomHelper::getRandomFloat(1.35f * win.width, 1.75f * win.width),
-                         win.height + 150.0f * k);
-        cloud->setPosition(start);
-        const float seconds = static_cast<float>(RandomHelper::getRandInt(8, 12));
-        cloud->runAction(engine::RepeatForever::create(Sequence::create(
-            engine::MoveBy::create(seconds, Vec2(-2.1f * win.width, 0)), engine::Place::create(start))));
-        addChild(cloud, kZClouds);
-    }
-    return fieldOverhang;
-}
-
-void GameLayer::buildCatcherAndOutfield(int stage, float fieldOverhang) {
-    const Size win = winSize();
-    const Vec2 c(win.width / 2, win.height / 2);
-    const float s = GameViewHelper::scaleRatio().y;
-    const int id =
-        stage >= kLastStageIndex ? kCatcherIdFromLastStage : DataHelper::getInstance()->getEnemyId();
-
-    auto catcher = frameSprite(format("main_enemy_%d_catcher.png", id));
-    catcher->setAnchorPoint(Vec2(0.5f, 0.75f));
-    catcher->setPosition(c.x, playerSprite_->getBoundingBox().getMinY());
-    catcher->setScale(s);
-    addChild(catcher, kZCatcher);
-    catcher_ = catcher.get();
-
-    const float o = fieldOverhang;
-    // The fielders stand on the park's grass, which does not grow with a window taller than 9:16.
-    const float w = win.width, h = GameViewHelper::layoutHeight();
-    for (int k = 1; k <= 7; ++k) {
-        auto fielder = OutfieldSprite::createWithType(id);
-        if (!fielder) continue;
-        const float fw = fielder->getContentSize().width;
-        Vec2 position;
-        switch (k) {
-            case 1:
-                position = Vec2(o - c.x + 0.035f * fw, 0.71f * h);
-                break;
-            case 2:
-                position = Vec2(1.5f * w - o - 0.035f * fw, 0.71f * h);
-                break;
-            case 3:
-                position = Vec2(o - c.x + 0.035f * fw, 1.2f * h);
-                break;
-            case 4:
-                position = Vec2(1.5f * w - o, 1.2f * h);
-                break;
-            case 5:
-                position = Vec2(0.15f * w, 1.05f * h);
-                break;
-            case 6:
-                position = Vec2(0.85f * w, 1.05f * h);
-                break;
-            default:
-                position = Vec2(0.55f * w, 1.425f * h);
-                break;
-        }
-        fielder->setAnchorPoint(Vec2(0.5f, 0));
-        fielder->setScale(s);
-        fielder->setPosition(position);
-        addChild(fielder, kZOutfield);
-    }
 }
 
 GameScene* GameLayer::getGameScene() const { return dynamic_cast<GameScene*>(getParent()); }
@@ -331,16 +204,7 @@ void GameLayer::update(float dt) {
     followBall();
 }
 
-void GameLayer::catchBall() {
-    const engine::Rect box = catcher_->getBoundingBox();
-    const engine::Rect mitt(box.origin, Size(box.size.width * 0.5f, box.size.height * 0.25f));
-    if (!ballSprite_->isVisible() || !ballSprite_->getBoundingBox().intersectsRect(mitt)) return;
-    ballSprite_->setVisible(false);
-    ballSprite_->stopAllActions();
-    // The mitt gives a little.
-    const int give = RandomHelper::getRandInt(4, 8);
-    catcher_->runAction(engine::MoveBy::create(0.15f, Vec2(0, static_cast<float>(-give))));
-}
+void GameLayer::catchBall() { park_.catchBall(*ballSprite_); }
 
 void GameLayer::followBall() {
     if (!isStartSession_ || !isReturn_) return;
@@ -385,14 +249,14 @@ void GameLayer::prepareSession() {
     ballSprite_->setScale(1.0f);
     swing_.openWindow();
     isReturn_ = false;
-    catcher_->setPositionX(win.width / 2);
+    park_.getCatcher()->setPositionX(win.width / 2);
 }
 
 void GameLayer::startSession() {
     const Size win = winSize();
     setDistanceText(0);
     clearHitText();
-    setStandsPaused(true);
+    park_.setStandsPaused(true);
     isStartSession_ = true;
 
     enemySprite_->playAnimationThrow();
@@ -406,16 +270,6 @@ void GameLayer::startSession() {
                                CallFunc::create([this] { playerSprite_->playAnimationSwing(); }),
                                DelayTime::create(0.05f), CallFunc::create([this] { closeTapWindow(); }),
                                DelayTime::create(0.025f), CallFunc::create([this] { outcome(); })));
-}
-
-void GameLayer::setStandsPaused(bool paused) {
-    for (Sprite* stand : {leftStand_, centreStand_, rightStand_}) {
-        if (!stand) continue;
-        if (paused)
-            stand->pause();
-        else
-            stand->resume();
-    }
 }
 
 void GameLayer::setDistanceText(int metres) {
@@ -450,7 +304,7 @@ void GameLayer::returnDone() {
     // A hit that emptied the gauge was applied at the outcome and the win is
     // already under way; reporting it again would restart the win sequence.
     if (scene && !gaugeTookHit_) scene->setPercent(damagePercent(swing_.getDamage()));
-    setStandsPaused(false);
+    park_.setStandsPaused(false);
     if (scene && scene->getHitLabel()) scene->getHitLabel()->setString(format("-%d", swing_.getReadout()));
 
     const Size win = winSize();

@@ -1,10 +1,11 @@
 #pragma once
-// The match layer: builds the ball park, the batter, the pitcher and the
-// ball, and runs the match as a cycle of pitches (prepare, throw, swing,
-// follow the batted ball). Its parts own the rest: the swing judge decides
-// every tap, the camera follows the ball, the result popup ends the match
-// and pays the gem reward.
+// The match layer: places the batter, the pitcher and the ball, and runs the
+// match as a cycle of pitches (prepare, throw, swing, follow the batted
+// ball). Its parts own the rest: the ball park its pieces, the swing judge
+// every tap, the camera the view, the result popup the end of the match and
+// its gem reward.
 #include "BallDelegate.h"
+#include "BallPark.h"
 #include "HitDirection.h"
 #include "HitZones.h"
 #include "LevelModel.h"
@@ -132,7 +133,7 @@ public:
     // How long after the window closes a touch made inside it may still arrive (s).
     static constexpr float kLateTouchGrace = 0.12f;
     engine::ActionCamera* getCamera() const { return camera_.get(); }
-    engine::Sprite* getCatcher() const { return catcher_; }
+    engine::Sprite* getCatcher() const { return park_.getCatcher(); }
 
     // The result popup's pieces.
     bool getIsStageCleared() const { return result_.isStageCleared(); }
@@ -155,10 +156,6 @@ protected:
     friend engine::RefPtr<T> engine::makeInitialized(Args&&... args);
 
 private:
-    // Returns how far the field falls short of the window's width.
-    float buildBallPark(int stage);
-    void buildCatcherAndOutfield(int stage, float fieldOverhang);
-    void setStandsPaused(bool paused);
     void tagBall();
     void swingAt(const engine::Vec2& point, double judgeMs);
     void closeTapWindow();
@@ -177,10 +174,6 @@ private:
     PlayerSprite* playerSprite_ = nullptr;  // children of the layer
     EnemySprite* enemySprite_ = nullptr;
     BallSprite* ballSprite_ = nullptr;
-    engine::Sprite* leftStand_ = nullptr;
-    engine::Sprite* rightStand_ = nullptr;
-    engine::Sprite* centreStand_ = nullptr;
-    engine::Sprite* catcher_ = nullptr;
 
     // The pitch cycle.
     LevelModel level_;
@@ -195,6 +188,7 @@ private:
     // The hit that emptied the gauge was reported at once; its landing must not report it again.
     bool gaugeTookHit_ = false;
 
+    BallPark park_;
     SwingJudge swing_;
     MatchCamera camera_;
     ResultPopup result_;

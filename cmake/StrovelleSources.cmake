@@ -121,6 +121,7 @@ set(STROVELLE_HARNESS_SOURCES
 # The game.
 set(STROVELLE_GAME_SOURCES
   ${STROVELLE_ROOT}/Classes/AppDelegate.cpp
+  ${STROVELLE_ROOT}/Classes/BallPark.cpp
   ${STROVELLE_ROOT}/Classes/BallSprite.cpp
   ${STROVELLE_ROOT}/Classes/BallTrack.cpp
   ${STROVELLE_ROOT}/Classes/CalibrationLayer.cpp
