@@ -26,7 +26,6 @@ using engine::Director;
 using engine::RefPtr;
 using engine::Sequence;
 using engine::Size;
-using engine::Sprite;
 using engine::Vec2;
 
 namespace {

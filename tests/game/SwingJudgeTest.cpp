@@ -1,11 +1,10 @@
-#include "SwingJudge.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
 #include "HitZones.h"
+#include "SwingJudge.h"
 
 namespace {
 
@@ -51,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"stamped as it closed", true, false, false, false, 1000, true},
                       WindowCase{"stamped after it closed", true, false, false, false, 1000.5, false},
                       WindowCase{"stamped before the waiting outcome", true, true, false, false, 1100, true},
-                      WindowCase{"stamped after the waiting outcome", true, true, false, false, 1100.5, false},
+                      WindowCase{"stamped after the waiting outcome", true, true, false, false, 1100.5,
+                                 false},
                       WindowCase{"grace over", true, true, true, false, 900, false},
                       WindowCase{"a touch was already judged", true, false, false, true, 900, false}),
     [](const auto& info) {
