@@ -1,8 +1,7 @@
-// Match layer: building the ball park and the figures, the per-frame step,
-// the camera and the pitch cycle.
+// Match layer: building the ball park and the figures, the per-frame step
+// and the pitch cycle.
 #include "GameLayer.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "BallSprite.h"
@@ -10,15 +9,12 @@
 #include "EnemySprite.h"
 #include "GameScene.h"
 #include "InputLayer.h"
-#include "OutfieldSprite.h"
 #include "PitchPath.h"
 #include "PlayerSprite.h"
 #include "SoundManager.h"
-#include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/RandomHelper.h"
 #include "engine/actions/Actions.h"
-#include "engine/actions/Animate.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
@@ -30,13 +26,9 @@ using engine::Director;
 using engine::RefPtr;
 using engine::Sequence;
 using engine::Size;
-using engine::Sprite;
 using engine::Vec2;
 
 namespace {
-constexpr int kCatcherIdFromLastStage = 22;
-constexpr int kLastStageIndex = 5;
-
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
 std::string format(const char* pattern, int n) {
@@ -44,8 +36,6 @@ std::string format(const char* pattern, int n) {
     snprintf(text, sizeof text, pattern, n);
     return text;
 }
-
-RefPtr<Sprite> frameSprite(const std::string& name) { return Sprite::createWithSpriteFrameName(name); }
 
 // How long after the throw the batter swings, relative to the flight time.
 float swingDelayFactor(PitchPath path) {
@@ -86,11 +76,6 @@ bool GameLayer::init() {
     const float b = GameViewHelper::getBGScaleRate().y;
 
     setContentSize(win);
-    speedBall_ = 1.7f;
-    isSwing_ = isTap_ = isReturn_ = isShowTutorial_ = isStartSession_ = isGameStart_ = isGameOver_ = false;
-    distance_ = 0;
-    hitCount_ = perfectHitCount_ = 0;
-    zoneBounds_ = {0.275f, 0.325f, 0.375f, 0.4f, 0.45f, 0.5f};
 
     DataHelper* data = DataHelper::getInstance();
     const int stage = data->getStageSelected();
@@ -98,7 +83,8 @@ bool GameLayer::init() {
     level_ = data->getLevelModelAt(matchIndex);
     if (level_.getHP() <= 0) {
         // Broken data: a pitcher without hit points would make every share of the gauge infinite.
-        engine::log("GameLayer: level %d has %d hit points, using 1", matchIndex, level_.getHP());
+        engine::logAt(engine::LogPriority::Warning, "GameLayer", "level %d has %d hit points, using 1",
+                      matchIndex, level_.getHP());
         level_.setHP(1);
     }
     data->setCurrentMatch(matchIndex);
@@ -110,11 +96,11 @@ bool GameLayer::init() {
     input->setTouchEnabled(true);
     input->setTouchDelegate(this);
 
-    buildBallPark(stage);
+    const float fieldOverhang = park_.build(*this, stage);
 
     auto player = PlayerSprite::create();
     if (!player) {
-        engine::log("GameLayer: the batter could not be built");
+        engine::logAt(engine::LogPriority::Error, "GameLayer", "the batter could not be built");
         return false;
     }
     player->setAnchorPoint(Vec2(0.5f, 0));
@@ -125,7 +111,8 @@ bool GameLayer::init() {
 
     auto enemy = EnemySprite::create(data->getEnemyId());
     if (!enemy) {
-        engine::log("GameLayer: pitcher %d could not be built", data->getEnemyId());
+        engine::logAt(engine::LogPriority::Error, "GameLayer", "pitcher %d could not be built",
+                      data->getEnemyId());
         return false;
     }
     enemy->setAnchorPoint(Vec2(0.5f, 0));
@@ -137,7 +124,7 @@ bool GameLayer::init() {
 
     auto ball = BallSprite::createWithModel(level_);
     if (!ball) {
-        engine::log("GameLayer: the ball could not be built");
+        engine::logAt(engine::LogPriority::Error, "GameLayer", "the ball could not be built");
         return false;
     }
     ball->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -148,130 +135,13 @@ bool GameLayer::init() {
     addChild(ball, kTagBall, kTagBall);
     ballSprite_ = ball.get();
 
-    buildCatcherAndOutfield(stage);
+    park_.buildCatcherAndOutfield(*this, stage, fieldOverhang, playerSprite_->getBoundingBox().getMinY());
 
-    camera_ = engine::ActionCamera::create();
-    runAction(camera_);
+    camera_.setPark(fieldOverhang, park_.getTopStand());
+    camera_.attachTo(*this);
 
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { playItemEffect(); })));
     return true;
-}
-
-void GameLayer::buildBallPark(int stage) {
-    const Size win = winSize();
-    const Vec2 c(win.width / 2, win.height / 2);
-    const float s = GameViewHelper::scaleRatio().y;
-    int set = 1;
-    if (stage == 2 || stage == 3)
-        set = 2;
-    else if (stage == 4)
-        set = 3;
-    else if (stage == 5)
-        set = 4;
-
-    auto place = [&](const std::string& frame, Vec2 anchor, Vec2 position) {
-        auto piece = frameSprite(frame);
-        piece->setScale(s);
-        piece->setAnchorPoint(anchor);
-        piece->setPosition(position);
-        addChild(piece, kZField, kZField);
-        return piece.get();
-    };
-
-    Sprite* field = place(format("main_back_%d_2.png", set), Vec2(0.5f, 0), Vec2(c.x, 0));
-    const engine::Rect fieldBox = field->getBoundingBox();
-    fieldOverhang_ = win.width - fieldBox.size.width;
-    // On windows taller than 568 points the scaled field is shorter than the
-    // window: the stands and side pieces meet the field itself, or a dark seam
-    // shows whenever the camera follows a hit.
-    const float fieldTop = fieldBox.getMaxY() - 1;
-    place(format("main_back_%d_1.png", set), Vec2(1, 0.5f), Vec2(fieldBox.getMinX() + 1, fieldBox.getMidY()));
-    place(format("main_back_%d_3.png", set), Vec2(0, 0), Vec2(fieldBox.getMaxX() - 1, 0));
-
-    const bool still = set == 4;
-    const char* left = still ? "main_back_%d_4.png" : "main_back_%d_4_1.png";
-    const char* centre = still ? "main_back_%d_5.png" : "main_back_%d_5_1.png";
-    const char* right = still ? "main_back_%d_6.png" : "main_back_%d_6_1.png";
-    leftStand_ = place(format(left, set), Vec2(1, 0), Vec2(fieldBox.getMinX() + 1, fieldTop));
-    centreStand_ = place(format(centre, set), Vec2(0.5f, 0), Vec2(c.x, fieldTop));
-    rightStand_ = place(format(right, set), Vec2(0, 0), Vec2(fieldBox.getMaxX() - 1, fieldTop));
-
-    if (!still) {
-        const struct {
-            Sprite* stand;
-            int piece;
-        } stands[] = {{leftStand_, 4}, {centreStand_, 5}, {rightStand_, 6}};
-        for (const auto& st : stands) {
-            char pattern[64];
-            snprintf(pattern, sizeof pattern, "main_back_%d_%d_%%d.png", set, st.piece);
-            auto animation = AnimateCreator::createAnimation(pattern, 1, 2, 0.2f);
-            if (animation)
-                st.stand->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
-        }
-        return;
-    }
-    for (int k = 0; k < 2; ++k) {
-        auto cloud = frameSprite("main_back_4_cloud.png");
-        const Vec2 start(RandomHelper::getRandomFloat(1.35f * win.width, 1.75f * win.width),
-                         win.height + 150.0f * k);
-        cloud->setPosition(start);
-        const float seconds = static_cast<float>(RandomHelper::getRandInt(8, 12));
-        cloud->runAction(engine::RepeatForever::create(Sequence::create(
-            engine::MoveBy::create(seconds, Vec2(-2.1f * win.width, 0)), engine::Place::create(start))));
-        addChild(cloud, kZClouds);
-    }
-}
-
-void GameLayer::buildCatcherAndOutfield(int stage) {
-    const Size win = winSize();
-    const Vec2 c(win.width / 2, win.height / 2);
-    const float s = GameViewHelper::scaleRatio().y;
-    const int id =
-        stage >= kLastStageIndex ? kCatcherIdFromLastStage : DataHelper::getInstance()->getEnemyId();
-
-    auto catcher = frameSprite(format("main_enemy_%d_catcher.png", id));
-    catcher->setAnchorPoint(Vec2(0.5f, 0.75f));
-    catcher->setPosition(c.x, playerSprite_->getBoundingBox().getMinY());
-    catcher->setScale(s);
-    addChild(catcher, kZCatcher);
-    catcher_ = catcher.get();
-
-    const float o = fieldOverhang_;
-    // The fielders stand on the park's grass, which does not grow with a window taller than 9:16.
-    const float w = win.width, h = GameViewHelper::layoutHeight();
-    for (int k = 1; k <= 7; ++k) {
-        auto fielder = OutfieldSprite::createWithType(id);
-        if (!fielder) continue;
-        const float fw = fielder->getContentSize().width;
-        Vec2 position;
-        switch (k) {
-            case 1:
-                position = Vec2(o - c.x + 0.035f * fw, 0.71f * h);
-                break;
-            case 2:
-                position = Vec2(1.5f * w - o - 0.035f * fw, 0.71f * h);
-                break;
-            case 3:
-                position = Vec2(o - c.x + 0.035f * fw, 1.2f * h);
-                break;
-            case 4:
-                position = Vec2(1.5f * w - o, 1.2f * h);
-                break;
-            case 5:
-                position = Vec2(0.15f * w, 1.05f * h);
-                break;
-            case 6:
-                position = Vec2(0.85f * w, 1.05f * h);
-                break;
-            default:
-                position = Vec2(0.55f * w, 1.425f * h);
-                break;
-        }
-        fielder->setAnchorPoint(Vec2(0.5f, 0));
-        fielder->setScale(s);
-        fielder->setPosition(position);
-        addChild(fielder, kZOutfield);
-    }
 }
 
 GameScene* GameLayer::getGameScene() const { return dynamic_cast<GameScene*>(getParent()); }
@@ -320,9 +190,9 @@ void GameLayer::update(float dt) {
     catchBall();
 
     if (!isReturn_ && isStartSession_)
-        ballTrack_.record(engine::Director::getInstance()->getFrameClockMs(),
+        swing_.recordBall(engine::Director::getInstance()->getFrameClockMs(),
                           ballSprite_->getPositionY() / GameViewHelper::pitchHeight());
-    if (!isReturn_ && isTap_) {
+    if (!isReturn_ && swing_.isOpen()) {
         tagBall();
         if (pathType_ == PitchPath::Decoys && ballSprite_->getIsEffectBalls() &&
             ballSprite_->getPositionY() <
@@ -333,38 +203,11 @@ void GameLayer::update(float dt) {
     followBall();
 }
 
-void GameLayer::catchBall() {
-    const engine::Rect box = catcher_->getBoundingBox();
-    const engine::Rect mitt(box.origin, Size(box.size.width * 0.5f, box.size.height * 0.25f));
-    if (!ballSprite_->isVisible() || !ballSprite_->getBoundingBox().intersectsRect(mitt)) return;
-    ballSprite_->setVisible(false);
-    ballSprite_->stopAllActions();
-    // The mitt gives a little.
-    const int give = RandomHelper::getRandInt(4, 8);
-    catcher_->runAction(engine::MoveBy::create(0.15f, Vec2(0, static_cast<float>(-give))));
-}
+void GameLayer::catchBall() { park_.catchBall(*ballSprite_); }
 
 void GameLayer::followBall() {
     if (!isStartSession_ || !isReturn_) return;
-    const float half = winSize().height / 2;
-    const Vec2 ball = ballSprite_->getPosition();
-    if (hitDirection_ == HitDirection::Centre) {
-        if (ball.y >= half) moveCamera(ball);
-    } else if (hitDirection_ == HitDirection::Left || hitDirection_ == HitDirection::Right) {
-        moveCamera(ball.y < half ? Vec2(ball.x, half) : ball);
-    }
-}
-
-void GameLayer::moveCamera(const Vec2& point) {
-    const Size win = winSize();
-    const double dx = static_cast<double>(point.x) - win.width / 2.0;
-    const float dy = point.y - win.height / 2;
-    const double limit = win.width - 1.5 * fieldOverhang_;
-    // Never above the stands' top edge, where nothing is drawn.
-    const float top = centreStand_ ? centreStand_->getBoundingBox().getMaxY() - win.height : win.height;
-    if (dy > std::min(win.height, top) || dx < -limit || dx > limit) return;
-    camera_->setCenter(engine::Vec3(static_cast<float>(dx), dy, 0));
-    camera_->setEye(static_cast<float>(dx), dy, 1);
+    camera_.follow(ballSprite_->getPosition(), swing_.getDirection());
 }
 
 // --- pitch cycle -----------------------------------------------------------------
@@ -403,21 +246,16 @@ void GameLayer::prepareSession() {
 
     ballSprite_->setPosition(win.width / 2, enemySprite_->getPositionY());
     ballSprite_->setScale(1.0f);
-    isSwing_ = false;
-    isTap_ = true;
+    swing_.openWindow();
     isReturn_ = false;
-    crowdCheer_ = false;
-    ballTrack_.clear();
-    lateTouchOpen_ = outcomeWaiting_ = false;
-    hitDirection_ = HitDirection::Centre;
-    catcher_->setPositionX(win.width / 2);
+    park_.getCatcher()->setPositionX(win.width / 2);
 }
 
 void GameLayer::startSession() {
     const Size win = winSize();
     setDistanceText(0);
     clearHitText();
-    setStandsPaused(true);
+    park_.setStandsPaused(true);
     isStartSession_ = true;
 
     enemySprite_->playAnimationThrow();
@@ -433,16 +271,6 @@ void GameLayer::startSession() {
                                DelayTime::create(0.025f), CallFunc::create([this] { outcome(); })));
 }
 
-void GameLayer::setStandsPaused(bool paused) {
-    for (Sprite* stand : {leftStand_, centreStand_, rightStand_}) {
-        if (!stand) continue;
-        if (paused)
-            stand->pause();
-        else
-            stand->resume();
-    }
-}
-
 void GameLayer::setDistanceText(int metres) {
     GameScene* scene = getGameScene();
     if (scene && scene->getDistanceLabel()) scene->getDistanceLabel()->setString(format("%dm", metres));
@@ -454,12 +282,13 @@ void GameLayer::clearHitText() {
 }
 
 void GameLayer::animationDistanceSchedule(float) {
-    if (distanceCount_ < distance_) {
+    const int distance = swing_.getDistance();
+    if (distanceCount_ < distance) {
         distanceCount_ += 2;
         setDistanceText(distanceCount_);
         return;
     }
-    setDistanceText(distance_);
+    setDistanceText(distance);
     unschedule("animationDistanceSchedule");
 }
 
@@ -473,9 +302,9 @@ void GameLayer::returnDone() {
     GameScene* scene = getGameScene();
     // A hit that emptied the gauge was applied at the outcome and the win is
     // already under way; reporting it again would restart the win sequence.
-    if (scene && !gaugeTookHit_) scene->setPercent(damagePercent(damage_));
-    setStandsPaused(false);
-    if (scene && scene->getHitLabel()) scene->getHitLabel()->setString(format("-%d", hit_));
+    if (scene && !gaugeTookHit_) scene->setPercent(damagePercent(swing_.getDamage()));
+    park_.setStandsPaused(false);
+    if (scene && scene->getHitLabel()) scene->getHitLabel()->setString(format("-%d", swing_.getReadout()));
 
     const Size win = winSize();
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this, win] {
@@ -491,4 +320,30 @@ void GameLayer::returnDone() {
                                    prepareSession();
                                    startSession();
                                })));
+}
+
+// --- match end -------------------------------------------------------------------
+
+void GameLayer::abandonMatch() {
+    if (result_.isDecided()) return;
+    result_.abandon();
+    // The layer and its figures: the pitch sequence, the ball's flight, the per-frame step.
+    cleanup();
+}
+
+void GameLayer::gameWin() {
+    decideWin();
+    SoundManager::getInstance()->stopBackgroundMusic();
+    SoundManager::getInstance()->playSound("SE_Crowds2.mp3", false, 1.0f, 0.0f, 1.0f);
+    playerSprite_->playAnimationWin();
+    // The pitcher falls over.
+    enemySprite_->setAnchorPoint(Vec2(0.25f, 0.5f));
+    enemySprite_->setRotation(-90);
+    stopAllActions();
+    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { showPopup(true); })));
+}
+
+void GameLayer::gameLose() {
+    result_.decideLoss();
+    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { showPopup(false); })));
 }

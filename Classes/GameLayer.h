@@ -1,18 +1,19 @@
 #pragma once
-// The match layer: builds the ball park, the batter, the pitcher and the
-// ball, runs the match as a cycle of pitches (prepare, throw, swing, follow
-// the batted ball), judges every tap, and ends the match with the popup that
-// pays the gem reward.
-#include <functional>
-#include <vector>
-
+// The match layer: places the batter, the pitcher and the ball, and runs the
+// match as a cycle of pitches (prepare, throw, swing, follow the batted
+// ball). Its parts own the rest: the ball park its pieces, the swing judge
+// every tap, the camera the view, the result popup the end of the match and
+// its gem reward.
 #include "BallDelegate.h"
-#include "BallTrack.h"
+#include "BallPark.h"
 #include "HitDirection.h"
+#include "HitZones.h"
 #include "LevelModel.h"
+#include "MatchCamera.h"
 #include "PitchPath.h"
+#include "ResultPopup.h"
+#include "SwingJudge.h"
 #include "TouchDelegate.h"
-#include "Utils/RewardVideo.h"
 #include "engine/base/Color.h"
 #include "engine/core/Node.h"
 
@@ -49,31 +50,18 @@ public:
     static constexpr int kTagVideoDialog = 13;
     static constexpr int kTagLateTouchWait = 14;  // an action's tag
 
-    // Ball tags by height: the hitting zones between too early (0) and too late (6).
-    enum Zone {
-        kZoneTooEarly = 0,
-        kZoneEarly = 1,
-        kZoneLittleEarly = 2,
-        kZonePerfect = 3,
-        kZoneLate = 4,
-        kZoneLittleLate = 5,
-        kZoneTooLate = 6,
-    };
-    struct HitValues {
-        int distance = 0;
-        int readout = 0;
-        int damage = 0;
-        int direction = 2;  // a HitDirection, numbered as the hit table writes it
-    };
-    // The zone of a ball at height y in a window of height h; a shared bound goes to the upper zone.
-    static int zoneForHeight(float y, float h);
-    static engine::Color3B colorForZone(int zone);
-    // Distance, readout, damage and direction for a tap in `zone` with the ball at y.
-    static HitValues hitValuesFor(int zone, float y, float h);
+    // The ball's tags are its hitting zone.
+    using Zone = HitZones::Zone;
+    using enum HitZones::Zone;
+    using HitValues = HitZones::HitValues;
+    static int zoneForHeight(float y, float h) { return HitZones::zoneForHeight(y, h); }
+    static engine::Color3B colorForZone(int zone) { return HitZones::colorForZone(zone); }
+    static HitValues hitValuesFor(int zone, float y, float h) { return HitZones::hitValuesFor(zone, y, h); }
 
-    // The item chance overlay; a registered factory (tests) replaces the game's SelectItemLayer.
-    using SelectItemLayerFactory = std::function<engine::RefPtr<engine::Node>()>;
-    static void setSelectItemLayerFactory(SelectItemLayerFactory factory);
+    using SelectItemLayerFactory = ResultPopup::SelectItemLayerFactory;
+    static void setSelectItemLayerFactory(SelectItemLayerFactory factory) {
+        ResultPopup::setSelectItemLayerFactory(std::move(factory));
+    }
 
     static engine::RefPtr<GameLayer> create();
     bool init() override;
@@ -85,27 +73,15 @@ public:
     virtual BallSprite* getBallSprite() const { return ballSprite_; }
     virtual void setBallSprite(BallSprite* v) { ballSprite_ = v; }
     virtual float getSpeedBall() const { return speedBall_; }
-    virtual void setSpeedBall(float v) { speedBall_ = v; }
-    virtual int getDamage() const { return damage_; }
-    virtual void setDamage(int v) { damage_ = v; }
-    virtual int getDistance() const { return distance_; }
-    virtual void setDistance(int v) { distance_ = v; }
-    virtual int getDistanceCount() const { return distanceCount_; }
-    virtual void setDistanceCount(int v) { distanceCount_ = v; }
-    virtual int getHit() const { return hit_; }
-    virtual void setHit(int v) { hit_ = v; }
-    virtual int getEffect() const { return effect_; }
-    virtual void setEffect(int v) { effect_ = v; }
-    virtual bool getIsSwing() const { return isSwing_; }
-    virtual void setIsSwing(bool v) { isSwing_ = v; }
-    virtual bool getIsTap() const { return isTap_; }
-    virtual void setIsTap(bool v) { isTap_ = v; }
+    // The current pitch's hit, as the swing judge decided it.
+    int getDamage() const { return swing_.getDamage(); }
+    int getDistance() const { return swing_.getDistance(); }
+    int getHit() const { return swing_.getReadout(); }
+    bool getIsSwing() const { return swing_.hasSwung(); }
+    bool getIsTap() const { return swing_.isOpen(); }
     virtual bool getIsReturn() const { return isReturn_; }
-    virtual void setIsReturn(bool v) { isReturn_ = v; }
     virtual bool getIsShowTutorial() const { return isShowTutorial_; }
-    virtual void setIsShowTutorial(bool v) { isShowTutorial_ = v; }
     virtual bool getIsStartSession() const { return isStartSession_; }
-    virtual void setIsStartSession(bool v) { isStartSession_ = v; }
     virtual bool getIsGameStart() const { return isGameStart_; }
     virtual void setIsGameStart(bool v) { isGameStart_ = v; }
     virtual bool getIsGameOver() const { return isGameOver_; }
@@ -129,7 +105,7 @@ public:
     void gameEnd();
     void prepareSession();
     void startSession();
-    void moveCamera(const engine::Vec2& point);
+    void moveCamera(const engine::Vec2& point) { camera_.lookAt(point); }
     void animationDistanceSchedule(float dt);
     void playItemEffect();
     int getPathType();
@@ -140,63 +116,46 @@ public:
     // --- match end -----------------------------------------------------------
     // The gauge is empty: the win is recorded and its gems paid now, before
     // any of the animation that shows them, so leaving at any moment keeps them.
-    void decideWin();
-    bool getIsDecided() const { return decided_; }
+    void decideWin() { result_.decideWin(); }
+    bool getIsDecided() const { return result_.isDecided(); }
     // Left from the pause menu before the match was decided: the swing on its
     // way and every step after it stop here, and nothing of the match is recorded.
     void abandonMatch();
     void gameWin();
     void gameLose();
-    void showPopup(bool win);
-    void animationGem(float dt);
-    void showTutDiamond();
-    void showSelectGem();
-    void setGemBonus(int bonus);
-    void nextTouched(engine::Ref* sender);
-    void videoTouched(engine::Ref* sender);
-    void yesTouched(engine::Ref* sender);
-    void noTouched(engine::Ref* sender);
-    bool showVideoAd();
-    void onRewardVideoComplete();
 
     // Read-outs of the match for the screens around it and for tests.
     int getPathTypeNow() const { return static_cast<int>(pathType_); }
-    int getHitDirection() const { return static_cast<int>(hitDirection_); }
-    int getHitCount() const { return hitCount_; }
-    int getPerfectHitCount() const { return perfectHitCount_; }
-    bool getIsStageCleared() const { return isStageCleared_; }
-    bool getIsCrowdCheer() const { return crowdCheer_; }
+    int getHitDirection() const { return static_cast<int>(swing_.getDirection()); }
+    int getHitCount() const { return swing_.getHitCount(); }
+    int getPerfectHitCount() const { return swing_.getPerfectHitCount(); }
     const LevelModel& getLevel() const { return level_; }
-    float getFieldOverhang() const { return fieldOverhang_; }
-    const std::vector<float>& getZoneBounds() const { return zoneBounds_; }
-    const BallTrack& getBallTrack() const { return ballTrack_; }
     // How long after the window closes a touch made inside it may still arrive (s).
     static constexpr float kLateTouchGrace = 0.12f;
     engine::ActionCamera* getCamera() const { return camera_.get(); }
-    engine::Sprite* getCatcher() const { return catcher_; }
-    engine::Sprite* getPopup() const { return popup_; }
-    engine::Label* getGemLabel() const { return gemLabel_; }
-    engine::Label* getBonusLabel() const { return bonusLabel_; }
-    engine::MenuItem* getMovieButton() const { return movieButton_; }
-    engine::Menu* getPopupMenu() const { return popupMenu_; }
+    engine::Sprite* getCatcher() const { return park_.getCatcher(); }
+
+    // The result popup's pieces.
+    bool getIsStageCleared() const { return result_.isStageCleared(); }
+    engine::Sprite* getPopup() const { return result_.getFrame(); }
+    engine::Label* getGemLabel() const { return result_.getGemLabel(); }
+    engine::Label* getBonusLabel() const { return result_.getBonusLabel(); }
+    engine::MenuItem* getMovieButton() const { return result_.getMovieButton(); }
+    engine::Menu* getPopupMenu() const { return result_.getMenu(); }
     // The open item chance overlay, or null.
-    SelectItemLayer* getItemChance() const;
-    int getRewardToCount() const { return rewardToCount_; }
-    int getShownGemCount() const { return shownGemCount_; }
-    bool getIsPopupWin() const { return isPopupWin_; }
-    bool getIsPanel1Waiting() const { return panel1Waiting_; }
-    bool getIsPanel2Waiting() const { return panel2Waiting_; }
+    SelectItemLayer* getItemChance() const { return result_.getItemChance(); }
+    int getRewardToCount() const { return result_.getRewardToCount(); }
+    bool getIsPopupWin() const { return result_.isWin(); }
+    bool getIsPanel1Waiting() const { return result_.isPanel1Waiting(); }
+    bool getIsPanel2Waiting() const { return result_.isPanel2Waiting(); }
 
 protected:
-    GameLayer() = default;
+    GameLayer() : result_(*this) {}
     ~GameLayer() override;
     template <typename T, typename... Args>
     friend engine::RefPtr<T> engine::makeInitialized(Args&&... args);
 
 private:
-    void buildBallPark(int stage);
-    void buildCatcherAndOutfield(int stage);
-    void setStandsPaused(bool paused);
     void tagBall();
     void swingAt(const engine::Vec2& point, double judgeMs);
     void closeTapWindow();
@@ -206,82 +165,31 @@ private:
     void loseOnPitch(bool early);
     void playStrikeSound();
     void showRating(const char* frame, float scale, engine::Node* parent);
+    void showPopup(bool win) { result_.show(win); }
     // Share of the gauge a hit of `damage` takes, in percent.
     float damagePercent(int damage) const;
-    void driveDiamondTutorial();
-    // The popup's pieces, placed on popup_: the result and its reward, the gem
-    // count with the video bonus beside it, the close and video buttons.
-    void placePopupHeadline(bool win);
-    void placeGemCount();
-    void placePopupButtons();
-    // Records the result and pays its gems in one commit.
-    void decideMatch(bool win);
-    // Shows `reward` gems, already stored, counting up from `from`.
-    void startCountUp(int from, int reward, float delay);
-    void openItemChance();
     void setDistanceText(int metres);
     void clearHitText();
 
     PlayerSprite* playerSprite_ = nullptr;  // children of the layer
     EnemySprite* enemySprite_ = nullptr;
     BallSprite* ballSprite_ = nullptr;
+
+    // The pitch cycle.
+    LevelModel level_;
     float speedBall_ = 1.7f;
-    int damage_ = 0;
-    int distance_ = 0;
+    PitchPath pathType_ = PitchPath::Straight;
     int distanceCount_ = 0;
-    int hit_ = 0;
-    int effect_ = 0;
-    bool isSwing_ = false;
-    bool isTap_ = false;
     bool isReturn_ = false;
     bool isShowTutorial_ = false;
     bool isStartSession_ = false;
     bool isGameStart_ = false;
     bool isGameOver_ = false;
-
-    engine::RefPtr<engine::ActionCamera> camera_;
-    engine::Sprite* leftStand_ = nullptr;
-    engine::Sprite* rightStand_ = nullptr;
-    engine::Sprite* centreStand_ = nullptr;
-    engine::Sprite* catcher_ = nullptr;
-
-    // Popup.
-    bool decided_ = false;
-    bool abandoned_ = false;
-    int matchReward_ = 0;
-    int gemsBeforeReward_ = 0;
-    bool chanceGavePower_ = true;
-    bool isStageCleared_ = false;
-    bool isPopupWin_ = false;
-    engine::Sprite* popup_ = nullptr;
-    engine::Label* gemLabel_ = nullptr;
-    engine::Label* bonusLabel_ = nullptr;
-    engine::MenuItem* movieButton_ = nullptr;
-    engine::Menu* popupMenu_ = nullptr;
-    RewardVideo::Offer videoOffer_;
-    int rewardToCount_ = 0;
-    int counted_ = 0;
-    int shownGemCount_ = 0;
-    engine::Sprite* tutorialPanel1_ = nullptr;
-    engine::Sprite* tutorialPanel2_ = nullptr;
-    bool panel1Waiting_ = false;
-    bool panel2Waiting_ = false;
-
-    float fieldOverhang_ = 0;
-    bool crowdCheer_ = false;
-    HitDirection hitDirection_ = HitDirection::Centre;
-    PitchPath pathType_ = PitchPath::Straight;
-    int hitCount_ = 0;
-    int perfectHitCount_ = 0;
     // The hit that emptied the gauge was reported at once; its landing must not report it again.
     bool gaugeTookHit_ = false;
-    LevelModel level_;
-    std::vector<float> zoneBounds_;
-    // The ball's drawn heights of the pitch in flight, by frame time.
-    BallTrack ballTrack_;
-    // After the window closed, a touch made before it closed may still be on
-    // its way: until the outcome, one stamped up to windowClosedAtMs_ counts.
-    bool lateTouchOpen_ = false;
-    bool outcomeWaiting_ = false;
-    double windowClosedAtMs_ = 0;
+
+    BallPark park_;
+    SwingJudge swing_;
+    MatchCamera camera_;
+    ResultPopup result_;
 };

@@ -122,6 +122,7 @@ set(STROVELLE_HARNESS_SOURCES
 # The game.
 set(STROVELLE_GAME_SOURCES
   ${STROVELLE_ROOT}/Classes/AppDelegate.cpp
+  ${STROVELLE_ROOT}/Classes/BallPark.cpp
   ${STROVELLE_ROOT}/Classes/BallSprite.cpp
   ${STROVELLE_ROOT}/Classes/BallTrack.cpp
   ${STROVELLE_ROOT}/Classes/CalibrationLayer.cpp
@@ -130,14 +131,15 @@ set(STROVELLE_GAME_SOURCES
   ${STROVELLE_ROOT}/Classes/DataHelper.cpp
   ${STROVELLE_ROOT}/Classes/EnemySprite.cpp
   ${STROVELLE_ROOT}/Classes/GameLayer.cpp
-  ${STROVELLE_ROOT}/Classes/GameLayerPopup.cpp
   ${STROVELLE_ROOT}/Classes/GameLayerSwing.cpp
   ${STROVELLE_ROOT}/Classes/GameScene.cpp
   ${STROVELLE_ROOT}/Classes/GameSprite.cpp
   ${STROVELLE_ROOT}/Classes/HelpLayer.cpp
+  ${STROVELLE_ROOT}/Classes/HitZones.cpp
   ${STROVELLE_ROOT}/Classes/InputLayer.cpp
   ${STROVELLE_ROOT}/Classes/LatencyOffset.cpp
   ${STROVELLE_ROOT}/Classes/LevelModel.cpp
+  ${STROVELLE_ROOT}/Classes/MatchCamera.cpp
   ${STROVELLE_ROOT}/Classes/ModalLayer.cpp
   ${STROVELLE_ROOT}/Classes/OutfieldSprite.cpp
   ${STROVELLE_ROOT}/Classes/PauseLayer.cpp
@@ -146,12 +148,14 @@ set(STROVELLE_GAME_SOURCES
   ${STROVELLE_ROOT}/Classes/PlayerSprite.cpp
   ${STROVELLE_ROOT}/Classes/PrivateUserDefault.cpp
   ${STROVELLE_ROOT}/Classes/RecordBoard.cpp
+  ${STROVELLE_ROOT}/Classes/ResultPopup.cpp
   ${STROVELLE_ROOT}/Classes/Screens.cpp
   ${STROVELLE_ROOT}/Classes/SelectItemLayer.cpp
   ${STROVELLE_ROOT}/Classes/SelectLayer.cpp
   ${STROVELLE_ROOT}/Classes/SelectTutLayer.cpp
   ${STROVELLE_ROOT}/Classes/SoundManager.cpp
   ${STROVELLE_ROOT}/Classes/StageModel.cpp
+  ${STROVELLE_ROOT}/Classes/SwingJudge.cpp
   ${STROVELLE_ROOT}/Classes/TitleLayer.cpp
   ${STROVELLE_ROOT}/Classes/Utils/AnimateCreator.cpp
   ${STROVELLE_ROOT}/Classes/Utils/CommonFunction.cpp

@@ -1,5 +1,5 @@
-// Match layer: the end of a match, its popup, the gem rewards, the diamond
-// tutorial, the gem chance and the rewarded video.
+#include "ResultPopup.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -18,9 +18,7 @@
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/NodePlacement.h"
-#include "Utils/RewardVideo.h"
 #include "bridge/HostEvents.h"
-#include "bridge/NativeInterfaceCpp.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
 #include "engine/base/Log.h"
@@ -30,7 +28,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/MessageBox.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
@@ -55,8 +52,8 @@ Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 
 void playSound(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
 
-GameLayer::SelectItemLayerFactory& selectItemLayerFactory() {
-    static GameLayer::SelectItemLayerFactory factory;
+ResultPopup::SelectItemLayerFactory& selectItemLayerFactory() {
+    static ResultPopup::SelectItemLayerFactory factory;
     return factory;
 }
 
@@ -76,30 +73,29 @@ RefPtr<Sprite> tutorialPanel(const char* textFrame, const Vec2& position) {
 }
 }  // namespace
 
-void GameLayer::setSelectItemLayerFactory(SelectItemLayerFactory factory) {
+void ResultPopup::setSelectItemLayerFactory(SelectItemLayerFactory factory) {
     selectItemLayerFactory() = std::move(factory);
 }
 
-void GameLayer::decideWin() {
+void ResultPopup::decideWin() {
     if (decided_) return;
     isStageCleared_ = (DataHelper::getInstance()->getCurrentMatch() + 1) % DataHelper::kMatchesPerStage == 0;
-    decideMatch(true);
+    decide(true);
 }
 
-void GameLayer::abandonMatch() {
-    if (decided_) return;
-    abandoned_ = true;
-    // The layer and its figures: the pitch sequence, the ball's flight, the per-frame step.
-    cleanup();
+void ResultPopup::decideLoss() {
+    isStageCleared_ = false;
+    decide(false);
 }
 
-void GameLayer::decideMatch(bool win) {
+void ResultPopup::decide(bool win) {
     if (decided_ || abandoned_) return;
     decided_ = true;
-    isGameOver_ = true;
+    layer_.setIsGameOver(true);
     if (win) {
+        const int hits = layer_.getHitCount();
         const float ratio =
-            hitCount_ > 0 ? static_cast<float>(perfectHitCount_) / static_cast<float>(hitCount_) : 0.0f;
+            hits > 0 ? static_cast<float>(layer_.getPerfectHitCount()) / static_cast<float>(hits) : 0.0f;
         matchReward_ = ratio <= 1.0f / 3.0f ? 3 : 5;
     } else {
         matchReward_ = 1;
@@ -113,56 +109,38 @@ void GameLayer::decideMatch(bool win) {
         PrivateUserDefault::addGems(matchReward_);
     });
     // Nothing is left to pause: the popup leads out of the match.
-    if (GameScene* scene = getGameScene()) scene->matchDecided();
+    if (GameScene* scene = layer_.getGameScene()) scene->matchDecided();
 }
 
-void GameLayer::gameWin() {
-    decideWin();
-    SoundManager::getInstance()->stopBackgroundMusic();
-    playSound("SE_Crowds2.mp3");
-    playerSprite_->playAnimationWin();
-    // The pitcher falls over.
-    enemySprite_->setAnchorPoint(Vec2(0.25f, 0.5f));
-    enemySprite_->setRotation(-90);
-    stopAllActions();
-    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { showPopup(true); })));
-}
-
-void GameLayer::gameLose() {
-    isStageCleared_ = false;
-    decideMatch(false);
-    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { showPopup(false); })));
-}
-
-void GameLayer::showPopup(bool win) {
+void ResultPopup::show(bool win) {
     const Size w = winSize();
     const float sy = GameViewHelper::scaleRatio().y;
     playSound("SE_popup.mp3");
-    if (GameScene* scene = getGameScene()) {
+    if (GameScene* scene = layer_.getGameScene()) {
         if (engine::Label* hitLabel = scene->getHitLabel()) {
             hitLabel->stopAllActions();
             hitLabel->setVisible(false);
         }
     }
-    playerSprite_->hideEffect();
-    enemySprite_->hideEffect();
+    layer_.getPlayerSpite()->hideEffect();
+    layer_.getEnemySprite()->hideEffect();
 
-    popup_ = placeChild(this, Sprite::createWithSpriteFrameName("main_popup_frame.png"), Vec2(0.5f, 0),
-                        Vec2(0.5f * w.width, 0.5f * w.height * sy), kZPopup);
-    if (!decided_) decideMatch(win);
+    popup_ = placeChild(&layer_, Sprite::createWithSpriteFrameName("main_popup_frame.png"), Vec2(0.5f, 0),
+                        Vec2(0.5f * w.width, 0.5f * w.height * sy), GameLayer::kZPopup);
+    if (!decided_) decide(win);
     // The reward is stored already; the popup counts it up from the old total.
     rewardToCount_ = matchReward_;
     counted_ = 0;
     shownGemCount_ = gemsBeforeReward_;
     isPopupWin_ = win;
 
-    placePopupHeadline(win);
+    placeHeadline(win);
     placeGemCount();
-    placePopupButtons();
+    placeButtons();
 
-    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
-                                   schedule([this](float dt) { animationGem(dt); }, 0.1f, "animationGem");
-                               })));
+    layer_.runAction(Sequence::create(
+        DelayTime::create(1.0f),
+        CallFunc::create([this] { layer_.schedule([this](float) { countGem(); }, 0.1f, "animationGem"); })));
 
     DataHelper* data = DataHelper::getInstance();
     if (data->getTotalTimer() >= kMovieButtonPlayTime) {
@@ -172,7 +150,7 @@ void GameLayer::showPopup(bool win) {
     engine::UserDefault::getInstance()->setFloatForKey(GameKeys::kTotalTimer, data->getTotalTimer());
 }
 
-void GameLayer::placePopupHeadline(bool win) {
+void ResultPopup::placeHeadline(bool win) {
     const Size p = popup_->getContentSize();
     Sprite* logo = placeChild(
         popup_,
@@ -184,7 +162,7 @@ void GameLayer::placePopupHeadline(bool win) {
                Vec2(0.5f * p.width, logo->getBoundingBox().getMinY()), 1);
 }
 
-void GameLayer::placeGemCount() {
+void ResultPopup::placeGemCount() {
     const Size p = popup_->getContentSize();
     // Icon and count inside the group's own box, so centring the group centres
     // them in the frame's slot.
@@ -216,7 +194,7 @@ void GameLayer::placeGemCount() {
     }
 }
 
-void GameLayer::placePopupButtons() {
+void ResultPopup::placeButtons() {
     const Size p = popup_->getContentSize();
     auto close = MenuItemSpriteFrame::createGrey("main_popup_btn_close.png",
                                                  [this](engine::Ref* sender) { nextTouched(sender); });
@@ -242,18 +220,18 @@ void GameLayer::placePopupButtons() {
     popupMenu_ = menu.get();
 }
 
-void GameLayer::startCountUp(int from, int reward, float delay) {
+void ResultPopup::startCountUp(int from, int reward, float delay) {
     rewardToCount_ = reward;
     counted_ = 0;
     shownGemCount_ = from;
-    auto start = [this] { schedule([this](float dt) { animationGem(dt); }, 0.1f, "animationGem"); };
+    auto start = [this] { layer_.schedule([this](float) { countGem(); }, 0.1f, "animationGem"); };
     if (delay <= 0)
         start();
     else
-        runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(start)));
+        layer_.runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(start)));
 }
 
-void GameLayer::animationGem(float) {
+void ResultPopup::countGem() {
     if (counted_ < rewardToCount_) {
         ++counted_;
         playSound("SE_countup.mp3");
@@ -262,7 +240,7 @@ void GameLayer::animationGem(float) {
         if (gemLabel_) gemLabel_->setString(std::to_string(shownGemCount_));
         return;
     }
-    unschedule("animationGem");
+    layer_.unschedule("animationGem");
     shownGemCount_ = PrivateUserDefault::getNumberGem();
     if (gemLabel_) gemLabel_->setString(std::to_string(shownGemCount_));
     engine::UserDefault* store = engine::UserDefault::getInstance();
@@ -280,23 +258,22 @@ void GameLayer::animationGem(float) {
     }
 }
 
-void GameLayer::showTutDiamond() {
+void ResultPopup::showTutDiamond() {
     const Size w = winSize();
     const float sy = GameViewHelper::scaleRatio().y;
     const Vec2 start(1.5f * w.width, 0.5f * w.height * sy);
     const Vec2 shown(0.5f * w.width, 0.5f * w.height * sy);
     auto panel1 = tutorialPanel("main_tutorial_text_5.png", start);
     auto panel2 = tutorialPanel("main_tutorial_text_6.png", start);
-    addChild(panel1, kZTutorialPanels);
-    addChild(panel2, kZTutorialPanels);
+    layer_.addChild(panel1, GameLayer::kZTutorialPanels);
+    layer_.addChild(panel2, GameLayer::kZTutorialPanels);
     tutorialPanel1_ = panel1.get();
     tutorialPanel2_ = panel2.get();
     panel1->runAction(Sequence::create(engine::MoveTo::create(0.5f, shown), DelayTime::create(0.5f),
                                        CallFunc::create([this] { panel1Waiting_ = true; })));
 }
 
-// Taps on a decided match step through the diamond tutorial.
-void GameLayer::driveDiamondTutorial() {
+void ResultPopup::tapAfterDecision() {
     if (panel1Waiting_) {
         panel1Waiting_ = false;
         if (tutorialPanel1_) tutorialPanel1_->removeFromParent();
@@ -316,7 +293,7 @@ void GameLayer::driveDiamondTutorial() {
     }
 }
 
-void GameLayer::showSelectGem() {
+void ResultPopup::showSelectGem() {
     playSound("SE_sc_chance.mp3");
     // The spend and the item it buys are one commit: a kill keeps both or neither.
     PrivateUserDefault::commitTogether([this] {
@@ -334,10 +311,10 @@ void GameLayer::showSelectGem() {
         CallFunc::create([this] { openItemChance(); }), engine::RemoveSelf::create()));
 }
 
-SelectItemLayer* GameLayer::getItemChance() const {
+SelectItemLayer* ResultPopup::getItemChance() const {
     // Opened on the scene when the layer has one, else on the layer itself.
-    for (const engine::Node* holder :
-         {static_cast<const engine::Node*>(getGameScene()), static_cast<const engine::Node*>(this)}) {
+    for (const engine::Node* holder : {static_cast<const engine::Node*>(layer_.getGameScene()),
+                                       static_cast<const engine::Node*>(&layer_)}) {
         if (!holder) continue;
         for (const auto& child : holder->getChildren())
             if (auto* chance = dynamic_cast<SelectItemLayer*>(child.get())) return chance;
@@ -345,7 +322,7 @@ SelectItemLayer* GameLayer::getItemChance() const {
     return nullptr;
 }
 
-void GameLayer::openItemChance() {
+void ResultPopup::openItemChance() {
     RefPtr<engine::Node> overlay =
         selectItemLayerFactory() ? selectItemLayerFactory()()
                                  : RefPtr<engine::Node>(SelectItemLayer::createWithAward(chanceGavePower_));
@@ -353,23 +330,23 @@ void GameLayer::openItemChance() {
         overlay->setAnchorPoint(Vec2(0, 0));
         overlay->setPosition(0, 0);
         // On the scene, above the gauge and the labels, so its dim covers the whole window.
-        if (GameScene* scene = getGameScene())
+        if (GameScene* scene = layer_.getGameScene())
             scene->addChild(overlay, GameScene::kZItemChance);
         else
-            addChild(overlay, kZSelectItem);
+            layer_.addChild(overlay, GameLayer::kZSelectItem);
     } else {
-        engine::log("GameLayer: no item chance overlay to open");
+        engine::logAt(engine::LogPriority::Warning, "GameLayer", "no item chance overlay to open");
     }
     if (popupMenu_) popupMenu_->setEnabled(true);
     if (gemLabel_) gemLabel_->setString(std::to_string(PrivateUserDefault::getNumberGem()));
 }
 
-void GameLayer::nextTouched(engine::Ref*) {
+void ResultPopup::nextTouched(engine::Ref*) {
     playSound("SE_Button2.mp3");
-    if (GameScene* scene = getGameScene()) scene->gameEnd(isStageCleared_);
+    if (GameScene* scene = layer_.getGameScene()) scene->gameEnd(isStageCleared_);
 }
 
-void GameLayer::videoTouched(engine::Ref*) {
+void ResultPopup::videoTouched(engine::Ref*) {
     playSound("SE_Button2.mp3");
     if (popupMenu_) popupMenu_->setEnabled(false);
     videoOffer_.reset();
@@ -377,7 +354,7 @@ void GameLayer::videoTouched(engine::Ref*) {
     auto dialog = Sprite::createWithSpriteFrameName("movie_popup_back.png");
     dialog->setAnchorPoint(Vec2(0.5f, 0));
     dialog->setPosition(0.5f * w.width, 0.5f * w.height);
-    addChild(dialog, kTagVideoDialog, kTagVideoDialog);
+    layer_.addChild(dialog, GameLayer::kTagVideoDialog, GameLayer::kTagVideoDialog);
 
     auto yes = MenuItemSpriteFrame::createGrey("movie_popup_btn_yes.png",
                                                [this](engine::Ref* sender) { yesTouched(sender); });
@@ -392,13 +369,13 @@ void GameLayer::videoTouched(engine::Ref*) {
     DialogStyle::addDimBehind(dialog.get());
 }
 
-void GameLayer::yesTouched(engine::Ref*) {
+void ResultPopup::yesTouched(engine::Ref*) {
     // This offer's video is on its way: a second yes would start (and pay for) another.
     if (videoOffer_.isAsked()) return;
     playSound("SE_Button2.mp3");
     auto listener =
         engine::EventListenerCustom::create(HostEvents::kVideoCompleted, [this](engine::EventCustom* event) {
-            engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+            engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(&layer_);
             void* data = event->getUserData();
             if (!data) return;
             const bool completed = static_cast<engine::Value*>(data)->asBool();
@@ -406,28 +383,26 @@ void GameLayer::yesTouched(engine::Ref*) {
             if (completed) onRewardVideoComplete();
         });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
+                                                                                                  &layer_);
 
-    if (videoOffer_.ask([this] { return showVideoAd(); })) return;
+    if (videoOffer_.ask([] { return RewardVideo::show(); })) return;
     RewardVideo::explainFailure();
 }
 
-bool GameLayer::showVideoAd() { return RewardVideo::show(); }
-
-void GameLayer::noTouched(engine::Ref*) {
+void ResultPopup::noTouched(engine::Ref*) {
     playSound("SE_Button2.mp3");
     if (popupMenu_) popupMenu_->setEnabled(true);
-    removeChildByTag(kTagVideoDialog, true);
+    layer_.removeChildByTag(GameLayer::kTagVideoDialog, true);
 }
 
-void GameLayer::onRewardVideoComplete() {
+void ResultPopup::onRewardVideoComplete() {
     SoundManager::getInstance()->resumeBackgroundMusic();
     if (movieButton_) movieButton_->setVisible(false);
     setGemBonus(kVideoBonus);
-    removeChildByTag(kTagVideoDialog, true);
+    layer_.removeChildByTag(GameLayer::kTagVideoDialog, true);
 }
 
-void GameLayer::setGemBonus(int bonus) {
+void ResultPopup::setGemBonus(int bonus) {
     if (bonusLabel_) {
         bonusLabel_->setString(number("+%d", bonus));
         bonusLabel_->setOpacity(255);
