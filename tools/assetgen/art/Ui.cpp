@@ -156,7 +156,8 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
     raised(cr, 1.5, 1.5, w - 3, h - 3, r, base);
     const double lip = std::max(2.0, (h - 3) * 0.08);
     const double cy = 1.5 + (h - 3 - lip) / 2;
-    double textX = w / 2, maxW = w - 16;
+    // A lone label keeps clear of the pill's round ends, or its outline meets the rim.
+    double textX = w / 2, maxW = w - 16 - r * 0.5;
     const double iconS = (h - lip) * 0.46;
     TextStyle ls = labelStyle(base, (h - lip) * 0.44);
     // The outline is what the white letters are read against: it grows with them.
