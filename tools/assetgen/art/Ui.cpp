@@ -827,7 +827,9 @@ void drawStageButton(cairo_t* cr, double w, double h, int stage, int) {
 void drawClearMark(cairo_t* cr, double w, double h, int stage, int) {
     const bool clear = stage > 0;
     const Col c = clear ? hex(0xF5B21B) : hex(0xB9C0CE);
-    roundRect(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
+    // Corners like the tiles above, not a pill: at its readable size the word
+    // needs the plate's whole width, and round ends would cut into it.
+    roundRect(cr, 1.5, 1.5, w - 3, h - 3, std::min((h - 3) / 2, 5.0));
     fillVGradOutline(cr, 0, h, lighter(c, 0.3), darker(c, 0.08), kInk, 1.4);
     // The gold plate says cleared; the word is as large as a label must be.
     if (clear) {
