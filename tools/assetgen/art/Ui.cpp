@@ -783,7 +783,7 @@ void drawStageListFrame(cairo_t* cr, double w, double h, int, int) {
     cairo_stroke(cr);
     TextStyle sub = inkText(kLabelMinJp);
     sub.fill = hex(0x3A4A6E);
-    textFit(cr, "リーグを えらんで 5人の ピッチャーに いどもう！", w / 2, h / 2 + 58, sub, w - 24);
+    textFit(cr, "リーグを えらんで 5人の ピッチャーに いどもう！", w / 2, h / 2 + 58, sub, w - 40);
 }
 
 void drawStageButton(cairo_t* cr, double w, double h, int stage, int) {
