@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset ci >/dev/null
-cmake --build --preset ci --target e2e_tests -j8
+cmake --build --preset ci --target e2e_tests -j6
 
 out="$PWD/docs/screens/shapes"
 mkdir -p "$out"

@@ -15,7 +15,7 @@ targets=(assetgen_art)
 if [ -f "$root/tools/assetgen/media/CMakeLists.txt" ]; then
   targets+=(assetgen_media)
 fi
-cmake --build "$build" --target "${targets[@]}" -j8
+cmake --build "$build" --target "${targets[@]}" -j6
 
 "$build/tools/assetgen/art/assetgen_art" "$root/resources" "$root/docs/contact"
 if [ -x "$build/tools/assetgen/media/assetgen_media" ]; then
@@ -26,7 +26,7 @@ fi
 
 # ETC1 copies of the opaque sheets (needs android-libetc1-dev; the .pkm files
 # are committed, so a build never needs the encoder).
-if cmake --build "$build" --target assetgen_etc1 -j8 2>/dev/null; then
+if cmake --build "$build" --target assetgen_etc1 -j6 2>/dev/null; then
   mkdir -p "$root/docs/etc1"
   "$build/tools/assetgen/etc1/assetgen_etc1" "$root/resources/images" > "$root/docs/etc1/errors.md"
 else

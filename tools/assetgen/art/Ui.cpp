@@ -156,7 +156,8 @@ void drawButton(cairo_t* cr, double w, double h, int kind, int) {
     raised(cr, 1.5, 1.5, w - 3, h - 3, r, base);
     const double lip = std::max(2.0, (h - 3) * 0.08);
     const double cy = 1.5 + (h - 3 - lip) / 2;
-    double textX = w / 2, maxW = w - 16;
+    // A lone label keeps clear of the pill's round ends, or its outline meets the rim.
+    double textX = w / 2, maxW = w - 16 - r * 0.5;
     const double iconS = (h - lip) * 0.46;
     TextStyle ls = labelStyle(base, (h - lip) * 0.44);
     // The outline is what the white letters are read against: it grows with them.
@@ -782,7 +783,7 @@ void drawStageListFrame(cairo_t* cr, double w, double h, int, int) {
     cairo_stroke(cr);
     TextStyle sub = inkText(kLabelMinJp);
     sub.fill = hex(0x3A4A6E);
-    textFit(cr, "リーグを えらんで 5人の ピッチャーに いどもう！", w / 2, h / 2 + 58, sub, w - 24);
+    textFit(cr, "リーグを えらんで 5人の ピッチャーに いどもう！", w / 2, h / 2 + 58, sub, w - 40);
 }
 
 void drawStageButton(cairo_t* cr, double w, double h, int stage, int) {
@@ -826,7 +827,9 @@ void drawStageButton(cairo_t* cr, double w, double h, int stage, int) {
 void drawClearMark(cairo_t* cr, double w, double h, int stage, int) {
     const bool clear = stage > 0;
     const Col c = clear ? hex(0xF5B21B) : hex(0xB9C0CE);
-    roundRect(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
+    // Corners like the tiles above, not a pill: at its readable size the word
+    // needs the plate's whole width, and round ends would cut into it.
+    roundRect(cr, 1.5, 1.5, w - 3, h - 3, std::min((h - 3) / 2, 5.0));
     fillVGradOutline(cr, 0, h, lighter(c, 0.3), darker(c, 0.08), kInk, 1.4);
     // The gold plate says cleared; the word is as large as a label must be.
     if (clear) {
