@@ -2,7 +2,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <ctime>
 #include <fstream>
 #include <random>
@@ -142,6 +144,9 @@ int BenchWorld::loadStartupSheetsAsLaunched() {
                              cache->getStorageAheadCount() == 0 && !frames->hasLaterFiles();
         if (settled) return frame;
         this->frame();
+        // Paced as the game's frames are: unpaced, the main thread would take
+        // the cores the loader (at the lowest priority) needs, as no phone does.
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
     return -1;
 }
