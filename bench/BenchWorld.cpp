@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "AppDelegate.h"
 #include "Autoplay/GameSingletons.h"
