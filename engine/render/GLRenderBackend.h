@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ContextTextureMemory.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
