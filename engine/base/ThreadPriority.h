@@ -5,8 +5,10 @@ namespace engine {
 
 // Nice values: higher is lower. A thread cannot raise itself again.
 inline constexpr int kPrefetchNice = 5;
-// The stage loader decodes while frames run: it should only take idle time.
-inline constexpr int kLoaderNice = 19;
+// The stage loader decodes while frames run: it yields to them, but not so far
+// that other busy processes starve it (at 19 a loaded two-core machine left it
+// a few percent of a core and the loading overlay never ended).
+inline constexpr int kLoaderNice = 10;
 
 void lowerThisThreadPriority(int nice);
 
