@@ -100,8 +100,6 @@ void GameLayer::swingAt(const Vec2& point, double judgeMs) {
     ballSprite_->setTag(zone);
     if (HitZones::isHit(zone)) {
         ballSprite_->setIsSuper(zone == kZonePerfect);
-        PlayRecords::addHit(zone == kZonePerfect);
-        PlayRecords::recordDistance(DataHelper::getInstance()->getStageSelected(), swing_.getDistance());
         if (swing_.endWait()) {
             // The window had closed with no touch in; this one was on its way.
             stopActionByTag(kTagLateTouchWait);
@@ -166,6 +164,9 @@ void GameLayer::outcome() {
         return;
     }
     playSound("SE_Bat_Metal.mp3");
+    // Counted at contact, when the player sees the hit: leaving before it records nothing.
+    PlayRecords::addHit(ballSprite_->getTag() == kZonePerfect);
+    PlayRecords::recordDistance(DataHelper::getInstance()->getStageSelected(), swing_.getDistance());
     if (swing_.isPerfectHit())
         runAction(
             Sequence::create(DelayTime::create(0.1f), CallFunc::create([] { playSound("SE_Crowds1.mp3"); })));

@@ -24,6 +24,7 @@
 #include "GameScene.h"
 #include "LatencyOffset.h"
 #include "PauseLayer.h"
+#include "PlayRecords.h"
 #include "PrivateUserDefault.h"
 #include "SelectItemLayer.h"
 #include "SelectLayer.h"
@@ -468,6 +469,7 @@ TEST_P(DecidingTapSweepTest, LeavingBetweenTheDecidingTapAndContactStoresWhatWas
             SCOPED_TRACE(std::string(w.name) + " at frame " + std::to_string(frame) + ", contact at " +
                          std::to_string(contactFrame));
             startMatch();
+            const int hitsAtStart = PlayRecords::getTotalHits();
             while (frame_ < frame && !atNextScreen()) playFrame();
             GameLayer* l = layer();
             ASSERT_NE(l, nullptr);
@@ -504,6 +506,8 @@ TEST_P(DecidingTapSweepTest, LeavingBetweenTheDecidingTapAndContactStoresWhatWas
                 EXPECT_NE(runningAs<TitleLayer>(), nullptr) << "left an undecided match for a result screen";
                 EXPECT_EQ(storeFingerprint(storePath_), before)
                     << "the store changed after leaving an open match";
+                EXPECT_EQ(PlayRecords::getTotalHits(), hitsAtStart)
+                    << "a hit the player never saw was counted";
             } else if (scenario_.match == 4) {
                 EXPECT_NE(resultShown(), nullptr) << "a stage clear left from its pause skipped the result";
             }
