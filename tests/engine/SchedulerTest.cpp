@@ -230,12 +230,12 @@ TEST_F(SchedulerTest, UpdatesChangedFromAnUpdateKeepTheirTurns) {
     std::vector<std::string> order;
     int targets[5];
     s->scheduleUpdate(&targets[0], 0, false, [&](float) {
-        order.push_back("first");
-        s->scheduleUpdate(&targets[1], -1, false, [&](float) { order.push_back("ahead"); });
+        order.emplace_back("first");
+        s->scheduleUpdate(&targets[1], -1, false, [&](float) { order.emplace_back("ahead"); });
         s->unscheduleUpdate(&targets[2]);
     });
-    s->scheduleUpdate(&targets[2], 0, false, [&](float) { order.push_back("victim"); });
-    s->scheduleUpdate(&targets[3], 0, false, [&](float) { order.push_back("last"); });
+    s->scheduleUpdate(&targets[2], 0, false, [&](float) { order.emplace_back("victim"); });
+    s->scheduleUpdate(&targets[3], 0, false, [&](float) { order.emplace_back("last"); });
     h.step();
     EXPECT_EQ(order, (std::vector<std::string>{"first", "last"}));
     order.clear();
@@ -245,7 +245,7 @@ TEST_F(SchedulerTest, UpdatesChangedFromAnUpdateKeepTheirTurns) {
 
     order.clear();
     s->scheduleUpdate(&targets[4], -2, false, [&](float) {
-        order.push_back("stop");
+        order.emplace_back("stop");
         s->unscheduleAll();
     });
     h.step();
@@ -253,7 +253,7 @@ TEST_F(SchedulerTest, UpdatesChangedFromAnUpdateKeepTheirTurns) {
     order.clear();
     h.step();
     EXPECT_TRUE(order.empty());
-    s->scheduleUpdate(&targets[3], 0, false, [&](float) { order.push_back("again"); });
+    s->scheduleUpdate(&targets[3], 0, false, [&](float) { order.emplace_back("again"); });
     h.step(2);
     EXPECT_EQ(order, (std::vector<std::string>{"again", "again"}));
     s->unscheduleAll();
